@@ -1,0 +1,145 @@
+#include "engine/app/App.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+namespace {
+App* g_current = nullptr;
+constexpr double kHeadlessDt = 1.0 / 60.0;
+constexpr double kMaxFrameDt = 1.0 / 3.0;
+}  // namespace
+
+App::App(AppConfig cfg) : cfg_(std::move(cfg)) { g_current = this; }
+
+App::~App() {
+    Shutdown();
+    if (g_current == this) g_current = nullptr;
+}
+
+App* App::Current() { return g_current; }
+
+void App::AddModule(std::unique_ptr<Module> m) { modules_.push_back(std::move(m)); }
+
+bool App::Init(const std::string& firstScene) {
+    Time::Reset();
+    Random::Seed(cfg_.seed);
+    if (!cfg_.traceFile.empty()) Trace::Open(cfg_.traceFile);
+    Log::SetObserver([](const LogLine& l) {
+        if (!Trace::Enabled()) return;
+        static const char* levels[] = {"info", "warning", "error"};
+        Trace::Event("log", {{"level", levels[static_cast<int>(l.level)]}, {"text", l.text}});
+    });
+    dataDir_ = Store::ResolveDataDir(cfg_.dataDir);
+    store_.Open(dataDir_);
+    for (auto& m : modules_)
+        if (!m->Init(*this)) {
+            Log::Error(std::string("Module '") + m->Name() + "' failed to start");
+            return false;
+        }
+    std::string scene = cfg_.scene.empty() ? firstScene : cfg_.scene;
+    if (!scene.empty() && !Scenes::LoadNow(scene)) {
+        Log::Error("Cannot open the first scene '" + scene + "'");
+        return false;
+    }
+    return true;
+}
+
+void App::FixedSteps() {
+    fixedAcc_ += Time::delta();
+    const double step = Time::fixedStep;
+    while (fixedAcc_ >= step - 1e-9) {
+        fixedAcc_ -= step;
+        Time::SetInFixed(true);
+        World::Get().RunPendingStarts();
+        World::Get().CallFixedUpdate();
+        for (auto& m : modules_) m->FixedStep(Time::fixedStep);
+        Time::SetInFixed(false);
+    }
+}
+
+void App::Frame() { Frame(kHeadlessDt); }
+
+void App::Frame(double realDt) {
+    World& w = World::Get();
+    Time::BeginFrame(realDt);
+    for (auto& m : modules_) m->PollInput();
+    FixedSteps();
+    w.RunPendingStarts();
+    w.CallUpdate();
+    RoutineScheduler::Instance().Tick();
+    TweenManager::Instance().Update(Time::delta(), Time::realDelta());
+    w.RunPendingStarts();
+    w.CallLateUpdate();
+    w.ProcessDestroys();
+    w.ProgressLoads();
+    bool due = false;
+    for (auto& s : cfg_.screenshots) due |= !s.done && Time::realNow() + 1e-9 >= s.at;
+    if (!cfg_.headless || cfg_.renderAll || due || renderWanted_) {
+        renderWanted_ = false;
+        for (auto& m : modules_) m->Render();
+    }
+    if (due) TakeDueScreenshots();
+    for (auto& m : modules_) m->EndFrame();
+}
+
+void App::TakeDueScreenshots() {
+    for (auto& s : cfg_.screenshots) {
+        if (s.done || Time::realNow() + 1e-9 < s.at) continue;
+        s.done = true;
+        bool ok = false;
+        for (auto& m : modules_) ok = ok || m->Screenshot(s.file);
+        if (ok) Log::Info("Screenshot " + s.file);
+        else Log::Error("Screenshot " + s.file + " failed: nothing draws");
+    }
+}
+
+bool App::Screenshot(const std::string& path) {
+    for (auto& m : modules_) m->Render();
+    for (auto& m : modules_)
+        if (m->Screenshot(path)) return true;
+    return false;
+}
+
+int App::Run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!quit_) {
+        if (cfg_.headless) {
+            Frame(kHeadlessDt);
+        } else {
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            Frame(dt > kMaxFrameDt ? kMaxFrameDt : dt);
+            if (targetFrameRate > 0) {
+                auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (cfg_.seconds > 0 && Time::realNow() + 1e-9 >= cfg_.seconds) break;
+    }
+    return exitCode_;
+}
+
+void App::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    World::Get().Reset();
+    TweenManager::Instance().KillAll();
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown();
+    modules_.clear();
+    store_.Close();
+    Log::SetObserver(nullptr);
+    Trace::Close();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The main loop. One frame, in this order:
+//   input → fixed steps (OnFixedUpdate, physics step, contact calls) → OnUpdate →
+//   routines → tweens → OnLateUpdate → deferred destroys → scene activation → render.
+// Windowed: real clock, capped frame rate, a stall is clamped to 1/3 s of game time.
+// Headless: a virtual clock of exactly 1/60 s per frame, as fast as the machine allows;
+// only frames that a screenshot asks for are drawn (unless --render-all).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Module.h"
+#include "engine/store/Store.h"
+
+namespace engine {
+
+class App {
+public:
+    explicit App(AppConfig cfg);
+    ~App();
+    static App* Current();
+
+    // Opens the store, seeds the random stream, starts the modules and the first scene.
+    bool Init(const std::string& firstScene);
+    int Run();                   // until Quit() or the configured seconds; returns the exit code
+    void Frame();                // one frame on the app's clock
+    void Frame(double realDt);   // one frame of the given real length
+    void Quit(int code = 0) { quit_ = true; exitCode_ = code; }
+    bool QuitRequested() const { return quit_; }
+    void Shutdown();
+
+    const AppConfig& config() const { return cfg_; }
+    AppConfig& config() { return cfg_; }
+    engine::Store& store() { return store_; }
+    bool headless() const { return cfg_.headless; }
+    std::string dataDir() const { return dataDir_; }
+
+    void AddModule(std::unique_ptr<Module> m);
+    template <class T> T* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    // Draws the current state now and saves it (any mode). False if nothing can draw.
+    bool Screenshot(const std::string& path);
+    int targetFrameRate = 60;  // windowed frame cap (Device sets it)
+    void SetRenderWanted() { renderWanted_ = true; }
+
+private:
+    void FixedSteps();
+    void TakeDueScreenshots();
+
+    AppConfig cfg_;
+    engine::Store store_;
+    std::string dataDir_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    double fixedAcc_ = 0;
+    bool quit_ = false;
+    bool shutDown_ = false;
+    bool renderWanted_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace engine

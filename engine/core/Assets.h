@@ -1,0 +1,34 @@
+#pragma once
+// Lookup of templates, sprites and clips by resource path ("Popup/Popup_Exit",
+// "Sounds/sound_common_btn_in"). Templates and sprites are registered by code;
+// clips are files in the asset folders.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class Sprite;
+class AudioClip;
+
+class Assets {
+public:
+    static void AddTemplate(const std::string& path, Template t);
+    static const engine::Template* Template(const std::string& path);  // null if unknown
+    static void AddSprite(const std::string& name, std::shared_ptr<engine::Sprite> s);
+    static std::shared_ptr<engine::Sprite> Sprite(const std::string& name);  // null if unknown
+    static std::shared_ptr<engine::AudioClip> Clip(const std::string& path);  // null if missing
+    // Folders searched for files, first match wins (build assets, then source assets).
+    static std::vector<std::string>& SearchDirs();
+    static std::string FindFile(const std::string& relativePath);  // "" if none
+    static void Clear();
+
+    // Set by the audio module: how a clip is loaded from a file path.
+    using ClipLoader = std::shared_ptr<engine::AudioClip> (*)(const std::string& file, const std::string& name);
+    static void SetClipLoader(ClipLoader loader);
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return go_->transform(); }
+const std::string& Component::name() const { return go_->name(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    RefreshLive();
+}
+
+void Component::Create() {
+    if (created_) return;
+    created_ = true;
+    OnCreate();
+}
+
+void Component::RefreshLive() {
+    bool want = created_ && enabled_ && go_->activeInHierarchy() && !destroyRequested_;
+    if (want == live_) return;
+    live_ = want;
+    if (want) {
+        OnEnable();
+        if (!started_ && !startQueued_) {
+            startQueued_ = true;
+            World::Get().QueueStart(this);
+        }
+    } else {
+        RoutineScheduler::Instance().StopAllOf(this);
+        OnDisable();
+    }
+}
+
+void Component::RunStart() {
+    startQueued_ = false;
+    if (started_ || !live_) return;
+    started_ = true;
+    OnStart();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!live_) return {};  // an inactive object runs no routines
+    ++routineCount_;
+    return RoutineScheduler::Instance().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    RoutineScheduler::Instance().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { RoutineScheduler::Instance().StopAllOf(this); }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Base of everything that lives in a scene. Each object owns a slot in a
+// generation table so that Ref<T> can tell, cheaply, when its target is gone.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint32_t Slot() const { return slot_; }
+    std::uint32_t Generation() const { return gen_; }
+    // True from construction until the object is really freed (end of frame after Destroy).
+    static bool IsAlive(std::uint32_t slot, std::uint32_t gen);
+    // True once Destroy was requested; the object still exists until the frame ends.
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+protected:
+    bool destroyRequested_ = false;
+
+private:
+    std::uint32_t slot_;
+    std::uint32_t gen_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The frame clock. Game time is scaled by scale(); real time is not.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    // Scaled seconds this frame; inside a fixed step it is the fixed step.
+    static float delta() { return inFixed_ ? fixedStep : static_cast<float>(delta_); }
+    static float realDelta() { return static_cast<float>(realDelta_); }
+    static double now() { return now_; }                              // scaled seconds since start
+    static double realNow() { return realNow_; }
+    static float scale() { return scale_; }
+    static void SetScale(float s) { scale_ = s < 0 ? 0 : s; }
+    static std::uint64_t frame() { return frame_; }
+    static constexpr float fixedStep = 0.02f;
+    // True while OnFixedUpdate / physics contacts run; delta() is then the fixed step.
+    static bool inFixedStep() { return inFixed_; }
+
+    // Driven by the App only.
+    static void Reset();
+    static void BeginFrame(double realDt);
+    static void SetInFixed(bool on) { inFixed_ = on; }
+
+private:
+    static inline double delta_ = 0, realDelta_ = 0, now_ = 0, realNow_ = 0;
+    static inline float scale_ = 1;
+    static inline std::uint64_t frame_ = 0;
+    static inline bool inFixed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 s = lossyScale();
+    Vec2 p = Rotate({local.x * s.x, local.y * s.y}, rotation());
+    Vec3 o = position();
+    return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 o = position(), s = lossyScale();
+    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -rotation());
+    auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+    return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+
+void Transform::SetPosition(Vec3 world) {
+    localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const { return parent_ ? parent_->rotation() + localRot_ : localRot_; }
+
+void Transform::SetRotation(float worldDegrees) {
+    localRot_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    Vec3 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+Vec2 Transform::up() const { return Rotate({0, 1}, rotation()); }
+Vec2 Transform::right() const { return Rotate({1, 0}, rotation()); }
+
+Transform* Transform::GetChild(int i) const {
+    return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->owner_->name() == part) { next = c; break; }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& c = parent_->children_;
+    return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    c.erase(std::find(c.begin(), c.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(c.size()));
+    c.insert(c.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // refusing a cycle
+    Vec3 wp = position();
+    float wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = owner_->activeInHierarchy();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        if (parent) {
+            Vec3 ps = parent->lossyScale();
+            auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+            localScale_ = {ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    owner_->OnParentChanged(wasActive);
+}
+
+}  // namespace engine

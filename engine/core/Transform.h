@@ -1,0 +1,65 @@
+#pragma once
+// Placement of a game object: local position, rotation about z (degrees) and scale,
+// relative to the parent. Children are kept in order.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPos_; }
+    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    float localRotation() const { return localRot_; }
+    void SetLocalRotation(float degrees) { localRot_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    float rotation() const;  // world rotation about z, degrees
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec2 up() const;     // world +y axis of this transform
+    Vec2 right() const;  // world +x axis
+    void Translate(Vec3 d) { SetPosition(position() + d); }
+
+    // Maps a local point of this transform into world space, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // keepWorld: keep the world placement (true) or take over the local values (false).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    Transform* Find(const std::string& path) const;  // "a/b/c" below this transform
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPos_{};
+    float localRot_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/app/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+World& World::Get() {
+    static World w;
+    return w;
+}
+
+GameObject* World::NewObject(const std::string& name) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->scene_ = TargetScene();
+    raw->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    return raw;
+}
+
+void World::Register(Component* c) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+size_t World::ObjectCount() const {
+    size_t n = 0;
+    for (auto& o : objects_) n += o ? 1 : 0;
+    return n;
+}
+
+void World::EndDeferCreate() {
+    if (deferDepth_ > 0) --deferDepth_;
+    if (deferDepth_ > 0) return;
+    // Index loop: OnCreate may create more objects (which are not deferred now).
+    std::vector<Ref<Component>> list;
+    list.swap(deferred_);
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || c->destroyRequested_) continue;
+        if (c->go_->activeInHierarchy()) {
+            c->Create();
+            c->RefreshLive();
+        }
+    }
+}
+
+void World::RunPendingStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> list;
+        list.swap(startQueue_);
+        for (auto& r : list)
+            if (Component* c = r.Get()) c->RunStart();
+    }
+}
+
+void World::CallFixedUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->OnFixedUpdate();
+    }
+}
+
+void World::CallUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->OnUpdate();
+    }
+}
+
+void World::CallLateUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->OnLateUpdate();
+    }
+}
+
+void World::RequestDestroy(GameObject* go) {
+    if (go->destroyRequested_) return;
+    std::vector<GameObject*> sub;
+    CollectSubtree(go, sub);
+    for (GameObject* g : sub) {
+        g->destroyRequested_ = true;
+        for (auto& c : g->components_) c->destroyRequested_ = true;
+    }
+    pendingObjects_.emplace_back(go);
+}
+
+void World::RequestDestroy(Component* c) {
+    if (c->destroyRequested_) return;
+    c->destroyRequested_ = true;
+    pendingComponents_.emplace_back(c);
+}
+
+void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* ch : go->transform_.children()) CollectSubtree(ch->gameObject(), out);
+}
+
+void World::RemoveComponent(Component* c) {
+    if (c->live_) {
+        c->live_ = false;
+        RoutineScheduler::Instance().StopAllOf(c);
+        c->OnDisable();
+    }
+    if (c->created_) c->OnDestroy();
+    RoutineScheduler::Instance().StopAllOf(c);
+    components_[c->worldIndex_] = nullptr;
+    dirty_ = true;
+}
+
+void World::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> sub;
+    CollectSubtree(go, sub);
+    for (GameObject* g : sub) {
+        g->destroyRequested_ = true;
+        for (auto& c : g->components_) c->destroyRequested_ = true;
+    }
+    for (GameObject* g : sub)
+        for (size_t i = 0; i < g->components_.size(); ++i) RemoveComponent(g->components_[i].get());
+    go->transform_.DetachFromParent();
+    // Children first, so no object outlives its parent in memory.
+    for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+        GameObject* g = *it;
+        g->transform_.children_.clear();
+        g->transform_.parent_ = nullptr;
+        objects_[g->worldIndex_].reset();
+    }
+    dirty_ = true;
+}
+
+void World::ProcessDestroys() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponents_);
+        for (auto& r : comps) {
+            Component* c = r.Get();
+            if (!c) continue;
+            GameObject* go = c->go_;
+            RemoveComponent(c);
+            auto& v = go->components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+        }
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(pendingObjects_);
+        for (auto& r : objs)
+            if (GameObject* go = r.Get()) DestroyNow(go);
+    }
+    if (dirty_) Compact();
+}
+
+void World::Compact() {
+    dirty_ = false;
+    size_t j = 0;
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]) {
+            objects_[i]->worldIndex_ = j;
+            if (i != j) objects_[j] = std::move(objects_[i]);
+            ++j;
+        }
+    objects_.resize(j);
+    j = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) {
+            components_[i]->worldIndex_ = j;
+            components_[j++] = components_[i];
+        }
+    components_.resize(j);
+}
+
+GameObject* World::FindObject(const std::string& nameOrPath) const {
+    bool isPath = nameOrPath.find('/') != std::string::npos;
+    for (auto& o : objects_) {
+        if (!o || o->destroyRequested_ || !o->activeInHierarchy()) continue;
+        if (isPath ? (o->Path() == nameOrPath || o->Path().ends_with("/" + nameOrPath)) : o->name() == nameOrPath)
+            return o.get();
+    }
+    return nullptr;
+}
+
+void World::Reset() {
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    for (auto& o : objects_)
+        if (o && !o->transform_.parent()) DestroyNow(o.get());
+    Compact();
+    objects_.clear();
+    components_.clear();
+    deferred_.clear();
+    startQueue_.clear();
+    RoutineScheduler::Instance().Clear();
+    active_ = std::make_unique<Scene>("(none)");
+    building_ = nullptr;
+    load_.reset();
+    deferDepth_ = 0;
+}
+
+// --- scenes -------------------------------------------------------------------
+
+namespace {
+std::map<std::string, Scenes::Builder>& Registry() {
+    static std::map<std::string, Scenes::Builder> r;
+    return r;
+}
+}  // namespace
+
+std::shared_ptr<SceneLoad> World::BeginLoad(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = name;
+    if (!Registry().count(name)) {
+        Log::Error("Scene '" + name + "' is not registered; staying in '" + active_->name + "'");
+        load->failed = true;
+        load->done = true;
+        load->progress = 1;
+        return load;
+    }
+    if (load_) Log::Warning("Scene load of '" + load_->name + "' replaced by '" + name + "'");
+    load_ = load;
+    return load;
+}
+
+void World::ProgressLoads() {
+    if (!load_) return;
+    if (load_->progress < 0.9f) {
+        load_->progress = std::min(0.9f, load_->progress + 0.45f);
+        return;
+    }
+    if (!load_->allowActivation) return;
+    auto load = load_;
+    load_.reset();
+    ActivateNow(load->name);
+    load->progress = 1;
+    load->done = true;
+}
+
+bool World::ActivateNow(const std::string& name) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        Log::Error("Scene '" + name + "' is not registered");
+        return false;
+    }
+    Scene* old = active_.get();
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+        if (o && !o->transform_.parent() && o->scene_ == old) doomed.push_back(o.get());
+    for (GameObject* g : doomed) DestroyNow(g);
+    Compact();
+    auto next = std::make_unique<Scene>(name);
+    building_ = next.get();
+    active_ = std::move(next);
+    BeginDeferCreate();
+    it->second();
+    building_ = nullptr;
+    EndDeferCreate();
+    Log::Info("Scene '" + name + "' active");
+    Trace::Event("scene", {{"name", name}});
+    return true;
+}
+
+void Scenes::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
+bool Scenes::IsRegistered(const std::string& name) { return Registry().count(name) > 0; }
+std::vector<std::string> Scenes::Names() {
+    std::vector<std::string> n;
+    for (auto& [k, v] : Registry()) n.push_back(k);
+    return n;
+}
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Get().BeginLoad(name); }
+bool Scenes::LoadNow(const std::string& name) { return World::Get().ActivateNow(name); }
+Scene& Scenes::Active() { return *World::Get().ActiveScene(); }
+void Scenes::ClearRegistry() { Registry().clear(); }
+
+}  // namespace engine

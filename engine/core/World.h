@@ -1,0 +1,89 @@
+#pragma once
+// Owner of every game object and the per-frame component calls. Internal to the
+// engine: game code uses GameObject, Component, Find<T>() and Scenes.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scenes.h"
+
+namespace engine {
+
+class World {
+public:
+    static World& Get();
+
+    void Reset();  // destroys everything (app shutdown, test teardown)
+
+    GameObject* NewObject(const std::string& name);
+    void Register(Component* c);
+    void RequestDestroy(GameObject* go);
+    void RequestDestroy(Component* c);
+    void ProcessDestroys();  // end of frame
+    void DestroyNow(GameObject* go);
+
+    // While deferring, new components wait for OnCreate until EndDeferCreate().
+    void BeginDeferCreate() { ++deferDepth_; }
+    void EndDeferCreate();
+    bool Deferring() const { return deferDepth_ > 0; }
+    void QueueCreate(Component* c) { deferred_.emplace_back(c); }
+
+    void QueueStart(Component* c) { startQueue_.emplace_back(c); }
+    void RunPendingStarts();
+    void CallFixedUpdate();
+    void CallUpdate();
+    void CallLateUpdate();
+
+    Scene* ActiveScene() { return active_.get(); }
+    Scene* SurvivingScene() { return &surviving_; }
+    Scene* TargetScene() { return building_ ? building_ : active_.get(); }
+
+    // Scene loads: progressed once per frame, activated between frames.
+    std::shared_ptr<SceneLoad> BeginLoad(const std::string& name);
+    void ProgressLoads();
+    bool ActivateNow(const std::string& name);
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    const std::vector<Component*>& Components() const { return components_; }
+    size_t ObjectCount() const;
+
+    template <class T> T* Find() const {
+        for (Component* c : components_)
+            if (c && !c->IsDestroyRequested() && c->gameObject()->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->IsDestroyRequested() && c->gameObject()->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* FindObject(const std::string& nameOrPath) const;
+
+private:
+    void Compact();
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    void RemoveComponent(Component* c);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> deferred_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    std::unique_ptr<Scene> active_ = std::make_unique<Scene>("(none)");
+    Scene surviving_{"(surviving)"};
+    Scene* building_ = nullptr;
+    std::shared_ptr<SceneLoad> load_;
+    int deferDepth_ = 0;
+    bool dirty_ = false;
+};
+
+template <class T> T* Find() { return World::Get().Find<T>(); }
+template <class T> std::vector<T*> FindAll() { return World::Get().FindAll<T>(); }
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/examples/Examples.h"
+
+namespace engine::examples {
+
+void RegisterRoutinesExample();
+
+void RegisterExamples() {
+    RegisterRoutinesExample();
+}
+
+}  // namespace engine::examples

@@ -1,0 +1,134 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+RoutineScheduler& RoutineScheduler::Instance() {
+    static RoutineScheduler s;
+    return s;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto e = std::make_unique<Entry>();
+    e->id = nextId_++;
+    e->owner = owner;
+    e->ownerRef = owner;
+    e->h = routine.Release();
+    Entry& ref = *e;
+    (ticking_ ? added_ : entries_).push_back(std::move(e));
+    Resume(ref);  // runs at once up to its first wait
+    return {ref.id};
+}
+
+bool RoutineScheduler::Ready(Routine::Handle h) {
+    auto& p = h.promise();
+    if (p.wait != WaitKind::None && Time::frame() <= p.sinceFrame) return false;
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::Seconds: return Time::now() >= p.wakeAt;
+        case WaitKind::RealSeconds: return Time::realNow() >= p.wakeAt;
+        case WaitKind::NextFrame: return Time::frame() >= p.wakeFrame;
+        case WaitKind::Until: return p.pred();
+        case WaitKind::While: return !p.pred();
+        case WaitKind::Child: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    Routine::Handle inner = e.h;
+    while (inner.promise().child) inner = inner.promise().child;
+    inner.promise().wait = WaitKind::None;
+    inner.promise().pred = nullptr;
+    e.running = true;
+    inner.resume();
+    e.running = false;
+    if (e.h.done()) e.stopped = true;
+    if (e.stopped && !ticking_) Free(e);
+}
+
+void RoutineScheduler::Free(Entry& e) {
+    if (e.h) {
+        e.h.destroy();  // nested routines are owned by their parents' frames
+        e.h = {};
+        if (auto* c = e.ownerRef.Get()) --c->routineCount_;
+    }
+    e.stopped = true;
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (!h) return;
+    auto stop = [&](std::vector<std::unique_ptr<Entry>>& list) {
+        for (auto& e : list)
+            if (e->id == h.id && e->h) {
+                e->stopped = true;
+                if (!e->running && !ticking_) Free(*e);
+            }
+    };
+    stop(entries_);
+    stop(added_);
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    auto stop = [&](std::vector<std::unique_ptr<Entry>>& list) {
+        for (auto& e : list)
+            if (e->owner == owner && e->h) {
+                e->stopped = true;
+                if (!e->running && !ticking_) Free(*e);
+            }
+    };
+    stop(entries_);
+    stop(added_);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    for (auto* list : {&entries_, &added_})
+        for (auto& e : *list)
+            if (e->id == h.id) return e->h && !e->stopped;
+    return false;
+}
+
+size_t RoutineScheduler::Count() const {
+    size_t n = 0;
+    for (auto* list : {&entries_, &added_})
+        for (auto& e : *list) n += (e->h && !e->stopped) ? 1 : 0;
+    return n;
+}
+
+void RoutineScheduler::Tick() {
+    ticking_ = true;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopped || !e.h) continue;
+        Component* owner = e.ownerRef.Get();
+        if (!owner || !owner->isActiveAndEnabled()) { e.stopped = true; continue; }
+        Routine::Handle inner = e.h;
+        while (inner.promise().child) inner = inner.promise().child;
+        if (Ready(inner)) Resume(e);
+    }
+    ticking_ = false;
+    for (auto& e : entries_)
+        if (e->stopped) Free(*e);
+    for (auto& e : added_)
+        if (e->stopped) Free(*e);
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->h; }),
+                   entries_.end());
+    for (auto& e : added_)
+        if (e->h) entries_.push_back(std::move(e));
+    added_.clear();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto* list : {&entries_, &added_})
+        for (auto& e : *list)
+            if (e->h) { e->h.destroy(); e->h = {}; }
+    entries_.clear();
+    added_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A headless app for tests: a fresh temporary data dir, the virtual 1/60 s clock,
+// captured log and trace. One harness at a time (the engine has one world).
+//
+//   engine::testing::Harness h;          // or Harness h({.scene = "3_Play"});
+//   h.Seconds(0.5);
+//   EXPECT_TRUE(h.RunUntil([&] { return done; }, 5.0));
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/app/Trace.h"
+#include "engine/core/Log.h"
+
+namespace engine::testing {
+
+struct HarnessOptions {
+    std::string scene;           // opened at once; empty: an empty scene
+    std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
+    std::uint64_t seed = 1;
+    bool modules = true;         // install the engine modules (physics, render, audio, input)
+    std::map<std::string, std::string> extra;  // registered command-line options
+    int windowW = 540, windowH = 960;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions opts = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    App& app() { return *app_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    void Frames(int n = 1);
+    void Seconds(double s);  // frames of 1/60 s until s seconds of real (virtual) time passed
+    // Steps frames until pred() is true; false if timeoutSeconds of virtual time pass first.
+    bool RunUntil(const std::function<bool()>& pred, double timeoutSeconds);
+    bool LoadScene(const std::string& name);  // at once
+
+    const std::vector<LogLine>& Log() const { return engine::Log::Captured(); }
+    bool Logged(const std::string& fragment) const { return engine::Log::Contains(fragment); }
+    const std::vector<nlohmann::json>& TraceEvents() const { return engine::Trace::Captured(); }
+    int TraceCount(const std::string& event) const { return engine::Trace::CountOf(event); }
+
+private:
+    std::unique_ptr<App> app_;
+    std::string dataDir_;
+    bool ownsDir_ = false;
+};
+
+}  // namespace engine::testing

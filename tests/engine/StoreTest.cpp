@@ -1,0 +1,740 @@
+// Player store: typed values, defaults, durability across kill -9, corrupt-file handling,
+// data-dir resolution.
+#include "engine/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::Store;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng() & 0xff);
+    return s;
+}
+
+// Runs SQL on a plain SQLite connection to path (for building odd files by hand).
+void ExecOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+std::string PragmaText(sqlite3* db, const std::string& pragma) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, ("PRAGMA " + pragma).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/volley-storetest-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        Log::SetCapture(true);
+        Log::ClearCaptured();
+    }
+    void TearDown() override {
+        store_.Close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Log::ClearCaptured();
+        Log::SetCapture(false);
+    }
+    std::string Db() const { return dir_ + "/player.db"; }
+    // The moved-aside database files (not their -wal/-journal companions), sorted.
+    std::vector<std::string> AsideFiles() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir_)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("player.db.corrupt-", 0) != 0) continue;
+            if (name.ends_with("-wal") || name.ends_with("-journal") || name.ends_with("-shm"))
+                continue;
+            out.push_back(e.path().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool HasError() const {
+        for (auto& l : Log::Captured())
+            if (l.level == engine::LogLevel::Error) return true;
+        return false;
+    }
+
+    std::string dir_;
+    Store store_;
+};
+
+// ---------------------------------------------------------------- basics
+
+TEST_F(StoreTest, EmptyStoreGivesEachReadItsDefault) {
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.Path(), Db());
+    EXPECT_TRUE(fs::exists(Db()));
+    EXPECT_FALSE(store_.InMemory());
+    EXPECT_FALSE(HasError());
+
+    EXPECT_EQ(store_.GetInt("BestScore"), 0);
+    EXPECT_EQ(store_.GetInt("PlayerLevel", 1), 1);
+    EXPECT_EQ(store_.GetInt("x", INT_MIN), INT_MIN);
+    EXPECT_EQ(store_.GetFloat("PlayerExp"), 0.0f);
+    EXPECT_EQ(store_.GetFloat("VolumeMusic", 1.0f), 1.0f);
+    EXPECT_EQ(store_.GetString("NickName"), "");
+    EXPECT_EQ(store_.GetString("CountryCode", "us"), "us");
+    EXPECT_FALSE(store_.Has("BestScore"));
+}
+
+TEST_F(StoreTest, OpenSetsWalAndFullSync) {
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(PragmaText(store_.Handle(), "journal_mode"), "wal");
+    EXPECT_EQ(PragmaText(store_.Handle(), "synchronous"), "2");  // FULL
+}
+
+TEST_F(StoreTest, IntsRoundTrip) {
+    ASSERT_TRUE(store_.Open(dir_));
+    for (int v : {0, 1, -1, 42, 1000000, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1}) {
+        store_.SetInt("i", v);
+        EXPECT_EQ(store_.GetInt("i", 7), v);
+    }
+}
+
+TEST_F(StoreTest, FloatsRoundTripBitExact) {
+    ASSERT_TRUE(store_.Open(dir_));
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.1f,
+                           1.0f / 3.0f,
+                           FLT_EPSILON,
+                           FLT_MIN,
+                           -FLT_MIN,
+                           std::numeric_limits<float>::denorm_min(),
+                           FLT_MAX,
+                           -FLT_MAX,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::bit_cast<float>(0x7fc12345u),  // NaN with a payload
+                           std::bit_cast<float>(0xffc00001u),  // negative NaN
+                           16777217.0f,
+                           5002.0f};
+    for (float v : cases) {
+        store_.SetFloat("f", v);
+        float got = store_.GetFloat("f", 123.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(v))
+            << "stored " << v << " read " << got;
+    }
+}
+
+TEST_F(StoreTest, StringsRoundTrip) {
+    ASSERT_TRUE(store_.Open(dir_));
+    const std::string cases[] = {
+        "",
+        "Guest",
+        "Unknown User",
+        "日本語のニックネーム",
+        "🏐🔥 emoji",
+        "e\xcc\x81 combining",
+        "'; DROP TABLE kv; --",
+        "quote \" and ' and \\",
+        std::string("embedded\0nul", 12),
+        std::string("\xff\xfe not utf-8", 13),
+        std::string(100000, 'x'),
+    };
+    for (const std::string& v : cases) {
+        store_.SetString("s", v);
+        EXPECT_EQ(store_.GetString("s", "default"), v);
+    }
+}
+
+TEST_F(StoreTest, KeysAreBoundNotSpliced) {
+    ASSERT_TRUE(store_.Open(dir_));
+    const std::vector<std::string> keys = {
+        "BestScore", "ball 3", "ball ads 3", "Icon_Unlock7", "",
+        "'; DROP TABLE kv; --", "k\"ey", "ключ", "🏐", std::string("a\0b", 3), "a"};
+    for (size_t i = 0; i < keys.size(); ++i) store_.SetInt(keys[i], static_cast<int>(i) + 100);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(store_.Has(keys[i])) << i;
+        EXPECT_EQ(store_.GetInt(keys[i]), static_cast<int>(i) + 100) << i;
+    }
+    EXPECT_FALSE(store_.Has("ball"));
+    EXPECT_FALSE(HasError());
+}
+
+TEST_F(StoreTest, ReadingAnotherTypeGivesTheDefault) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("int", 5);
+    store_.SetFloat("float", 2.5f);
+    store_.SetString("string", "7");
+
+    struct Case {
+        const char* key;
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        std::optional<std::string> asString;
+    };
+    const Case cases[] = {
+        {"int", 5, std::nullopt, std::nullopt},
+        {"float", std::nullopt, 2.5f, std::nullopt},
+        {"string", std::nullopt, std::nullopt, "7"},
+        {"missing", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store_.GetInt(c.key, -9), c.asInt.value_or(-9));
+        EXPECT_EQ(store_.GetFloat(c.key, -9.5f), c.asFloat.value_or(-9.5f));
+        EXPECT_EQ(store_.GetString(c.key, "def"), c.asString.value_or("def"));
+    }
+}
+
+TEST_F(StoreTest, WritingAnotherTypeReplacesTheValue) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("k", 3);
+    store_.SetString("k", "three");
+    EXPECT_EQ(store_.GetInt("k", -1), -1);
+    EXPECT_EQ(store_.GetString("k"), "three");
+    store_.SetFloat("k", 3.0f);
+    EXPECT_EQ(store_.GetString("k", "d"), "d");
+    EXPECT_EQ(store_.GetFloat("k"), 3.0f);
+    // Same bits as the int 1065353216 (3.0f would be 1077936128): still not an int.
+    store_.SetFloat("k", 1.0f);
+    EXPECT_EQ(store_.GetInt("k", -1), -1);
+    store_.SetInt("k", 1065353216);
+    EXPECT_EQ(store_.GetFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(store_.GetInt("k"), 1065353216);
+}
+
+TEST_F(StoreTest, HasDeleteAndDeleteAll) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("a", 1);
+    store_.SetFloat("b", 2.0f);
+    store_.SetString("c", "");
+    EXPECT_TRUE(store_.Has("a"));
+    EXPECT_TRUE(store_.Has("b"));
+    EXPECT_TRUE(store_.Has("c"));  // an empty string is a value
+
+    store_.Delete("a");
+    store_.Delete("never-written");
+    EXPECT_FALSE(store_.Has("a"));
+    EXPECT_EQ(store_.GetInt("a", 9), 9);
+    EXPECT_TRUE(store_.Has("b"));
+
+    // Other engine parts' tables in the same database survive DeleteAll.
+    ASSERT_EQ(sqlite3_exec(store_.Handle(),
+                           "CREATE TABLE scores(board TEXT, score INTEGER);"
+                           "INSERT INTO scores VALUES('best', 10);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store_.DeleteAll();
+    EXPECT_FALSE(store_.Has("b"));
+    EXPECT_FALSE(store_.Has("c"));
+    EXPECT_EQ(PragmaText(store_.Handle(), "table_info(scores)").empty(), false);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(store_.Handle(), "SELECT count(*) FROM scores", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    EXPECT_FALSE(HasError());
+}
+
+TEST_F(StoreTest, ReopenKeepsValuesAndOtherTables) {
+    {
+        Store s;
+        ASSERT_TRUE(s.Open(dir_));
+        s.SetInt("BestScore", 1234);
+        s.SetFloat("VolumeMusic", 0.35f);
+        s.SetString("NickName", "Ярослав 🏐");
+        ASSERT_EQ(sqlite3_exec(s.Handle(), "CREATE TABLE other(x); INSERT INTO other VALUES(1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        s.Close();
+        s.SetInt("BestScore", 1);  // after Close: dropped, harmless
+    }
+    {
+        Store s;  // destroyed without Close
+        ASSERT_TRUE(s.Open(dir_));
+        EXPECT_EQ(s.GetInt("BestScore"), 1234);
+        s.SetInt("Coin", 50);
+    }
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("BestScore"), 1234);
+    EXPECT_EQ(store_.GetInt("Coin"), 50);
+    EXPECT_EQ(store_.GetFloat("VolumeMusic", 1.0f), 0.35f);
+    EXPECT_EQ(store_.GetString("NickName"), "Ярослав 🏐");
+    EXPECT_EQ(PragmaText(store_.Handle(), "table_info(other)").empty(), false);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(StoreTest, OpenCreatesTheDataDirRecursively) {
+    const std::string deep = dir_ + "/a/b/c";
+    ASSERT_TRUE(store_.Open(deep));
+    EXPECT_EQ(store_.Path(), deep + "/player.db");
+    store_.SetInt("x", 1);
+    EXPECT_TRUE(fs::exists(deep + "/player.db"));
+}
+
+TEST_F(StoreTest, RewritingTheSameValueIsSkipped) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("i", 1);
+    store_.SetFloat("f", 0.5f);
+    store_.SetString("s", "x");
+    const int before = sqlite3_total_changes(store_.Handle());
+    store_.SetInt("i", 1);
+    store_.SetFloat("f", 0.5f);
+    store_.SetString("s", "x");
+    EXPECT_EQ(sqlite3_total_changes(store_.Handle()), before);
+    store_.SetFloat("f", -0.5f);
+    store_.SetFloat("f", -0.5f);
+    EXPECT_EQ(sqlite3_total_changes(store_.Handle()), before + 1);
+}
+
+TEST(StoreClosedTest, UseBeforeOpenGivesDefaultsAndNeverCrashes) {
+    Log::SetCapture(true);
+    Log::ClearCaptured();
+    Store s;
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_EQ(s.Handle(), nullptr);
+    EXPECT_EQ(s.Path(), "");
+    s.SetInt("a", 1);
+    s.SetFloat("b", 1.0f);
+    s.SetString("c", "x");
+    s.Delete("a");
+    s.DeleteAll();
+    EXPECT_EQ(s.GetInt("a", 3), 3);
+    EXPECT_EQ(s.GetFloat("b", 4.0f), 4.0f);
+    EXPECT_EQ(s.GetString("c", "d"), "d");
+    EXPECT_FALSE(s.Has("a"));
+    EXPECT_TRUE(Log::Contains("not open"));
+    Log::ClearCaptured();
+    Log::SetCapture(false);
+}
+
+// ---------------------------------------------------------------- corrupt and unusable files
+
+struct CorruptCase {
+    const char* name;
+    // Builds a bad player.db at path (dir is the data dir).
+    std::function<void(const std::string& dir, const std::string& path)> make;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreCorruptTest : public StoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(StoreCorruptTest, BadFileIsMovedAsideIntactAndAFreshStoreStarts) {
+    GetParam().make(dir_, Db());
+    const std::string original = ReadBytes(Db());
+    ASSERT_FALSE(original.empty());
+
+    ASSERT_TRUE(store_.Open(dir_));  // recovered onto a fresh file, not the memory fallback
+    EXPECT_FALSE(store_.InMemory());
+    EXPECT_EQ(store_.Path(), Db());
+
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);  // never overwritten, never cleaned
+    EXPECT_TRUE(HasError());
+    EXPECT_TRUE(Log::Contains(Db()));
+    EXPECT_TRUE(Log::Contains(aside[0]));
+
+    // The fresh store is empty and works, across a reopen.
+    EXPECT_FALSE(store_.Has("BestScore"));
+    EXPECT_EQ(store_.GetInt("BestScore", -1), -1);
+    store_.SetInt("BestScore", 77);
+    store_.SetString("NickName", "after");
+    store_.Close();
+    Log::ClearCaptured();
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("BestScore"), 77);
+    EXPECT_EQ(store_.GetString("NickName"), "after");
+    EXPECT_FALSE(HasError());
+    EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreCorruptTest,
+    ::testing::Values(
+        CorruptCase{"RandomGarbage",
+                    [](const std::string&, const std::string& p) {
+                        WriteBytes(p, RandomBytes(10000, 1));
+                    }},
+        CorruptCase{"ShortText",
+                    [](const std::string&, const std::string& p) {
+                        WriteBytes(p, "not a database\n");
+                    }},
+        CorruptCase{"SqliteHeaderThenGarbage",
+                    [](const std::string&, const std::string& p) {
+                        WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8192, 2));
+                    }},
+        CorruptCase{"TruncatedStore",
+                    [](const std::string& dir, const std::string& p) {
+                        {
+                            Store s;
+                            ASSERT_TRUE(s.Open(dir));
+                            for (int i = 0; i < 400; ++i)
+                                s.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+                        }
+                        std::string bytes = ReadBytes(p);
+                        ASSERT_GT(bytes.size(), 40000u);
+                        WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+                        Log::ClearCaptured();
+                    }},
+        CorruptCase{"PagesOverwritten",
+                    [](const std::string& dir, const std::string& p) {
+                        {
+                            Store s;
+                            ASSERT_TRUE(s.Open(dir));
+                            for (int i = 0; i < 400; ++i)
+                                s.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+                        }
+                        std::string bytes = ReadBytes(p);
+                        const std::string junk = RandomBytes(4096 * 3, 3);
+                        bytes.replace(4096 * 2, junk.size(), junk);  // pages 3 to 5
+                        WriteBytes(p, bytes);
+                        Log::ClearCaptured();
+                    }},
+        CorruptCase{"KvTableOfAnotherShape",
+                    [](const std::string&, const std::string& p) {
+                        ExecOn(p, "CREATE TABLE kv(name TEXT, value BLOB); INSERT INTO kv VALUES('a', 1);");
+                    }},
+        CorruptCase{"KvWithoutPrimaryKey",
+                    [](const std::string&, const std::string& p) {
+                        ExecOn(p, "CREATE TABLE kv(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);");
+                    }},
+        CorruptCase{"AnotherApplicationsDatabase",
+                    [](const std::string&, const std::string& p) {
+                        ExecOn(p, "PRAGMA application_id=1234; CREATE TABLE notes(t TEXT);");
+                    }}),
+    [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+TEST_F(StoreTest, EmptyFileIsAFreshStoreNotCorruption) {
+    WriteBytes(Db(), "");
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_FALSE(HasError());
+    store_.SetInt("a", 1);
+    EXPECT_EQ(store_.GetInt("a"), 1);
+}
+
+TEST_F(StoreTest, AsideNameNeverReplacesAnExistingFile) {
+    // Earlier moved-aside files with every name this second (and the next few) could take.
+    const long now = static_cast<long>(std::time(nullptr));
+    std::vector<std::string> earlier;
+    for (long t = now; t < now + 4; ++t) {
+        earlier.push_back(Db() + ".corrupt-" + std::to_string(t));
+        WriteBytes(earlier.back(), "earlier " + std::to_string(t));
+    }
+    const std::string garbage = RandomBytes(5000, 4);
+    WriteBytes(Db(), garbage);
+
+    ASSERT_TRUE(store_.Open(dir_));
+    for (long t = now; t < now + 4; ++t)
+        EXPECT_EQ(ReadBytes(earlier[t - now]), "earlier " + std::to_string(t));
+    int holding = 0;
+    for (const auto& f : AsideFiles())
+        if (ReadBytes(f) == garbage) ++holding;
+    EXPECT_EQ(holding, 1);
+    EXPECT_EQ(AsideFiles().size(), earlier.size() + 1);
+
+    // A second corruption in the same second gets yet another name.
+    store_.Close();
+    const std::string garbage2 = RandomBytes(5000, 5);
+    WriteBytes(Db(), garbage2);
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(AsideFiles().size(), earlier.size() + 2);
+    holding = 0;
+    for (const auto& f : AsideFiles())
+        if (ReadBytes(f) == garbage || ReadBytes(f) == garbage2) ++holding;
+    EXPECT_EQ(holding, 2);
+}
+
+TEST_F(StoreTest, JournalFilesGoAsideWithTheCorruptFile) {
+    const std::string db = RandomBytes(4096, 6), wal = RandomBytes(3000, 7);
+    WriteBytes(Db(), db);
+    WriteBytes(Db() + "-wal", wal);
+    WriteBytes(Db() + "-shm", RandomBytes(32768, 8));
+
+    ASSERT_TRUE(store_.Open(dir_));
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), db);
+    EXPECT_EQ(ReadBytes(aside[0] + "-wal"), wal);
+    store_.SetInt("a", 5);
+    store_.Close();
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("a"), 5);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+TEST_F(StoreTest, StoreFromANewerVersionIsLeftUntouched) {
+    {
+        Store s;
+        ASSERT_TRUE(s.Open(dir_));
+        s.SetInt("BestScore", 999);
+    }
+    ExecOn(Db(), "PRAGMA user_version=99;");
+    const std::string before = ReadBytes(Db());
+    Log::ClearCaptured();
+
+    EXPECT_FALSE(store_.Open(dir_));
+    EXPECT_TRUE(store_.InMemory());
+    EXPECT_TRUE(HasError());
+    EXPECT_TRUE(Log::Contains(Db()));
+    EXPECT_TRUE(AsideFiles().empty());
+    store_.SetInt("BestScore", 1);  // goes to memory only
+    EXPECT_EQ(store_.GetInt("BestScore"), 1);
+    store_.Close();
+    EXPECT_EQ(ReadBytes(Db()), before);
+}
+
+TEST_F(StoreTest, UnusableDataDirFallsBackToMemory) {
+    WriteBytes(dir_ + "/file", "a regular file");
+    const std::string bad = dir_ + "/file/sub";
+
+    EXPECT_FALSE(store_.Open(bad));
+    EXPECT_TRUE(store_.IsOpen());
+    EXPECT_TRUE(store_.InMemory());
+    EXPECT_EQ(store_.Path(), ":memory:");
+    EXPECT_TRUE(HasError());
+    EXPECT_TRUE(Log::Contains(bad));
+
+    store_.SetInt("a", 3);
+    store_.SetFloat("b", 1.5f);
+    store_.SetString("c", "ok");
+    EXPECT_EQ(store_.GetInt("a"), 3);
+    EXPECT_EQ(store_.GetFloat("b"), 1.5f);
+    EXPECT_EQ(store_.GetString("c"), "ok");
+    EXPECT_NE(store_.Handle(), nullptr);
+}
+
+TEST_F(StoreTest, PlayerDbThatIsADirectoryFallsBackToMemory) {
+    fs::create_directory(Db());
+    WriteBytes(Db() + "/keep", "x");
+    EXPECT_FALSE(store_.Open(dir_));
+    EXPECT_TRUE(store_.InMemory());
+    EXPECT_TRUE(HasError());
+    EXPECT_EQ(ReadBytes(Db() + "/keep"), "x");
+    store_.SetInt("a", 1);
+    EXPECT_EQ(store_.GetInt("a"), 1);
+}
+
+// ---------------------------------------------------------------- durability
+
+// Values the child writes; the parent expects each of them after the kill.
+void WriteDurabilitySet(Store& s) {
+    for (int i = 0; i < 40; ++i) {
+        s.SetInt("int " + std::to_string(i), i * 1000 - 7);
+        s.SetFloat("float " + std::to_string(i), static_cast<float>(i) / 7.0f);
+        s.SetString("string " + std::to_string(i), "значение " + std::to_string(i) + " 🏐");
+    }
+    s.SetInt("int 0", 12345);  // overwritten
+    s.Delete("int 1");         // deleted
+}
+
+void CheckDurabilitySet(Store& s) {
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 0) EXPECT_EQ(s.GetInt("int 0"), 12345);
+        else if (i == 1) EXPECT_FALSE(s.Has("int 1"));
+        else EXPECT_EQ(s.GetInt("int " + std::to_string(i), INT_MIN), i * 1000 - 7);
+        EXPECT_EQ(s.GetFloat("float " + std::to_string(i), -1.0f), static_cast<float>(i) / 7.0f);
+        EXPECT_EQ(s.GetString("string " + std::to_string(i)),
+                  "значение " + std::to_string(i) + " 🏐");
+    }
+}
+
+enum class Ending { RaiseSigkill, UnderscoreExit };
+void PrintTo(Ending e, std::ostream* os) {
+    *os << (e == Ending::RaiseSigkill ? "raise(SIGKILL)" : "_exit(0)");
+}
+
+class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(StoreKillTest, EveryWriteSurvivesTheProcessDyingWithoutClose) {
+    const Ending ending = GetParam();
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Log::SetQuiet(true);
+        Store s;
+        if (!s.Open(dir_)) _exit(2);
+        WriteDurabilitySet(s);
+        if (ending == Ending::RaiseSigkill) raise(SIGKILL);
+        _exit(0);  // no Close, no destructors, no checkpoint
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (ending == Ending::RaiseSigkill) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(fs::exists(Db() + "-wal"));  // the writes are in the un-checkpointed WAL
+
+    ASSERT_TRUE(store_.Open(dir_));
+    CheckDurabilitySet(store_);
+    EXPECT_FALSE(HasError());
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StoreKillTest,
+                         ::testing::Values(Ending::RaiseSigkill, Ending::UnderscoreExit),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return info.param == Ending::RaiseSigkill ? "RaiseSigkill"
+                                                                       : "UnderscoreExit";
+                         });
+
+TEST_F(StoreTest, KilledMidStreamKeepsEveryAcknowledgedWrite) {
+    // The child acknowledges each SetInt after it returns; the parent kills it at an arbitrary
+    // point. Every acknowledged value must be there after the kill.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Log::SetQuiet(true);
+        Store s;
+        if (!s.Open(dir_)) _exit(2);
+        for (int i = 0;; ++i) {
+            s.SetInt("counter", i);
+            s.SetInt("k" + std::to_string(i), i);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int last = -1, v = 0;
+    while (last < 150 && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(fds[0]);
+    ASSERT_GE(last, 150);
+
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_GE(store_.GetInt("counter", -1), last);
+    for (int i = 0; i <= last; ++i) ASSERT_EQ(store_.GetInt("k" + std::to_string(i), -1), i) << i;
+    EXPECT_FALSE(HasError());
+}
+
+// ---------------------------------------------------------------- data dir
+
+class EnvGuard {
+public:
+    explicit EnvGuard(std::vector<std::string> names) : names_(std::move(names)) {
+        for (auto& n : names_) {
+            const char* v = std::getenv(n.c_str());
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~EnvGuard() {
+        for (size_t i = 0; i < names_.size(); ++i) Set(names_[i], saved_[i]);
+    }
+    static void Set(const std::string& name, const std::optional<std::string>& v) {
+        if (v) setenv(name.c_str(), v->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(StoreDataDirTest, ResolutionOrder) {
+    EnvGuard guard({"VOLLEY_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+    std::string pwHome;
+    if (struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) pwHome = pw->pw_dir;
+
+    using Opt = std::optional<std::string>;
+    struct Case {
+        const char* what;
+        std::string cli;
+        Opt volley, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"cli wins", "/cli/dir", "/v", "/x", "/h", "/cli/dir"},
+        {"cli may be relative", "rel/dir", "/v", "/x", "/h", "rel/dir"},
+        {"then VOLLEY_DATA_DIR", "", "/v", "/x", "/h", "/v"},
+        {"empty VOLLEY_DATA_DIR is unset", "", "", "/x", "/h", "/x/volley"},
+        {"then XDG_DATA_HOME", "", std::nullopt, "/x", "/h", "/x/volley"},
+        {"XDG trailing slash", "", std::nullopt, "/x/", "/h", "/x/volley"},
+        {"relative XDG is ignored", "", std::nullopt, "x", "/h", "/h/.local/share/volley"},
+        {"empty XDG is unset", "", std::nullopt, "", "/h", "/h/.local/share/volley"},
+        {"then HOME", "", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/volley"},
+        {"no HOME: password database", "", std::nullopt, std::nullopt, std::nullopt,
+         pwHome.empty() ? "volley-data" : (fs::path(pwHome) / ".local/share/volley").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvGuard::Set("VOLLEY_DATA_DIR", c.volley);
+        EnvGuard::Set("XDG_DATA_HOME", c.xdg);
+        EnvGuard::Set("HOME", c.home);
+        EXPECT_EQ(Store::ResolveDataDir(c.cli), c.expected);
+    }
+}
+
+TEST_F(StoreTest, OpenWithEmptyDirUsesTheResolvedDir) {
+    EnvGuard guard({"VOLLEY_DATA_DIR"});
+    setenv("VOLLEY_DATA_DIR", (dir_ + "/env").c_str(), 1);
+    ASSERT_TRUE(store_.Open(""));
+    EXPECT_EQ(store_.Path(), dir_ + "/env/player.db");
+}
+
+}  // namespace
