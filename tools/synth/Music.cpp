@@ -230,8 +230,8 @@ Audio musicHome(int, int) {
 // Play music 0: bright and bouncy, C major, 126 BPM, 8 bars; pluck lead, mallets, pad.
 Audio musicPlay0(int, int) {
     Score s(126, 32);
-    const Bar C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {60, 64, 69}}, Fm{41, {60, 65, 69}};
-    const std::vector<Bar> bars = {C, G, Am, Fm, C, G, Fm, G};
+    const Bar C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {60, 64, 69}}, Fmaj{41, {60, 65, 69}};
+    const std::vector<Bar> bars = {C, G, Am, Fmaj, C, G, Fmaj, G};
     for (int i = 0; i < 8; ++i) {
         const Bar& bar = bars[size_t(i)];
         double b0 = 4.0 * i;
@@ -286,9 +286,9 @@ Audio musicPlay1(int, int) {
 // Play music 2: energetic chiptune, A minor, 140 BPM, 8 bars; pulse lead, triangle arps.
 Audio musicPlay2(int, int) {
     Score s(140, 32);
-    const Bar Am{45, {57, 60, 64}}, Fm{41, {53, 57, 60}}, C{48, {55, 60, 64}}, G{43, {55, 59, 62}},
+    const Bar Am{45, {57, 60, 64}}, Fmaj{41, {53, 57, 60}}, C{48, {55, 60, 64}}, G{43, {55, 59, 62}},
         E{40, {56, 59, 64}};
-    const std::vector<Bar> bars = {Am, Fm, C, G, Am, Fm, G, E};
+    const std::vector<Bar> bars = {Am, Fmaj, C, G, Am, Fmaj, G, E};
     const int arp[] = {0, 1, 2, 3, 2, 1};
     for (int i = 0; i < 8; ++i) {
         const Bar& bar = bars[size_t(i)];

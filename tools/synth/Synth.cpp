@@ -38,6 +38,20 @@ double envelope(double t, double dur, double attack, double tau, double release)
 
 namespace {
 
+// envelope() evaluated sample by sample, with the exponential decay done incrementally.
+struct Env {
+    double dur, attack, release, mul, e = 1;
+    Env(double d, double a, double tau, double r)
+        : dur(d), attack(a), release(r), mul(tau > 0 ? std::exp(-1.0 / (tau * kRate)) : 1.0) {}
+    double next(double t) {
+        double v = (attack > 0 && t < attack) ? t / attack : 1.0;
+        v *= e;
+        if (t > attack) e *= mul;
+        if (release > 0 && t > dur - release) v *= std::max(0.0, (dur - t) / release);
+        return v;
+    }
+};
+
 double polyBlep(double t, double dt) {
     if (t < dt) {
         t /= dt;
@@ -104,6 +118,7 @@ void addTone(Buf& b, const Tone& s) {
     double ratio = std::pow(f1 / s.f0, 1.0 / std::max(1.0, glideN));
     double f = s.f0, phase = 0, lp = 0;
     double a = s.lowpass > 0 ? 1.0 - std::exp(-2 * kPi * s.lowpass / kRate) : 1.0;
+    Env env(s.dur, s.attack, s.tau, s.release);
     for (size_t k = 0; k < n; ++k) {
         double t = double(k) / kRate;
         double fk = f;
@@ -114,7 +129,7 @@ void addTone(Buf& b, const Tone& s) {
         phase -= std::floor(phase);
         if (double(k) < glideN) f *= ratio;
         lp += a * (v - lp);
-        b[i0 + k] += float(s.amp * envelope(t, s.dur, s.attack, s.tau, s.release) * lp);
+        b[i0 + k] += float(s.amp * env.next(t) * lp);
     }
 }
 
@@ -123,23 +138,26 @@ void addNoise(Buf& b, const Noise& s) {
     Rng rng(s.seed);
     Svf svf;
     double fc1 = s.fc1 > 0 ? s.fc1 : s.fc0;
+    Env env(s.dur, s.attack, s.tau, s.release);
     for (size_t k = 0; k < n; ++k) {
         double t = double(k) / kRate;
         double u = s.dur > 0 ? t / s.dur : 0;
         double fc = s.fc0 * std::pow(fc1 / s.fc0, u);
         double v = svf.process(rng.uniform(), fc, s.q, s.filter);
-        b[i0 + k] += float(s.amp * envelope(t, s.dur, s.attack, s.tau, s.release) * v);
+        b[i0 + k] += float(s.amp * env.next(t) * v);
     }
 }
 
 void addBell(Buf& b, const Bell& s) {
     auto [i0, n] = span(b, s.t0, s.dur);
     double wc = 2 * kPi * s.f / kRate, wm = wc * s.ratio;
+    Env env(s.dur, s.attack, s.tau, s.release);
+    double idx = s.index, idxMul = std::exp(-1.0 / (s.indexTau * kRate));
     for (size_t k = 0; k < n; ++k) {
         double t = double(k) / kRate;
-        double idx = s.index * std::exp(-t / s.indexTau);
         double v = std::sin(wc * double(k) + idx * std::sin(wm * double(k)));
-        b[i0 + k] += float(s.amp * envelope(t, s.dur, s.attack, s.tau, s.release) * v);
+        idx *= idxMul;
+        b[i0 + k] += float(s.amp * env.next(t) * v);
     }
 }
 
@@ -153,12 +171,15 @@ void addPluck(Buf& b, const Pluck& s) {
         double ah = std::pow(s.bright, h - 1) / norm;
         double tauh = s.tau / (1.0 + 0.7 * (h - 1));
         double w = 2 * kPi * fh / kRate;
-        double decay = std::exp(-1.0 / (tauh * kRate)), e = 1;
+        // sin(w k) by rotation: exact frequency, no sin() per sample
+        double cr = std::cos(w), sr = std::sin(w), c = 1, si = 0;
+        Env env(s.dur, s.attack, tauh, s.release);
         for (size_t k = 0; k < n; ++k) {
             double t = double(k) / kRate;
-            double env = envelope(t, s.dur, s.attack, 0, s.release) * e;
-            e *= decay;
-            b[i0 + k] += float(s.amp * ah * env * std::sin(w * double(k)));
+            b[i0 + k] += float(s.amp * ah * env.next(t) * si);
+            double c2 = c * cr - si * sr;
+            si = si * cr + c * sr;
+            c = c2;
         }
     }
 }
@@ -250,8 +271,9 @@ void Score::add(const Buf& note, double beat, double gain, double pan, double se
 }
 
 Audio Score::mix(double wet, double room, double damp) {
-    Buf wl = looped(send, [&](Buf& x) { reverb(x, room, damp, 0); });
-    Buf wr = looped(send, [&](Buf& x) { reverb(x, room, damp, 23); });
+    const size_t warm = size_t(4 * kRate);  // the reverb tail is below -100 dB after 4 s
+    Buf wl = looped(send, warm, [&](Buf& x) { reverb(x, room, damp, 0); });
+    Buf wr = looped(send, warm, [&](Buf& x) { reverb(x, room, damp, 23); });
     Audio a;
     a.channels = 2;
     a.loop = true;

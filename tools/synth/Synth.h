@@ -85,14 +85,17 @@ void fadeEdges(Buf& b, double inSec, double outSec);
 void lowpass(Buf& b, double fc);    // one-pole
 void highpass(Buf& b, double fc);   // one-pole
 
-// Runs a stateful effect over two periods of a loop and keeps the second one, so the
-// result is the steady state of the looping signal and its wrap stays continuous.
+// Runs a stateful effect over a loop as it sounds when repeating: the effect first warms up
+// on the last `warm` samples of the loop, then runs over the whole loop, which is kept. Once
+// the effect's memory is shorter than the warm-up, the result is the steady state of the
+// repeating signal and its wrap stays continuous.
 template <class F>
-Buf looped(const Buf& x, F&& effect) {
-    Buf two(x.size() * 2);
-    for (size_t i = 0; i < two.size(); ++i) two[i] = x[i % x.size()];
-    effect(two);
-    return Buf(two.begin() + long(x.size()), two.end());
+Buf looped(const Buf& x, size_t warm, F&& effect) {
+    warm = warm < x.size() ? warm : x.size();
+    Buf y(x.end() - long(warm), x.end());
+    y.insert(y.end(), x.begin(), x.end());
+    effect(y);
+    return Buf(y.begin() + long(warm), y.end());
 }
 
 void reverb(Buf& b, double room, double damp, int spread);  // Freeverb-style, in place, wet only
