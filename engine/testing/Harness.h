@@ -16,11 +16,11 @@
 namespace engine::testing {
 
 struct HarnessOptions {
-    std::string scene;           // opened at once; empty: an empty scene
-    std::string dataDir;         // empty: a fresh temporary folder, removed afterwards
+    std::string scene{};         // opened at once; empty: an empty scene
+    std::string dataDir{};       // empty: a fresh temporary folder, removed afterwards
     std::uint64_t seed = 1;
     bool modules = true;         // install the engine modules (physics, render, audio, input)
-    std::map<std::string, std::string> extra;  // registered command-line options
+    std::map<std::string, std::string> extra{};  // registered command-line options
     int windowW = 540, windowH = 960;
 };
 
