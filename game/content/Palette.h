@@ -1,0 +1,38 @@
+#pragma once
+// The game's colours, in one place: nothing else in the game writes a literal colour.
+#include "engine/core/Math.h"
+
+namespace game::Palette {
+
+using engine::Color;
+
+inline constexpr Color BackgroundTop = Color::RGB(0x241c3a);
+inline constexpr Color BackgroundBottom = Color::RGB(0x2f2550);
+inline constexpr Color Panel = Color::RGB(0x3b3253);
+inline constexpr Color PanelLight = Color::RGB(0x4a4066);
+inline constexpr Color Shadow = Color(0, 0, 0, 0.35f);
+inline constexpr Color Dim = Color(0, 0, 0, 0.6f);
+inline constexpr Color TextPrimary = Color::RGB(0xffffff);
+inline constexpr Color TextSecondary = Color::RGB(0xdbd5e4);
+inline constexpr Color TextDark = Color::RGB(0x241c3a);
+inline constexpr Color Greyed = Color::RGB(0x3b3253);
+inline constexpr Color Accent = Color::RGB(0xffd34d);
+inline constexpr Color Coin = Color::RGB(0xffc83d);
+inline constexpr Color Gem = Color::RGB(0x4de1ff);
+inline constexpr Color Danger = Color::RGB(0xff5d73);
+inline constexpr Color Ball = Color::RGB(0xffffff);
+inline constexpr Color AimLine = Color::RGB(0xffffff);
+inline constexpr Color Pickup = Color::RGB(0x7dff9a);
+
+// Brick ramp from weakest (cool) to strongest (hot); each keeps white numbers legible.
+inline constexpr int BrickRampSize = 24;
+inline constexpr Color BrickRamp[BrickRampSize] = {
+    Color::RGB(0x158471), Color::RGB(0x15845c), Color::RGB(0x168648), Color::RGB(0x168633),
+    Color::RGB(0x16861d), Color::RGB(0x248616), Color::RGB(0x398415), Color::RGB(0x4c8115),
+    Color::RGB(0x607f15), Color::RGB(0x707b14), Color::RGB(0x7f7615), Color::RGB(0x916f18),
+    Color::RGB(0xa7651b), Color::RGB(0xbf551f), Color::RGB(0xd53c23), Color::RGB(0xdd2f37),
+    Color::RGB(0xdc2a55), Color::RGB(0xdc2674), Color::RGB(0xd72393), Color::RGB(0xd022b0),
+    Color::RGB(0xc921ca), Color::RGB(0xba2fdd), Color::RGB(0x9e3adf), Color::RGB(0x7e3adf),
+};
+
+}  // namespace game::Palette
