@@ -89,12 +89,12 @@ Audio buttonPop(int dir, int) {
 }
 
 Audio playIn(int, int) {
-    Buf b = makeBuf(0.5);
+    Buf b = makeBuf(0.48);
     addNoise(b, {.dur = 0.34, .amp = 0.9, .attack = 0.2, .tau = 0, .release = 0.14, .fc0 = 400, .fc1 = 5000,
                  .q = 1.0, .seed = 41});
     pluck(b, 0.16, 84, 0.45, 0.12, 0.3);
-    pluck(b, 0.21, 88, 0.45, 0.12, 0.28);
-    pluck(b, 0.26, 91, 0.5, 0.14, 0.24);
+    pluck(b, 0.21, 88, 0.45, 0.12, 0.27);
+    pluck(b, 0.26, 91, 0.5, 0.14, 0.22);
     return mono(b);
 }
 
@@ -363,8 +363,8 @@ Audio rocketReady(int, int) {
 }
 
 Audio rocketLaunch(int, int) {
-    Buf b = makeBuf(0.5);
-    addNoise(b, {.dur = 0.5, .amp = 1.6, .attack = 0.04, .tau = 0.2, .release = 0.1, .fc0 = 300, .fc1 = 3500,
+    Buf b = makeBuf(0.48);
+    addNoise(b, {.dur = 0.48, .amp = 1.6, .attack = 0.04, .tau = 0.2, .release = 0.1, .fc0 = 300, .fc1 = 3500,
                  .q = 0.9, .seed = 171});
     addNoise(b, {.dur = 0.45, .amp = 1.0, .attack = 0.01, .tau = 0.15, .release = 0.1, .filter = F::LowPass,
                  .fc0 = 400, .seed = 172});

@@ -236,13 +236,13 @@ Audio musicPlay0(int, int) {
         const Bar& bar = bars[size_t(i)];
         double b0 = 4.0 * i;
         chordAt(s, bar, b0, 3.9, instPad, 0.05, 0, 0.4);
-        for (double off : {0.5, 1.5, 2.5, 3.5}) chordAt(s, bar, b0 + off, 0.3, instMallet, 0.13, -0.3, 0.3);
-        s.add(instBass(bar.bass, 0.85 * s.beatSec), b0 + 0, 0.5, 0, 0.05);
-        s.add(instBass(bar.bass, 0.4 * s.beatSec), b0 + 1.5, 0.4, 0, 0.05);
-        s.add(instBass(bar.bass + 7, 0.85 * s.beatSec), b0 + 2, 0.45, 0, 0.05);
-        s.add(instBass(bar.bass + 12, 0.4 * s.beatSec), b0 + 3.5, 0.35, 0, 0.05);
-        s.add(kick(), b0 + 0, 0.7, 0, 0);
-        s.add(kick(), b0 + 2, 0.7, 0, 0);
+        for (double off : {0.5, 1.5, 2.5, 3.5}) chordAt(s, bar, b0 + off, 0.3, instMallet, 0.16, -0.3, 0.3);
+        s.add(instBass(bar.bass, 0.85 * s.beatSec), b0 + 0, 0.3, 0, 0.05);
+        s.add(instBass(bar.bass, 0.4 * s.beatSec), b0 + 1.5, 0.24, 0, 0.05);
+        s.add(instBass(bar.bass + 7, 0.85 * s.beatSec), b0 + 2, 0.27, 0, 0.05);
+        s.add(instBass(bar.bass + 12, 0.4 * s.beatSec), b0 + 3.5, 0.22, 0, 0.05);
+        s.add(kick(), b0 + 0, 0.5, 0, 0);
+        s.add(kick(), b0 + 2, 0.5, 0, 0);
         s.add(clap(uint64_t(10 + i)), b0 + 1, 0.3, 0.1, 0.25);
         if (i == 7) {  // a little fill into the loop point
             for (int k = 0; k < 4; ++k) s.add(snare(uint64_t(40 + k)), b0 + 3 + 0.25 * k, 0.12 + 0.05 * k, 0.15, 0.2);
@@ -254,7 +254,7 @@ Audio musicPlay0(int, int) {
     melody(s,
            "3 5 1' - 7 - 5 - | 2 5 7 - 6 - 5 - | 1 3 6 - 5 - 3 - | 6 - 5 - 4 - . . |"
            "3 5 1' - 7 - 5 - | 2 5 7 - 2' - 1' - | 6 - 1' - 6 5 4 - | 5 - 4 - 3 - 2 -",
-           {72, false}, 0.5, instPluck, 0.42, 0.15, 0.25);
+           {72, false}, 0.5, instPluck, 0.6, 0.15, 0.25);
     return s.mix(0.8, 0.6, 0.4);
 }
 
@@ -266,12 +266,12 @@ Audio musicPlay1(int, int) {
     for (int i = 0; i < 4; ++i) {
         const Bar& bar = bars[size_t(i)];
         double b0 = 4.0 * i;
-        chordAt(s, bar, b0 + 0, 1.4, instEPiano, 0.11, -0.15, 0.35);
-        chordAt(s, bar, b0 + 1.5, 0.4, instEPiano, 0.08, -0.15, 0.35);
-        chordAt(s, bar, b0 + 2.5, 1.3, instEPiano, 0.1, -0.15, 0.35);
-        s.add(instBass(bar.bass, 1.9 * s.beatSec), b0 + 0, 0.5, 0, 0.05);
-        s.add(instBass(bar.bass, 0.4 * s.beatSec), b0 + 2.5, 0.4, 0, 0.05);
-        s.add(instBass(bar.bass + 7, 0.9 * s.beatSec), b0 + 3, 0.4, 0, 0.05);
+        chordAt(s, bar, b0 + 0, 1.4, instEPiano, 0.15, -0.15, 0.35);
+        chordAt(s, bar, b0 + 1.5, 0.4, instEPiano, 0.11, -0.15, 0.35);
+        chordAt(s, bar, b0 + 2.5, 1.3, instEPiano, 0.14, -0.15, 0.35);
+        s.add(instBass(bar.bass, 1.9 * s.beatSec), b0 + 0, 0.4, 0, 0.05);
+        s.add(instBass(bar.bass, 0.4 * s.beatSec), b0 + 2.5, 0.32, 0, 0.05);
+        s.add(instBass(bar.bass + 7, 0.9 * s.beatSec), b0 + 3, 0.32, 0, 0.05);
         s.add(kick(), b0 + 0, 0.6, 0, 0);
         s.add(kick(), b0 + 2.5, 0.5, 0, 0);
         s.add(rim(uint64_t(10 + i)), b0 + 1, 0.22, 0.2, 0.3);
@@ -296,11 +296,11 @@ Audio musicPlay2(int, int) {
         for (int k = 0; k < 16; ++k) {
             int j = arp[k % 6];
             double m = j == 3 ? bar.chord[0] + 12 : bar.chord[size_t(j)];
-            s.add(instTri(m, 0.2 * s.beatSec), b0 + 0.25 * k, k % 4 ? 0.13 : 0.18, k % 2 ? 0.35 : -0.35, 0.15);
+            s.add(instTri(m, 0.2 * s.beatSec), b0 + 0.25 * k, k % 4 ? 0.26 : 0.34, k % 2 ? 0.35 : -0.35, 0.15);
         }
         for (int k = 0; k < 8; ++k)
-            s.add(instChipBass(bar.bass + (k % 2 ? 12 : 0), 0.4 * s.beatSec), b0 + 0.5 * k, 0.28, 0, 0.02);
-        for (int k = 0; k < 4; ++k) s.add(kick(), b0 + k, 0.55, 0, 0);
+            s.add(instChipBass(bar.bass + (k % 2 ? 12 : 0), 0.4 * s.beatSec), b0 + 0.5 * k, 0.22, 0, 0.02);
+        for (int k = 0; k < 4; ++k) s.add(kick(), b0 + k, 0.42, 0, 0);
         s.add(snare(uint64_t(300 + i)), b0 + 1, 0.3, 0.1, 0.2);
         if (i == 7) {
             for (int k = 0; k < 4; ++k) s.add(snare(uint64_t(320 + k)), b0 + 3 + 0.25 * k, 0.12 + 0.06 * k, 0.1, 0.2);
