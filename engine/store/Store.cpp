@@ -514,7 +514,7 @@ std::string Store::ResolveDataDir(const std::string& cliDir) {
         return std::string(v ? v : "");
     };
     if (std::string v = env("VOLLEY_DATA_DIR"); !v.empty()) return v;
-    // XDG Base Directory spec: a relative path in XDG_DATA_HOME is invalid and ignored.
+    // XDG base-directory rule: a relative path in XDG_DATA_HOME is invalid and ignored.
     if (std::string x = env("XDG_DATA_HOME"); !x.empty() && x[0] == '/')
         return (fs::path(x) / "volley").string();
     std::string home = env("HOME");

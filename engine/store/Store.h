@@ -63,7 +63,7 @@ public:
     const std::string& Path() const { return path_; }
 
     // --data-dir if given, else $VOLLEY_DATA_DIR, else $XDG_DATA_HOME/volley (absolute paths
-    // only, per the XDG spec), else $HOME/.local/share/volley (HOME from the password
+    // only, as the XDG rules say), else $HOME/.local/share/volley (HOME from the password
     // database when unset), else "volley-data" in the working directory.
     static std::string ResolveDataDir(const std::string& cliDir);
 
