@@ -14,11 +14,17 @@
 namespace engine {
 namespace {
 App* g_current = nullptr;
+int g_generation = 0;
 constexpr double kHeadlessDt = 1.0 / 60.0;
 constexpr double kMaxFrameDt = 1.0 / 3.0;
 }  // namespace
 
-App::App(AppConfig cfg) : cfg_(std::move(cfg)) { g_current = this; }
+App::App(AppConfig cfg) : cfg_(std::move(cfg)) {
+    g_current = this;
+    ++g_generation;
+}
+
+int App::Generation() { return g_generation; }
 
 App::~App() {
     Shutdown();

@@ -20,6 +20,8 @@ public:
     explicit App(AppConfig cfg);
     ~App();
     static App* Current();
+    // Counts apps started in this process; state kept across apps (tests) can tell a new run.
+    static int Generation();
 
     // Opens the store, seeds the random stream, starts the modules and the first scene.
     bool Init(const std::string& firstScene);

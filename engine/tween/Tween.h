@@ -63,7 +63,9 @@ public:
 protected:
     void Capture(bool relative) override {
         start_ = get_();
-        if (relative) end_ = start_ + end_;
+        if constexpr (requires(T a, T b) { a + b; }) {
+            if (relative) end_ = start_ + end_;
+        }
     }
     void Apply(float k) override { set_(Mix(start_, end_, k)); }
 
