@@ -1,0 +1,91 @@
+#pragma once
+// The player's record. Every property reads or writes the player store at each use:
+// nothing is cached, so there is nothing to load or save and nothing to go stale.
+// The keys, types and defaults below are the layout of saved data on players' devices;
+// changing one loses what players have stored under it.
+#include <memory>
+#include <string>
+
+namespace engine {
+class Sprite;
+}
+
+namespace game {
+
+class GameData {
+public:
+    static int BestScore();
+    static void SetBestScore(int value);
+    static int BestTurn();
+    static void SetBestTurn(int value);
+
+    static float PlayerExp();
+    static void SetPlayerExp(float value);
+    // Experience that completes the current level: L + 500 * L * (5 * L - 5), in 32-bit
+    // integers (it wraps, as stored levels never get near that far).
+    static float PlayerMaxExp();
+    static int PlayerLevel();
+    static void SetPlayerLevel(int value);
+
+    static int ReviewCount();
+    static void SetReviewCount(int value);
+    static bool ReviewSuccess();
+    static void SetReviewSuccess(bool value);
+
+    // The run a later start may resume from.
+    static int Save_Turn();
+    static void SetSave_Turn(int value);
+    static int Save_Score();
+    static void SetSave_Score(int value);
+    // Second names for Save_Turn / Save_Score: the same keys, not keys of their own.
+    static int Turn();
+    static void SetTurn(int value);
+    static int Score();
+    static void SetScore(int value);
+
+    static int Select_Icon();
+    static void SetSelect_Icon(int value);
+
+    static int CountPlay();
+    static void SetCountPlay(int value);
+    static int CountBreakBricks();
+    static void SetCountBreakBricks(int value);
+    static int CountAllClear();
+    static void SetCountAllClear(int value);
+    static int CountLuckyBonus();
+    static void SetCountLuckyBonus(int value);
+    static int CountHighestCombo();
+    static void SetCountHighestCombo(int value);
+
+    static int BgmCount();
+    static void SetBgmCount(int value);
+    static bool RandomADs();
+    static void SetRandomADs(bool value);
+    static std::string CountryCode();
+    static void SetCountryCode(const std::string& value);
+    static std::string NickName();
+    static void SetNickName(const std::string& value);
+    static bool HapticOff();
+    static void SetHapticOff(bool value);
+    static bool AutoLogin();
+    static void SetAutoLogin(bool value);
+
+    // Writing a currency also refreshes the coin and gem bar of the common UI layer,
+    // which creates the play manager if it does not exist yet.
+    static int Coin();
+    static void SetCoin(int value);
+    static int Gem();
+    static void SetGem(int value);
+
+    static int SelectBallNum();
+    static void SetSelectBallNum(int value);
+
+    // Adds the finished run's counters of the play manager into the stored totals.
+    // The run counters are left as they are; the play scene resets them when it starts.
+    static void SaveData();
+
+    // The picture every avatar image shows; not stored. Set by the home screen.
+    static inline std::shared_ptr<engine::Sprite> Avatar;
+};
+
+}  // namespace game

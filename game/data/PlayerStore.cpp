@@ -1,0 +1,13 @@
+#include "game/data/PlayerStore.h"
+
+#include "engine/app/App.h"
+
+namespace game {
+
+engine::Store& PlayerStore() {
+    if (engine::App* app = engine::App::Current()) return app->store();
+    static engine::Store closed;
+    return closed;
+}
+
+}  // namespace game

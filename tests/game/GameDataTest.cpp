@@ -1,0 +1,299 @@
+// The player record: keys, types and defaults on a fresh store, the shared resume keys,
+// booleans as integers, the level curve, the run totals, and writes that survive kill -9.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/testing/Harness.h"
+#include "game/data/BoolPrefs.h"
+#include "game/data/Data.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerStore.h"
+#include "game/scenes/CtrBase.h"
+#include "game/scenes/PlayManager.h"
+
+using engine::testing::Harness;
+using engine::testing::HarnessOptions;
+using game::BoolPrefs;
+using game::Data;
+using game::GameData;
+using game::PlayerStore;
+
+namespace {
+
+struct IntProperty {
+    const char* name;
+    const char* key;
+    int (*get)();
+    void (*set)(int);
+    int def;
+};
+
+// Coin and Gem are left out here: their writes also reach the play manager (own test).
+const IntProperty kInts[] = {
+    {"BestScore", "BestScore", GameData::BestScore, GameData::SetBestScore, 0},
+    {"BestTurn", "BestTurn", GameData::BestTurn, GameData::SetBestTurn, 0},
+    {"PlayerLevel", "PlayerLevel", GameData::PlayerLevel, GameData::SetPlayerLevel, 1},
+    {"ReviewCount", "ReviewCount", GameData::ReviewCount, GameData::SetReviewCount, 0},
+    {"Save_Turn", "Save_Turn", GameData::Save_Turn, GameData::SetSave_Turn, 0},
+    {"Save_Score", "Save_Score", GameData::Save_Score, GameData::SetSave_Score, 0},
+    {"Turn", "Save_Turn", GameData::Turn, GameData::SetTurn, 0},
+    {"Score", "Save_Score", GameData::Score, GameData::SetScore, 0},
+    {"Select_Icon", "Select_Icon", GameData::Select_Icon, GameData::SetSelect_Icon, 0},
+    {"CountPlay", "CountPlay", GameData::CountPlay, GameData::SetCountPlay, 0},
+    {"CountBreakBricks", "CountBreakBricks", GameData::CountBreakBricks, GameData::SetCountBreakBricks, 0},
+    {"CountAllClear", "CountAllClear", GameData::CountAllClear, GameData::SetCountAllClear, 0},
+    {"CountLuckyBonus", "CountLuckyBonus", GameData::CountLuckyBonus, GameData::SetCountLuckyBonus, 0},
+    {"CountHighestCombo", "CountHighestCombo", GameData::CountHighestCombo, GameData::SetCountHighestCombo, 0},
+    {"BgmCount", "BgmCount", GameData::BgmCount, GameData::SetBgmCount, 0},
+    {"SelectBallNum", "SelectBallNum", GameData::SelectBallNum, GameData::SetSelectBallNum, 0},
+};
+
+struct BoolProperty {
+    const char* key;
+    bool (*get)();
+    void (*set)(bool);
+};
+
+const BoolProperty kBools[] = {
+    {"ReviewSuccess", GameData::ReviewSuccess, GameData::SetReviewSuccess},
+    {"RandomADs", GameData::RandomADs, GameData::SetRandomADs},
+    {"HapticOff", GameData::HapticOff, GameData::SetHapticOff},
+    {"AutoLogin", GameData::AutoLogin, GameData::SetAutoLogin},
+};
+
+HarnessOptions Quiet(std::string dataDir = {}) {
+    HarnessOptions o;
+    o.modules = false;
+    o.dataDir = std::move(dataDir);
+    return o;
+}
+
+}  // namespace
+
+TEST(GameData, FreshInstallationReadsEveryDefault) {
+    Harness h(Quiet());
+    for (const auto& p : kInts) EXPECT_EQ(p.get(), p.def) << p.name;
+    for (const auto& p : kBools) EXPECT_FALSE(p.get()) << p.key;
+    EXPECT_EQ(GameData::Coin(), 0);
+    EXPECT_EQ(GameData::Gem(), 0);
+    EXPECT_EQ(GameData::PlayerExp(), 0.0f);
+    EXPECT_EQ(GameData::PlayerMaxExp(), 1.0f);
+    EXPECT_EQ(GameData::CountryCode(), "us");
+    EXPECT_EQ(GameData::NickName(), "");
+    EXPECT_EQ(Data::VolumeMusic(), 1.0f);
+    EXPECT_EQ(Data::VolumeEffect(), 1.0f);
+    EXPECT_EQ(GameData::Avatar, nullptr);
+    // Reading wrote nothing: defaults are not stored.
+    for (const auto& p : kInts) EXPECT_FALSE(PlayerStore().Has(p.key)) << p.key;
+}
+
+// Each write lands under its own key with its own type and leaves every other key alone;
+// Turn/Score are the same values as Save_Turn/Save_Score.
+TEST(GameData, EachPropertyWritesItsKeyAndNothingElse) {
+    Harness h(Quiet());
+    std::map<std::string, int> model;  // key -> value last written
+    auto expectAll = [&](const std::string& after) {
+        for (const auto& q : kInts) {
+            auto it = model.find(q.key);
+            EXPECT_EQ(q.get(), it == model.end() ? q.def : it->second) << q.name << " after writing " << after;
+        }
+    };
+    int value = 11;
+    for (const auto& p : kInts) {
+        value += 7;
+        p.set(value);
+        model[p.key] = value;
+        EXPECT_EQ(PlayerStore().GetInt(p.key, INT_MIN), value) << p.name;  // an int under that key
+        expectAll(p.name);
+    }
+}
+
+TEST(GameData, TurnAndScoreAreSecondNamesOfTheSavedRun) {
+    Harness h(Quiet());
+    GameData::SetTurn(37);
+    EXPECT_EQ(GameData::Save_Turn(), 37);
+    GameData::SetSave_Turn(41);
+    EXPECT_EQ(GameData::Turn(), 41);
+    GameData::SetScore(1200);
+    EXPECT_EQ(GameData::Save_Score(), 1200);
+    GameData::SetSave_Score(990);
+    EXPECT_EQ(GameData::Score(), 990);
+    EXPECT_FALSE(PlayerStore().Has("Turn"));
+    EXPECT_FALSE(PlayerStore().Has("Score"));
+}
+
+TEST(GameData, FloatsAndStringsRoundTripUnderTheirKeys) {
+    Harness h(Quiet());
+    GameData::SetPlayerExp(1234.5f);
+    GameData::SetCountryCode("kr");
+    GameData::SetNickName("Ünïcode 🏐 name");
+    Data::SetVolumeMusic(0.25f);
+    Data::SetVolumeEffect(0.0f);
+    EXPECT_EQ(PlayerStore().GetFloat("PlayerExp", -1), 1234.5f);
+    EXPECT_EQ(PlayerStore().GetString("CountryCode"), "kr");
+    EXPECT_EQ(PlayerStore().GetString("NickName"), "Ünïcode 🏐 name");
+    EXPECT_EQ(PlayerStore().GetFloat("VolumeMusic", -1), 0.25f);
+    EXPECT_EQ(PlayerStore().GetFloat("VolumeEffect", -1), 0.0f);
+    EXPECT_EQ(GameData::PlayerExp(), 1234.5f);
+    EXPECT_EQ(Data::VolumeEffect(), 0.0f);  // a stored 0 is not the default
+}
+
+TEST(BoolPrefs, OnlyAStoredOneReadsTrue) {
+    Harness h(Quiet());
+    struct Case { int stored; bool reads; };
+    for (Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}, Case{INT_MAX, false}}) {
+        PlayerStore().SetInt("HapticOff", c.stored);
+        EXPECT_EQ(BoolPrefs::GetBool("HapticOff"), c.reads) << c.stored;
+        EXPECT_EQ(GameData::HapticOff(), c.reads) << c.stored;
+    }
+    EXPECT_FALSE(BoolPrefs::GetBool("never written"));
+    PlayerStore().SetString("AutoLogin", "1");  // not an integer
+    EXPECT_FALSE(GameData::AutoLogin());
+    for (const auto& p : kBools) {
+        p.set(true);
+        EXPECT_EQ(PlayerStore().GetInt(p.key, -5), 1) << p.key;
+        EXPECT_TRUE(p.get()) << p.key;
+        p.set(false);
+        EXPECT_EQ(PlayerStore().GetInt(p.key, -5), 0) << p.key;
+        EXPECT_FALSE(p.get()) << p.key;
+    }
+}
+
+TEST(GameData, PlayerMaxExpFollowsTheLevelIn32BitIntegers) {
+    Harness h(Quiet());
+    struct Case { int level; std::int32_t need; };
+    const Case cases[] = {
+        {1, 1}, {2, 5002}, {3, 15003}, {10, 225010},
+        {927, 2146005927},    // the last level below the int range's top
+        {928, -2144326368},   // 2150640928 wrapped
+        {1000, -1797466296},  // 2497501000 wrapped
+        {0, 0},
+    };
+    for (Case c : cases) {
+        GameData::SetPlayerLevel(c.level);
+        EXPECT_EQ(GameData::PlayerMaxExp(), static_cast<float>(c.need)) << "level " << c.level;
+    }
+}
+
+TEST(GameData, SaveDataAddsTheRunCountersToTheTotals) {
+    Harness h(Quiet());
+    GameData::SetCountPlay(4);
+    GameData::SetCountBreakBricks(100);
+    GameData::SetCountAllClear(2);
+    GameData::SetCountLuckyBonus(1);
+    GameData::SetCountHighestCombo(0);
+    auto* pm = game::PlayManager::Instance();
+    ASSERT_NE(pm, nullptr);
+    pm->countPlay = 1;
+    pm->countBreakeBrick = 57;
+    pm->countAllClear = 3;
+    pm->countLuckyBonus = 2;
+    pm->countHighestCombo = 9;
+
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountPlay(), 5);
+    EXPECT_EQ(GameData::CountBreakBricks(), 157);
+    EXPECT_EQ(GameData::CountAllClear(), 5);
+    EXPECT_EQ(GameData::CountLuckyBonus(), 3);
+    EXPECT_EQ(GameData::CountHighestCombo(), 9);
+    // The run's own counters are the play scene's to reset, not SaveData's.
+    EXPECT_EQ(pm->countBreakeBrick, 57);
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountBreakBricks(), 214);
+
+    // A total at the top of the int range stays there instead of turning negative.
+    GameData::SetCountBreakBricks(INT_MAX - 10);
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountBreakBricks(), INT_MAX);
+}
+
+TEST(GameData, CurrencyWritesStoreAndReachThePlayManager) {
+    Harness h(Quiet());
+    EXPECT_EQ(engine::Find<game::PlayManager>(), nullptr);
+    GameData::SetCoin(250);
+    EXPECT_EQ(GameData::Coin(), 250);
+    EXPECT_EQ(PlayerStore().GetInt("Coin", -1), 250);
+    EXPECT_NE(engine::Find<game::PlayManager>(), nullptr);
+    GameData::SetGem(12);
+    EXPECT_EQ(GameData::Gem(), 12);
+    EXPECT_EQ(PlayerStore().GetInt("Gem", -1), 12);
+    EXPECT_EQ(GameData::Coin(), 250);
+}
+
+// Written through the game's own accessors in a process that is then killed outright;
+// a new app on the same data dir reads everything back.
+TEST(GameData, WritesSurviveTheProcessBeingKilled) {
+    char tmpl[] = "/tmp/volley-gamedata-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    fflush(nullptr);
+    pid_t pid = fork();  // before any Harness exists in this process
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        engine::Log::SetQuiet(true);
+        {
+            Harness child(Quiet(dir));
+            GameData::SetBestScore(98765);
+            GameData::SetTurn(321);
+            GameData::SetPlayerLevel(7);
+            GameData::SetPlayerExp(412.75f);
+            GameData::SetNickName("Killed Mid-Run");
+            GameData::SetCountryCode("de");
+            GameData::SetHapticOff(true);
+            GameData::SetCoin(4321);
+            Data::SetVolumeMusic(0.5f);
+            raise(SIGKILL);
+        }
+        _exit(3);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    {
+        Harness h(Quiet(dir));
+        EXPECT_EQ(GameData::BestScore(), 98765);
+        EXPECT_EQ(GameData::Save_Turn(), 321);
+        EXPECT_EQ(GameData::PlayerLevel(), 7);
+        EXPECT_EQ(GameData::PlayerExp(), 412.75f);
+        EXPECT_EQ(GameData::NickName(), "Killed Mid-Run");
+        EXPECT_EQ(GameData::CountryCode(), "de");
+        EXPECT_TRUE(GameData::HapticOff());
+        EXPECT_EQ(GameData::Coin(), 4321);
+        EXPECT_EQ(Data::VolumeMusic(), 0.5f);
+        EXPECT_EQ(GameData::Score(), 0);  // never written
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(Data, SystemLanguageLetters) {
+    using L = engine::SystemLanguage;
+    struct Case { L language; const char* code; };
+    const Case cases[] = {
+        {L::Afrikaans, "af"}, {L::Belarusian, "by"}, {L::Chinese, "zh"}, {L::English, "us"},
+        {L::Hebrew, "iw"}, {L::Indonesian, "in"}, {L::Japanese, "jp"}, {L::Korean, "kr"},
+        {L::SerboCroatian, "sh"}, {L::Vietnamese, "vi"}, {L::ChineseSimplified, "US"},
+        {L::ChineseTraditional, "US"}, {L::Unknown, "un"},
+        {static_cast<L>(43), "US"}, {static_cast<L>(1000), "US"}, {static_cast<L>(-1), "US"},
+    };
+    for (Case c : cases)
+        EXPECT_EQ(Data::GetSystemLanguageLetter(c.language), c.code) << static_cast<int>(c.language);
+
+    // The device's own language goes through the same table.
+    engine::Device::SetSystemLanguageOverride(L::Ukrainian);
+    EXPECT_EQ(Data::GetSystemLanguageLetter(), "uk");
+    engine::Device::SetSystemLanguageOverride(std::nullopt);
+}
