@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "engine/app/CommandLine.h"
+#include "game/scenes/ScenesContent.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void Setup() {
     if (done) return;
     done = true;
     RegisterGameOptions();
+    RegisterScenesContent();
 }
 
 const char* FirstScene() { return "3_Play"; }

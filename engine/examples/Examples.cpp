@@ -3,9 +3,13 @@
 namespace engine::examples {
 
 void RegisterRoutinesExample();
+void RegisterRenderExample();
+void RegisterUiExample();
 
 void RegisterExamples() {
     RegisterRoutinesExample();
+    RegisterRenderExample();
+    RegisterUiExample();
 }
 
 }  // namespace engine::examples

@@ -6,6 +6,9 @@
 #include "engine/app/Modules.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine::testing {
 
@@ -69,5 +72,71 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double timeoutSeconds)
 }
 
 bool Harness::LoadScene(const std::string& name) { return Scenes::LoadNow(name); }
+
+void Harness::Press(Vec2 p) {
+    Input::InjectPress(p.x, p.y);
+    Frames(1);
+}
+
+void Harness::Drag(Vec2 p) {
+    Input::InjectMove(p.x, p.y);
+    Frames(1);
+}
+
+void Harness::Release(Vec2 p) {
+    Input::InjectRelease(p.x, p.y);
+    Frames(1);
+}
+
+Vec2 Harness::WorldToScreen(Vec2 world) {
+    if (Camera* cam = Camera::main()) return cam->WorldToScreen(Vec3{world.x, world.y, 0});
+    Vec2 vp = Camera::CurrentViewport();
+    return Camera::MakeView(nullptr, nullptr, static_cast<int>(vp.x), static_cast<int>(vp.y)).ToScreen(world);
+}
+
+void Harness::PressWorld(Vec2 w) { Press(WorldToScreen(w)); }
+void Harness::DragWorld(Vec2 w) { Drag(WorldToScreen(w)); }
+void Harness::ReleaseWorld(Vec2 w) { Release(WorldToScreen(w)); }
+
+GameObject* Harness::Find(const std::string& nameOrPath) const { return World::Get().FindObject(nameOrPath); }
+
+bool Harness::ScreenCenterOf(const std::string& nameOrPath, Vec2& out) const {
+    GameObject* go = Find(nameOrPath);
+    UiRect* r = go ? go->Get<UiRect>() : nullptr;
+    if (!r) return false;
+    out = r->ScreenCenter();
+    return true;
+}
+
+bool Harness::Click(const std::string& nameOrPath) {
+    Vec2 c;
+    if (!ScreenCenterOf(nameOrPath, c)) return false;
+    Press(c);
+    Release(c);
+    return true;
+}
+
+void Harness::Type(const std::string& text) {
+    std::string chunk;
+    auto flush = [&] {
+        if (!chunk.empty()) Input::InjectText(chunk);
+        chunk.clear();
+    };
+    for (char c : text) {
+        if (c == '\n' || c == '\b') {
+            flush();
+            Input::InjectKey(c == '\n' ? Key::Return : Key::Backspace);
+        } else {
+            chunk += c;
+        }
+    }
+    flush();
+    Frames(1);
+}
+
+void Harness::Back() {
+    Input::InjectBack();
+    Frames(1);
+}
 
 }  // namespace engine::testing

@@ -12,6 +12,11 @@
 #include "engine/app/App.h"
 #include "engine/app/Trace.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::testing {
 
@@ -39,6 +44,27 @@ public:
     // Steps frames until pred() is true; false if timeoutSeconds of virtual time pass first.
     bool RunUntil(const std::function<bool()>& pred, double timeoutSeconds);
     bool LoadScene(const std::string& name);  // at once
+
+    // Input, as a player would give it. Each call queues the event and runs one frame, so
+    // its effect is visible when the call returns. Screen points are window pixels (y down).
+    void Press(Vec2 screen);
+    void Drag(Vec2 screen);     // the pointer moves (held or not)
+    void Release(Vec2 screen);
+    // The same at world points, seen through the main camera (or the default view).
+    void PressWorld(Vec2 world);
+    void DragWorld(Vec2 world);
+    void ReleaseWorld(Vec2 world);
+    // Presses the centre of a UI element and releases it a frame later. False (and nothing
+    // is pressed) if no active object has that name or path, or it is not a UI element.
+    bool Click(const std::string& nameOrPath);
+    // Types text into the focused field; '\n' presses Return, '\b' Backspace.
+    void Type(const std::string& text);
+    void Back();  // a tap of the back key
+    // An active object by name or by "a/b/c" path (the end of its path from the root).
+    GameObject* Find(const std::string& nameOrPath) const;
+    // A UI element's centre in window pixels; false if there is no such element.
+    bool ScreenCenterOf(const std::string& nameOrPath, Vec2& out) const;
+    static Vec2 WorldToScreen(Vec2 world);
 
     const std::vector<LogLine>& Log() const { return engine::Log::Captured(); }
     bool Logged(const std::string& fragment) const { return engine::Log::Contains(fragment); }

@@ -16,6 +16,8 @@ inline constexpr Color TextPrimary = Color::RGB(0xffffff);
 inline constexpr Color TextSecondary = Color::RGB(0xdbd5e4);
 inline constexpr Color TextDark = Color::RGB(0x241c3a);
 inline constexpr Color Greyed = Color::RGB(0x3b3253);
+// A control that is switched off but must still be seen (a muted volume icon).
+inline constexpr Color Muted = Color::RGB(0x8a80a3);
 inline constexpr Color Accent = Color::RGB(0xffd34d);
 inline constexpr Color Coin = Color::RGB(0xffc83d);
 inline constexpr Color Gem = Color::RGB(0x4de1ff);
@@ -23,6 +25,11 @@ inline constexpr Color Danger = Color::RGB(0xff5d73);
 inline constexpr Color Ball = Color::RGB(0xffffff);
 inline constexpr Color AimLine = Color::RGB(0xffffff);
 inline constexpr Color Pickup = Color::RGB(0x7dff9a);
+// Play field.
+inline constexpr Color HudBand = Color::RGB(0x1b1530);         // behind the score and the turn
+inline constexpr Color FieldLine = Color(1, 1, 1, 0.22f);       // the launcher line
+inline constexpr Color BrickHighlight = Color(1, 1, 1, 0.10f);  // the lit upper half of a brick
+inline constexpr Color HitSpark = Color(1, 1, 1, 0.9f);         // sparks where a ball hits
 
 // Brick ramp from weakest (cool) to strongest (hot); each keeps white numbers legible.
 inline constexpr int BrickRampSize = 24;
@@ -34,5 +41,23 @@ inline constexpr Color BrickRamp[BrickRampSize] = {
     Color::RGB(0xdc2a55), Color::RGB(0xdc2674), Color::RGB(0xd72393), Color::RGB(0xd022b0),
     Color::RGB(0xc921ca), Color::RGB(0xba2fdd), Color::RGB(0x9e3adf), Color::RGB(0x7e3adf),
 };
+
+// Combo pictures "x1" … "x10", from calm to hot, with a dark rim that reads on any brick.
+inline constexpr int ComboRampSize = 10;
+inline constexpr Color ComboRamp[ComboRampSize] = {
+    Color::RGB(0xffffff), Color::RGB(0xd8f7ff), Color::RGB(0x9cecff), Color::RGB(0x7dff9a),
+    Color::RGB(0xd4ff5c), Color::RGB(0xffd34d), Color::RGB(0xffa03d), Color::RGB(0xff6b4a),
+    Color::RGB(0xff4d8d), Color::RGB(0xc46bff),
+};
+inline constexpr Color ComboRim = Color::RGB(0x1a1330);
+// Bonus banners: the ribbon behind "ALL CLEAR" and the lucky burst.
+inline constexpr Color BannerRibbon = Color::RGB(0x6a4bd6);
+inline constexpr Color BannerRibbonDark = Color::RGB(0x4a33a3);
+// The rocket's exhaust, and the tint of its target areas.
+inline constexpr Color RocketFlame = Color::RGB(0xff9a3d);
+inline constexpr Color RocketSmoke = Color(0.86f, 0.84f, 0.9f, 0.0f);
+inline constexpr Color RocketAreaTint = Color(1.0f, 0.827f, 0.302f, 0.18f);
+// The experience bar's empty track.
+inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
 
 }  // namespace game::Palette

@@ -1,0 +1,190 @@
+#include "engine/audio/AudioModule.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "engine/app/App.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 256;  // grown on demand, a burst of clicks never steals the music
+
+AudioModule* g_instance = nullptr;
+std::vector<AudioModule::PlayRecord> g_played;
+// Clips by file: the game asks for a clip on every play, the disk is read once.
+std::map<std::string, std::shared_ptr<AudioClip>> g_cache;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+float SecondsOf(Uint32 bytes, int freq, Uint16 format, int channels) {
+    const int frame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    if (freq <= 0 || frame <= 0) return 0;
+    return static_cast<float>(static_cast<double>(bytes) / frame / freq);
+}
+
+// Without a device the mixer loads nothing; read the length from the file itself.
+float LengthFromFile(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return -1;
+    float s = SecondsOf(len, spec.freq, spec.format, spec.channels);
+    SDL_FreeWAV(buf);
+    return s;
+}
+
+void AddDir(std::vector<std::string>& added, const std::string& dir) {
+    auto& dirs = Assets::SearchDirs();
+    if (dir.empty() || std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) return;
+    dirs.push_back(dir);
+    added.push_back(dir);
+}
+}  // namespace
+
+bool AudioModule::Init(App& app) {
+    g_instance = this;
+    g_played.clear();
+    g_cache.clear();
+
+    AddDir(addedDirs_, VOLLEY_BUILD_ASSETS);
+    AddDir(addedDirs_, VOLLEY_SOURCE_ASSETS);
+    if (char* base = SDL_GetBasePath()) {
+        AddDir(addedDirs_, std::string(base) + "assets");
+        SDL_free(base);
+    }
+    Assets::SetClipLoader(&AudioModule::LoadClip);
+
+    // A headless run goes faster than real time: keep it silent unless a driver is chosen.
+    if (app.headless() && !SDL_GetHint(SDL_HINT_AUDIODRIVER)) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no device (") + SDL_GetError() + "); playing silently");
+        return true;
+    }
+    sdlAudio_ = true;
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: cannot open the mixer (") + Mix_GetError() + "); playing silently");
+        return true;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    channelSerial_.assign(kChannels, 0);
+    return true;
+}
+
+void AudioModule::Shutdown() {
+    if (open_) Mix_HaltChannel(-1);
+    g_cache.clear();
+    if (open_) Mix_CloseAudio();
+    open_ = false;
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
+    Assets::SetClipLoader(nullptr);
+    auto& dirs = Assets::SearchDirs();
+    for (auto& d : addedDirs_) dirs.erase(std::remove(dirs.begin(), dirs.end(), d), dirs.end());
+    addedDirs_.clear();
+    channelSerial_.clear();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+AudioModule* AudioModule::Instance() { return g_instance; }
+bool AudioModule::DeviceOpen() { return g_instance && g_instance->open_; }
+
+const std::vector<AudioModule::PlayRecord>& AudioModule::Played() { return g_played; }
+void AudioModule::ClearPlayed() { g_played.clear(); }
+void AudioModule::RecordPlay(PlayRecord r) { g_played.push_back(std::move(r)); }
+
+std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& file, const std::string& name) {
+    if (auto it = g_cache.find(file); it != g_cache.end()) return it->second;
+    std::shared_ptr<AudioClip> clip;
+    // A file that can't be read is remembered too, so it is reported once, not per play.
+    auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
+        Log::Warning("Audio: cannot read '" + file + "' (" + why + ")");
+        if (g_instance) g_cache[file] = nullptr;
+        return nullptr;
+    };
+    if (DeviceOpen()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) return fail(Mix_GetError());
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        clip = std::make_shared<AudioClip>(name, SecondsOf(chunk->alen, freq, format, channels), chunk);
+    } else {
+        float len = LengthFromFile(file);
+        if (len < 0) return fail(SDL_GetError());
+        clip = std::make_shared<AudioClip>(name, len, nullptr);
+    }
+    if (g_instance) g_cache[file] = clip;
+    return clip;
+}
+
+bool AudioModule::Owns(const Voice& v) const {
+    return open_ && v.channel >= 0 && v.channel < static_cast<int>(channelSerial_.size()) &&
+           channelSerial_[v.channel] == v.serial;
+}
+
+int AudioModule::FreeChannel() {
+    int n = static_cast<int>(channelSerial_.size());
+    // Mix_Playing counts paused channels too, so a paused track keeps its channel.
+    for (int i = 0; i < n; ++i)
+        if (!Mix_Playing(i)) return i;
+    if (n >= kMaxChannels) return -1;
+    int grown = std::min(n * 2, kMaxChannels);
+    Mix_AllocateChannels(grown);
+    channelSerial_.resize(grown, 0);
+    return n;
+}
+
+AudioModule::Voice AudioModule::StartVoice(Mix_Chunk* chunk, bool loop, float volume) {
+    AudioModule* m = g_instance;
+    if (!m || !m->open_ || !chunk) return {};
+    int ch = m->FreeChannel();
+    if (ch < 0) {
+        Log::Warning("Audio: every mixer channel is busy; a sound was dropped");
+        return {};
+    }
+    Mix_Volume(ch, MixVolume(volume));  // before it starts, so the first samples are right
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return {};
+    Voice v{ch, m->nextSerial_++};
+    m->channelSerial_[ch] = v.serial;
+    return v;
+}
+
+void AudioModule::StopVoice(const Voice& v) {
+    if (g_instance && g_instance->Owns(v)) {
+        Mix_HaltChannel(v.channel);
+        g_instance->channelSerial_[v.channel] = 0;
+    }
+}
+void AudioModule::PauseVoice(const Voice& v) {
+    if (g_instance && g_instance->Owns(v)) Mix_Pause(v.channel);
+}
+void AudioModule::ResumeVoice(const Voice& v) {
+    if (g_instance && g_instance->Owns(v)) Mix_Resume(v.channel);
+}
+void AudioModule::SetVoiceVolume(const Voice& v, float volume) {
+    if (g_instance && g_instance->Owns(v)) Mix_Volume(v.channel, MixVolume(volume));
+}
+bool AudioModule::VoiceSounding(const Voice& v) {
+    return g_instance && g_instance->Owns(v) && Mix_Playing(v.channel);
+}
+bool AudioModule::VoicePaused(const Voice& v) {
+    return VoiceSounding(v) && Mix_Paused(v.channel);
+}
+Mix_Chunk* AudioModule::VoiceChunk(const Voice& v) {
+    return VoiceSounding(v) ? Mix_GetChunk(v.channel) : nullptr;
+}
+
+}  // namespace engine

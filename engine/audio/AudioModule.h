@@ -1,0 +1,83 @@
+#pragma once
+// The audio module: opens the mixer, teaches Assets how to load clips, hands out mixer
+// channels to audio sources, and keeps a log of every play for tests.
+//
+// If the device cannot open (no sound card, a bad SDL_AUDIODRIVER) the game runs on
+// silently: clips still load with their length, sources still track what is playing, and
+// the play log still fills. Headless runs use the dummy driver unless one is chosen, so a
+// run faster than real time never blares through the speakers.
+//
+// Channels: a source asks for a voice and gets (channel, serial). The serial changes every
+// time a channel is handed out, so a source whose sound ended long ago can never stop,
+// pause or turn down a newer sound that reuses its channel.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Module.h"
+#include "engine/core/Ref.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+class AudioModule : public Module {
+public:
+    struct PlayRecord {
+        std::string clip;         // clip name
+        std::string object;       // name of the source's object
+        Ref<AudioSource> source;  // null once the source is gone
+        bool oneShot = false;     // PlayOneShot (else Play)
+        bool loop = false;
+        float volume = 1;         // effective volume: source volume × one-shot scale
+        double at = 0;            // real time of the play
+    };
+    struct Voice {
+        int channel = -1;  // -1: nothing is sounding on the mixer (no device, no free channel)
+        std::uint64_t serial = 0;
+    };
+
+    const char* Name() const override { return "audio"; }
+    bool Init(App& app) override;
+    void Shutdown() override;
+
+    // The running module, or null (no app, or the app has no audio module).
+    static AudioModule* Instance();
+    static bool DeviceOpen();
+
+    // Every Play / PlayOneShot that had a clip, in order. Kept when no module runs.
+    static const std::vector<PlayRecord>& Played();
+    static void ClearPlayed();
+    static void RecordPlay(PlayRecord r);
+
+    // Loader installed into Assets; also usable directly. Null if the file can't be read.
+    static std::shared_ptr<AudioClip> LoadClip(const std::string& file, const std::string& name);
+
+    // Mixer voices for sources. Every call is safe with no module or no device.
+    static Voice StartVoice(Mix_Chunk* chunk, bool loop, float volume);
+    static void StopVoice(const Voice& v);
+    static void PauseVoice(const Voice& v);
+    static void ResumeVoice(const Voice& v);
+    static void SetVoiceVolume(const Voice& v, float volume);
+    // True while the mixer is really sounding (or holding paused) this voice.
+    static bool VoiceSounding(const Voice& v);
+    static bool VoicePaused(const Voice& v);
+    // The samples on the voice's channel, or null when the voice is over.
+    static Mix_Chunk* VoiceChunk(const Voice& v);
+
+private:
+    bool Owns(const Voice& v) const;
+    int FreeChannel();
+
+    bool open_ = false;
+    bool sdlAudio_ = false;
+    std::vector<std::uint64_t> channelSerial_;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<std::string> addedDirs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/input/InputModule.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+bool KeyOf(SDL_Scancode sc, Key& out) {
+    switch (sc) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: out = Key::Back; return true;
+        case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
+        case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+        case SDL_SCANCODE_UP: out = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+        case SDL_SCANCODE_DELETE: out = Key::Delete; return true;
+        case SDL_SCANCODE_HOME: out = Key::Home; return true;
+        case SDL_SCANCODE_END: out = Key::End; return true;
+        default: return false;
+    }
+}
+
+// Mouse coordinates come in window points; on a high-density screen a point is
+// several pixels.
+Vec2 PixelScale(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    if (!w) return {1, 1};
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSizeInPixels(w, &pw, &ph);
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return {1, 1};
+    return {static_cast<float>(pw) / ww, static_cast<float>(ph) / wh};
+}
+
+Vec2 FingerPixels(Uint32 windowId, float nx, float ny) {
+    int w = 0, h = 0;
+    if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSizeInPixels(win, &w, &h);
+    if (w <= 0 || h <= 0) { w = Device::ScreenWidth(); h = Device::ScreenHeight(); }
+    return {nx * w, ny * h};
+}
+
+}  // namespace
+
+void InputModule::Translate(const SDL_Event& ev) {
+    using T = InputEvent::Type;
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too; their mouse copies would count twice.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+            Device::NoteWindow(ev.button.windowID);
+            Vec2 k = PixelScale(ev.button.windowID);
+            Input::Apply(InputEvent::At(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp,
+                                        ev.button.x * k.x, ev.button.y * k.y));
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            Vec2 k = PixelScale(ev.motion.windowID);
+            Input::Apply(InputEvent::At(T::MouseMove, ev.motion.x * k.x, ev.motion.y * k.y));
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = FingerPixels(ev.tfinger.windowID, ev.tfinger.x, ev.tfinger.y);
+            T t = ev.type == SDL_FINGERDOWN ? T::TouchDown : ev.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
+            Input::Apply(InputEvent::Finger(t, static_cast<std::int64_t>(ev.tfinger.fingerId), p.x, p.y));
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            if (!KeyOf(ev.key.keysym.scancode, k)) return;
+            Input::Apply(InputEvent::OfKey(ev.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k, ev.key.repeat != 0));
+            return;
+        }
+        case SDL_TEXTINPUT:
+            Input::Apply(InputEvent::Typed(ev.text.text));
+            return;
+        case SDL_MOUSEWHEEL: {
+            float dir = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            Input::Apply(InputEvent::At(T::Scroll, ev.wheel.preciseX * dir, ev.wheel.preciseY * dir));
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            Device::NoteWindow(ev.window.windowID);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Apply(InputEvent::Of(T::FocusLost));
+            return;
+        default: return;
+    }
+}
+
+bool InputModule::Init(App& app) {
+    app_ = &app;
+    Input::Reset();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
+    else Log::Warning(std::string("Input: no system events (") + SDL_GetError() + "); injected input only");
+    return true;
+}
+
+void InputModule::PollInput() {
+    Input::BeginFrame();
+    if (sdlEvents_) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT || ev.type == SDL_APP_TERMINATING) {
+                app_->Quit();
+                continue;
+            }
+            if (!app_->headless()) Translate(ev);
+        }
+    }
+    Input::ApplyInjected();
+}
+
+void InputModule::Shutdown() {
+    Input::Reset();
+    if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    sdlEvents_ = false;
+    app_ = nullptr;
+}
+
+}  // namespace engine

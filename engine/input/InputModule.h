@@ -1,0 +1,28 @@
+#pragma once
+// Reads the device's events at the start of every frame and feeds them to Input, then
+// applies what was injected since the last frame. Closing the window quits the app.
+// Headless runs take only the quit request from the system (Ctrl+C): everything else
+// comes from injection, so a headless run replays exactly.
+#include "engine/app/Module.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class InputModule : public Module {
+public:
+    const char* Name() const override { return "input"; }
+    bool Init(App& app) override;
+    void PollInput() override;
+    void Shutdown() override;
+
+    // One system event into Input, at once (PollInput does this for each event of a
+    // windowed run; tests call it to check the mapping).
+    static void Translate(const SDL_Event& ev);
+
+private:
+    App* app_ = nullptr;
+    bool sdlEvents_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/physics/Body.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+
+namespace engine {
+namespace {
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+}  // namespace
+
+Body::~Body() {
+    // OnDestroy has normally run; this covers a component that never saw it.
+    if (body_) {
+        for (Collider* c : std::vector<Collider*>(colliders_)) c->Unbind();
+        if (auto* m = PhysicsModule::Instance(); m && m->world_) {
+            m->RemoveActive(this);
+            m->RemoveBody(this);
+            m->world().DestroyBody(body_);
+        }
+        body_ = nullptr;
+    }
+}
+
+void Body::OnEnable() {
+    PhysicsModule* m = PhysicsModule::Instance();
+    if (!m || !m->world_) return;
+    const Transform* t = transform();
+    Vec3 p = t->position();
+    float r = t->rotation();
+    if (!body_) {
+        b2BodyDef def;
+        def.type = ToB2(type_);
+        def.position.Set(p.x, p.y);
+        def.angle = r * kDeg2Rad;
+        def.bullet = bullet_;
+        def.fixedRotation = fixedRotation_;
+        def.gravityScale = gravityScale_;
+        def.linearDamping = linearDamping_;
+        def.allowSleep = sleepingAllowed_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+        body_ = m->world().CreateBody(&def);
+        m->AddBody(this);
+    } else {
+        body_->SetTransform({p.x, p.y}, r * kDeg2Rad);
+        body_->SetEnabled(true);
+    }
+    body_->SetLinearVelocity({pendingVelocity_.x, pendingVelocity_.y});
+    body_->SetAngularVelocity(pendingAngular_ * kDeg2Rad);
+    pendingVelocity_ = {};
+    pendingAngular_ = 0;
+    lastPos_ = lastB2Pos_ = {p.x, p.y};
+    lastRot_ = r;
+    lastB2Angle_ = body_->GetAngle();
+    m->AddActive(this);
+    // Colliders here and below now belong on this body (they may have had their own).
+    m->scratch_.clear();
+    gameObject()->GetAllInChildren<Collider>(m->scratch_);
+    for (Collider* c : m->scratch_) c->QueueBuild();
+    m->scratch_.clear();
+    if (hasPendingImpulse_) m->impulses_.emplace_back(this);
+}
+
+void Body::OnDisable() {
+    PhysicsModule* m = PhysicsModule::Instance();
+    if (!body_ || !m) return;
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        c->Unbind();
+        c->QueueBuild();  // waits, inert, until this body is back
+    }
+    body_->SetLinearVelocity({0, 0});
+    body_->SetAngularVelocity(0);
+    body_->SetEnabled(false);
+    m->RemoveActive(this);
+}
+
+void Body::OnDestroy() {
+    PhysicsModule* m = PhysicsModule::Instance();
+    if (!body_ || !m) return;
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        c->Unbind();
+        c->QueueBuild();  // a collider that stays gets a static body of its own
+    }
+    m->RemoveActive(this);
+    m->RemoveBody(this);
+    m->world().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+void Body::Forget() {
+    for (Collider* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->body_ = nullptr;
+        c->serial_ = 0;
+    }
+    colliders_.clear();
+    body_ = nullptr;
+    allIndex_ = activeIndex_ = -1;
+}
+
+void Body::Attach(Collider* c) { colliders_.push_back(c); }
+void Body::Detach(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+
+void Body::ApplyMass() {
+    if (!body_ || type_ != BodyType::Dynamic || mass_ <= 0) return;
+    b2MassData md;
+    body_->GetMassData(&md);
+    float k = md.mass > 0 ? mass_ / md.mass : 1.f;
+    md.mass = mass_;
+    md.I *= k;
+    body_->SetMassData(&md);
+}
+
+void Body::ApplyPending() {
+    if (!hasPendingImpulse_ || !body_ || activeIndex_ < 0) return;
+    hasPendingImpulse_ = false;
+    if (type_ == BodyType::Dynamic) body_->ApplyLinearImpulseToCenter({pendingImpulse_.x, pendingImpulse_.y}, true);
+    pendingImpulse_ = {};
+}
+
+void Body::SetType(BodyType t) {
+    if (t == type_) return;
+    type_ = t;
+    if (body_) {
+        body_->SetType(ToB2(t));
+        ApplyMass();
+    }
+}
+
+Vec2 Body::velocity() const {
+    if (body_ && activeIndex_ >= 0) {
+        const b2Vec2& v = body_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return pendingVelocity_;
+}
+
+void Body::SetVelocity(Vec2 v) {
+    if (body_ && activeIndex_ >= 0) body_->SetLinearVelocity({v.x, v.y});
+    else pendingVelocity_ = v;
+}
+
+float Body::angularVelocity() const {
+    if (body_ && activeIndex_ >= 0) return body_->GetAngularVelocity() * kRad2Deg;
+    return pendingAngular_;
+}
+
+void Body::SetAngularVelocity(float degreesPerSecond) {
+    if (body_ && activeIndex_ >= 0) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    else pendingAngular_ = degreesPerSecond;
+}
+
+void Body::ApplyImpulse(Vec2 impulse) {
+    if (auto* m = PhysicsModule::Instance()) m->Flush();  // the mass must include colliders just enabled
+    pendingImpulse_ += impulse;
+    hasPendingImpulse_ = true;
+    ApplyPending();
+}
+
+void Body::ApplyForce(Vec2 force) {
+    if (body_ && activeIndex_ >= 0) body_->ApplyForceToCenter({force.x, force.y}, true);
+}
+
+void Body::SetBullet(bool on) {
+    bullet_ = on;
+    if (body_) body_->SetBullet(on);
+}
+
+void Body::SetGravityScale(float s) {
+    gravityScale_ = s;
+    if (body_) body_->SetGravityScale(s);
+}
+
+void Body::SetFixedRotation(bool on) {
+    fixedRotation_ = on;
+    if (body_) {
+        body_->SetFixedRotation(on);
+        ApplyMass();
+    }
+}
+
+void Body::SetLinearDamping(float d) {
+    linearDamping_ = d;
+    if (body_) body_->SetLinearDamping(d);
+}
+
+void Body::SetSleepingAllowed(bool on) {
+    sleepingAllowed_ = on;
+    if (body_) body_->SetSleepingAllowed(on);
+}
+
+float Body::mass() const {
+    if (auto* m = PhysicsModule::Instance()) m->Flush();
+    if (body_) return body_->GetMass();
+    return mass_;
+}
+
+void Body::SetMass(float mass) {
+    mass_ = mass > 0 ? mass : 0;
+    if (!body_) return;
+    if (mass_ > 0) ApplyMass();
+    else body_->ResetMassData();
+}
+
+void Body::SetConstantSpeed(float speed, float minVerticalFraction) {
+    constantSpeed_ = speed > 0 ? speed : 0;
+    minVertical_ = Clamp(minVerticalFraction, 0.f, 0.99f);
+    // Box2D moves a body at most b2_maxTranslation per step, whatever its velocity.
+    float cap = b2_maxTranslation / 0.02f;
+    if (constantSpeed_ > cap)
+        Log::Warning("Body '" + name() + "': constant speed " + std::to_string(speed) +
+                     " is above what a 0.02 s step can move (" + std::to_string(cap) + ")");
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/platform/PlatformModule.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/LocalAdsSdk.h"
+#include "engine/platform/LocalGameServices.h"
+#include "engine/platform/Notifications.h"
+
+namespace engine {
+namespace {
+PlatformModule* g_instance = nullptr;
+}
+
+PlatformModule::PlatformModule() = default;
+PlatformModule::~PlatformModule() { Shutdown(); }
+
+bool PlatformModule::Init(App& app) {
+    const auto& cfg = app.config();
+    LocalAdsSdk::Mode mode = app.headless() ? LocalAdsSdk::Mode::Finish : LocalAdsSdk::Mode::Interactive;
+    if (std::string name = cfg.Get("ads"); !name.empty()) {
+        if (auto m = LocalAdsSdk::ParseMode(name)) mode = *m;
+        else Log::Warning("Platform: unknown advert mode '" + name + "'; using " + LocalAdsSdk::ModeName(mode));
+    }
+    ads_ = std::make_unique<LocalAdsSdk>(mode);
+    services_ = std::make_unique<LocalGameServices>(app.store(), cfg.Get("player-name"), cfg.Has("offline"),
+                                                    app.headless());
+    AdsSdk::SetCurrent(ads_.get());
+    GameServices::SetCurrent(services_.get());
+    Notifications::ResetLog();
+    g_instance = this;
+    return true;
+}
+
+void PlatformModule::PollInput() {
+    if (ads_) ads_->Tick();
+    if (services_) services_->Tick();
+}
+
+void PlatformModule::Shutdown() {
+    if (g_instance == this) g_instance = nullptr;
+    if (AdsSdk::Current() == ads_.get()) AdsSdk::SetCurrent(nullptr);
+    if (GameServices::Current() == services_.get()) GameServices::SetCurrent(nullptr);
+    ads_.reset();
+    services_.reset();
+}
+
+LocalAdsSdk* PlatformModule::Ads() { return g_instance ? g_instance->ads_.get() : nullptr; }
+LocalGameServices* PlatformModule::Services() { return g_instance ? g_instance->services_.get() : nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+RenderModule* g_instance = nullptr;
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+RenderModule::RenderModule() { g_instance = this; }
+
+RenderModule::~RenderModule() {
+    Shutdown();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+RenderModule* RenderModule::Get() { return g_instance; }
+
+bool RenderModule::Init(App& app) {
+    const AppConfig& cfg = app.config();
+    int w = std::max(cfg.windowW, 1), h = std::max(cfg.windowH, 1);
+    bool headless = cfg.headless;
+    // Headless runs draw offscreen unless the environment picks a driver (e.g. a virtual X).
+    if (headless && !std::getenv("SDL_VIDEODRIVER") && !SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        videoInit_ = true;
+        Uint32 flags = headless ? 0 : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow("Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) Log::Warning(std::string("Render: no window: ") + SDL_GetError());
+    } else {
+        Log::Warning(std::string("Render: no video: ") + SDL_GetError());
+    }
+    if (window_ && !headless) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) Log::Warning(std::string("Render: no accelerated renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (window_ && !renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = renderer_ != nullptr;
+    }
+    if (!renderer_) {
+        if (!headless) {
+            Log::Error(std::string("Render: cannot open a window to draw in: ") + SDL_GetError());
+            return false;
+        }
+        // Headless without a window: draw into a plain surface.
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+        software_ = true;
+        if (!renderer_) {
+            Log::Error(std::string("Render: cannot create a renderer: ") + SDL_GetError());
+            return false;
+        }
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Warning(std::string("Render: PNG support missing: ") + IMG_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Log::Info(std::string("Render: ") + std::to_string(w_) + "x" + std::to_string(h_) + " with " +
+              (info.name ? info.name : "?"));
+    return true;
+}
+
+void RenderModule::Shutdown() {
+    overlays_.clear();
+    TextCache::Shared().Clear();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        Texture::RendererLost();  // its textures went with it
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (target_) SDL_FreeSurface(target_);
+    target_ = nullptr;
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit_ = false;
+    w_ = h_ = 0;
+}
+
+int RenderModule::AddOverlay(Overlay draw, int order) {
+    int id = nextOverlay_++;
+    OverlayEntry e{id, order, std::move(draw)};
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const OverlayEntry& x) { return o < x.order; });
+    overlays_.insert(at, std::move(e));
+    return id;
+}
+
+void RenderModule::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& e) { return e.id == id; }),
+                    overlays_.end());
+}
+
+void RenderModule::ClearBackground(int w, int h) {
+    Camera* cam = Camera::main();
+    Color top = cam ? cam->background : background;
+    SDL_Color t = ToSdl(top);
+    SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
+    if (!cam || !cam->backgroundBottom) {
+        SDL_RenderClear(renderer_);
+    } else {
+        // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
+        // than interpolated triangles on the software renderer.
+        Color bottom = *cam->backgroundBottom;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque bands: plain fills
+        int start = 0;
+        SDL_Color cur = t;
+        for (int y = 0; y <= h; ++y) {
+            SDL_Color c = y < h ? ToSdl(Color::Lerp(top, bottom, (y + 0.5f) / h)) : SDL_Color{};
+            bool same = y < h && c.r == cur.r && c.g == cur.g && c.b == cur.b;
+            if (same) continue;
+            if (y > start) {
+                SDL_SetRenderDrawColor(renderer_, cur.r, cur.g, cur.b, 255);
+                SDL_Rect band{0, start, w, y - start};
+                SDL_RenderFillRect(renderer_, &band);
+            }
+            start = y;
+            cur = c;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void RenderModule::DrawFrame() {
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ClearBackground(w_, h_);
+
+    RenderContext ctx = Camera::MakeView(Camera::main(), renderer_, w_, h_);
+    // A copy: a drawable that is switched off while drawing must not shift the list.
+    const auto& order = Drawable::InDrawOrder();
+    drawList_.assign(order.begin(), order.end());
+    drawnLast_ = 0;
+    for (Drawable* d : drawList_) {
+        d->Draw(ctx);
+        ++drawnLast_;
+    }
+    for (auto& o : overlays_) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        o.draw(renderer_);
+    }
+}
+
+void RenderModule::Render() {
+    if (!renderer_) return;
+    DrawFrame();
+    SDL_RenderPresent(renderer_);
+    ++frames_;
+}
+
+bool RenderModule::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    w = h = 0;
+    if (!renderer_) return false;
+    // Drawn again: after a present the back buffer's content is undefined on most drivers.
+    DrawFrame();
+    w = w_;
+    h = h_;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("Render: cannot read the frame back: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool RenderModule::Screenshot(const std::string& path) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h)) return false;
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // a screenshot is opaque
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("Render: screenshot surface: ") + SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Render: cannot write '" + path + "': " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The renderer: an SDL window (or, headless, an offscreen window) of the configured size
+// and an SDL_Renderer (accelerated without vsync in a window, software headless). Each
+// drawn frame clears to the main camera's background, draws every live world drawable
+// in sorting order through the main camera, then the overlays (the UI) in their order,
+// then presents. Screenshot() writes the current frame to a PNG in any mode.
+//
+// RenderModule::Get() is the one instance from its construction to its destruction, so
+// other modules may register overlays in their own Init whatever the module order.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Module.h"
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Drawable;
+
+class RenderModule : public Module {
+public:
+    RenderModule();
+    ~RenderModule() override;
+    static RenderModule* Get();  // null when no render module exists
+
+    const char* Name() const override { return "render"; }
+    bool Init(App& app) override;
+    void Render() override;
+    bool Screenshot(const std::string& path) override;
+    void Shutdown() override;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    int width() const { return w_; }   // output size in pixels
+    int height() const { return h_; }
+    bool software() const { return software_; }
+    Color background = Color::RGB(0x241c3a);  // used when there is no camera
+
+    // Overlays draw after the world, lowest order first (equal orders: first added first).
+    // The callback must not add or remove overlays. Returns an id for RemoveOverlay.
+    using Overlay = std::function<void(SDL_Renderer*)>;
+    int AddOverlay(Overlay draw, int order = 0);
+    void RemoveOverlay(int id);
+
+    // Draws the current state into the back buffer without presenting it.
+    void DrawFrame();
+    // Draws the current state and reads it back as RGBA bytes, rows top to bottom.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h);
+    long long framesDrawn() const { return frames_; }
+    int drawnLastFrame() const { return drawnLast_; }  // world drawables drawn
+
+private:
+    struct OverlayEntry {
+        int id, order;
+        Overlay draw;
+    };
+    void ClearBackground(int w, int h);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // fallback output when no window can be made
+    bool videoInit_ = false;
+    bool software_ = false;
+    int w_ = 0, h_ = 0;
+    long long frames_ = 0;
+    int drawnLast_ = 0;
+    int nextOverlay_ = 1;
+    std::vector<OverlayEntry> overlays_;
+    std::vector<Drawable*> drawList_;
+};
+
+}  // namespace engine

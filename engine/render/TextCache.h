@@ -1,0 +1,59 @@
+#pragma once
+// Rendered strings, kept as textures: a (font file, pixel size, text) is drawn once with
+// SDL2_ttf in white (tint it when drawing) and reused until evicted. Least recently used
+// entries go first once there are more than `capacity`, but never one that somebody still
+// holds. Fonts are opened once per (file, size). Shared by world text and the UI.
+#include <cstddef>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TextCache {
+public:
+    explicit TextCache(size_t capacity = 512);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    static TextCache& Shared();
+    // DejaVu Sans, regular or bold.
+    static const std::string& DefaultFont(bool bold);
+
+    // The texture of one line of text; null for empty text or a font that cannot be opened.
+    std::shared_ptr<Texture> Get(const std::string& fontFile, int pixelSize, const std::string& text);
+    // Size in pixels the text would have, without rendering it. False if the font is missing.
+    bool Measure(const std::string& fontFile, int pixelSize, const std::string& text, int& w, int& h);
+    // The opened font (owned by the cache); null if it cannot be opened (logged once).
+    TTF_Font* Font(const std::string& fontFile, int pixelSize);
+
+    size_t size() const { return entries_.size(); }
+    size_t capacity() const { return capacity_; }
+    void SetCapacity(size_t n);
+    long long renderedCount() const { return rendered_; }  // strings drawn with the font library
+    // Drops every entry and closes the fonts; textures still held elsewhere stay valid.
+    void Clear();
+
+private:
+    struct Entry {
+        std::string key;
+        std::shared_ptr<Texture> texture;
+    };
+    void Trim();
+
+    size_t capacity_;
+    long long rendered_ = 0;
+    std::list<Entry> lru_;  // front: most recent
+    std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, bool> missing_;  // font files that failed, logged once
+};
+
+}  // namespace engine

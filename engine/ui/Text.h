@@ -1,0 +1,95 @@
+#pragma once
+// A label. Sizes are reference pixels on the canvas; the string is drawn with the font
+// library at the canvas's real pixel size (crisp on any window) through the shared text
+// cache, and only again when something that changes the pixels changes: the string, the
+// size, the weight, the line spacing, wrapping width or the canvas's scale. Colour, alpha
+// and position changes cost nothing.
+//
+// Rich tags (<size>, <color>, <b>) are honoured unless richText is false; '\n' breaks a
+// line; with wrap on, lines also break between words to fit the box's width.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UiBounds.h"
+
+namespace engine {
+
+class Texture;
+
+class Text : public Graphic {
+public:
+    enum class Align {
+        UpperLeft, UpperCenter, UpperRight,
+        MiddleLeft, MiddleCenter, MiddleRight,
+        LowerLeft, LowerCenter, LowerRight,
+    };
+
+    const std::string& text() const { return text_; }
+    void SetText(const std::string& s);
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float s);
+    bool bold() const { return bold_; }
+    void SetBold(bool b);
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float s);
+    bool richText() const { return rich_; }
+    void SetRichText(bool on);
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool on);
+    // A font file; empty: DejaVu Sans (bold or regular).
+    void SetFont(const std::string& file);
+
+    Align alignment = Align::MiddleCenter;
+
+    // Size the text needs without wrapping, in canvas units (laid out at scale 1 if the
+    // label is not on a canvas).
+    Vec2 PreferredSize();
+    // Where a caret after the last character stands: x, the bottom of its line and the
+    // line's height, in the element's units.
+    UiBounds EndCaret();
+
+    void Draw(UiDrawContext& ctx) override;
+
+    // How often this label laid its text out (tests: nothing per frame).
+    int layoutCount() const { return layouts_; }
+
+private:
+    struct Piece {
+        std::shared_ptr<Texture> texture;
+        float x = 0, y = 0, w = 0, h = 0;  // pixels, from the block's top-left, y down
+        bool hasColor = false;
+        Color color;
+    };
+    struct Line {
+        float width = 0, top = 0, height = 0;  // pixels
+        size_t first = 0, count = 0;           // pieces
+    };
+    struct Laid {
+        std::vector<Piece> pieces;
+        std::vector<Line> lines;
+        float w = 0, h = 0;  // pixels
+    };
+    float PixelScale() const;
+    void EnsureLayout(float pixelScale, float wrapWidthUnits);
+    // Lines and pieces at a pixel scale; textures only when asked (measuring needs none).
+    Laid Compose(float pixelScale, float wrapWidthPx, bool textures) const;
+    void Dirty() { dirty_ = true; }
+
+    std::string text_;
+    std::string font_;
+    float fontSize_ = 28;
+    bool bold_ = false;
+    float lineSpacing_ = 1;
+    bool rich_ = true;
+    bool wrap_ = true;
+
+    bool dirty_ = true;
+    float laidScale_ = 0, laidWrap_ = -1;
+    Laid laid_;
+    int layouts_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/UiModule.h"
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/platform/LocalAdsSdk.h"
+#include "engine/platform/LocalGameServices.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/AdvertOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LeaderboardOverlay.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace engine {
+
+UiModule::UiModule() = default;
+UiModule::~UiModule() { Shutdown(); }
+
+bool UiModule::Init(App&) {
+    UiInput::Get().Reset();
+    advert_ = std::make_unique<AdvertOverlay>();
+    leaderboard_ = std::make_unique<LeaderboardOverlay>();
+    UpdateScreenSize();
+    if (RenderModule* rm = RenderModule::Get())
+        overlayId_ = rm->AddOverlay([this](SDL_Renderer* r) { Draw(r); }, 100);
+    ConnectPresenters();
+    return true;
+}
+
+void UiModule::ConnectPresenters() {
+    // The platform module may start after this one; connect as soon as it is there.
+    if (presentersSet_) return;
+    LocalAdsSdk* ads = PlatformModule::Ads();
+    LocalGameServices* gs = PlatformModule::Services();
+    if (!ads && !gs) return;
+    if (ads) ads->SetPresenter(advert_.get());
+    if (gs) gs->SetPresenter(leaderboard_.get());
+    presentersSet_ = true;
+}
+
+void UiModule::UpdateScreenSize() {
+    RenderModule* rm = RenderModule::Get();
+    int ow = 0, oh = 0;
+    if (rm && rm->renderer()) SDL_GetRendererOutputSize(rm->renderer(), &ow, &oh);
+    if (ow <= 0 || oh <= 0) {
+        Canvas::SetScreenSize({0, 0});  // the configured window size
+        pointerScale_ = {1, 1};
+        return;
+    }
+    Canvas::SetScreenSize({static_cast<float>(ow), static_cast<float>(oh)});
+    int ww = ow, wh = oh;
+    if (rm->window()) SDL_GetWindowSize(rm->window(), &ww, &wh);
+    pointerScale_ = {ww > 0 ? static_cast<float>(ow) / ww : 1.f, wh > 0 ? static_cast<float>(oh) / wh : 1.f};
+}
+
+void UiModule::PollInput() {
+    ConnectPresenters();
+    UpdateScreenSize();
+    if (advert_) advert_->Tick();
+    PointerSample s;
+    Vec2 p = Input::PointerPosition();
+    s.position = {p.x * pointerScale_.x, p.y * pointerScale_.y};
+    s.pressed = Input::PointerPressed();
+    s.released = Input::PointerReleased();
+    s.held = Input::PointerDown();
+    UiInput& ui = UiInput::Get();
+    ui.Process(s);
+    for (const auto& e : Input::TextEvents()) {
+        switch (e.kind) {
+            case Input::TextEvent::Kind::Text: ui.Text(e.text); break;
+            case Input::TextEvent::Kind::Backspace: ui.Backspace(); break;
+            case Input::TextEvent::Kind::Return: ui.Submit(); break;
+        }
+    }
+}
+
+void UiModule::BuildDrawList(UiDrawList& list) {
+    list.Clear();
+    for (Canvas* c : Canvas::DrawOrder()) c->Draw(list);
+}
+
+void UiModule::Draw(SDL_Renderer* r) {
+    BuildDrawList(list_);
+    UiRenderer::Execute(r, list_);
+}
+
+void UiModule::Shutdown() {
+    if (overlayId_)
+        if (RenderModule* rm = RenderModule::Get()) rm->RemoveOverlay(overlayId_);
+    overlayId_ = 0;
+    if (presentersSet_) {
+        if (LocalAdsSdk* ads = PlatformModule::Ads()) ads->SetPresenter(nullptr);
+        if (LocalGameServices* gs = PlatformModule::Services()) gs->SetPresenter(nullptr);
+        presentersSet_ = false;
+    }
+    UiInput::Get().Reset();
+    Canvas::SetScreenSize({0, 0});
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
+    if (!r) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    bool clipped = false;
+    for (const UiDrawCommand& c : list.commands()) {
+        switch (c.kind) {
+            case UiDrawCommand::Kind::Copy: {
+                if (!c.texture) {
+                    SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderFillRectF(r, &c.dst);
+                    break;
+                }
+                SDL_Texture* t = c.texture->Handle(r);
+                if (!t) break;
+                SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(t, c.color.a);
+                SDL_RenderCopyExF(r, t, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center, c.flip);
+                break;
+            }
+            case UiDrawCommand::Kind::Geometry: {
+                SDL_Texture* t = c.texture ? c.texture->Handle(r) : nullptr;
+                if (t) {
+                    // Vertex colours carry the tint; the texture itself must not add one.
+                    SDL_SetTextureColorMod(t, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(t, 255);
+                }
+                SDL_RenderGeometry(r, t, list.vertices().data() + c.firstVertex, c.vertexCount,
+                                   list.indices().data() + c.firstIndex, c.indexCount);
+                break;
+            }
+            case UiDrawCommand::Kind::ClipOn:
+                SDL_RenderSetClipRect(r, &c.clip);
+                clipped = true;
+                break;
+            case UiDrawCommand::Kind::ClipOff:
+                SDL_RenderSetClipRect(r, nullptr);
+                clipped = false;
+                break;
+        }
+    }
+    if (clipped) SDL_RenderSetClipRect(r, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// The result scene "4_Result": the finished run's score, the best score and the turn, the
+// new-best ribbon, the experience bar with the level and the level-up label, the coin
+// reward, and the ways on (home, a fresh run, a replay after an advert).
+#include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiArt.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiRect.h"
+#include "game/content/UiKit.h"
+#include "game/data/CtrResult.h"
+#include "game/data/Data.h"
+#include "game/play/ui/PlayExtras.h"
+#include "game/scenes/ButtonBase.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec2;
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+engine::UiRect* Box(engine::UiRect* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    engine::UiRect* r = engine::UiRect::Create(name, parent);
+    r->Place(kCentre, kCentre, pos, size);
+    return r;
+}
+
+engine::Text* PlacedLabel(engine::UiRect* parent, const std::string& name, const std::string& text, float size,
+                          engine::Color colour, bool bold, Vec2 pos, Vec2 box,
+                          engine::Text::Align align = engine::Text::Align::MiddleCenter) {
+    engine::Text* t = UiKit::Label(parent, text, size, colour, bold, align, name);
+    t->rect()->Place(kCentre, kCentre, pos, box);
+    return t;
+}
+
+// A small "AD" tag for controls that play an advert.
+void AdBadge(engine::UiRect* parent, Vec2 pos) {
+    engine::Image* badge = UiKit::Panel(parent, {64, 40}, "AdBadge", Palette::Danger);
+    badge->rect()->SetAnchoredPosition(pos);
+    badge->raycastTarget = false;
+    UiKit::Label(badge->rect(), "AD", UiKit::kSmall, Palette::TextPrimary, true);
+}
+
+// The experience bar: a slider the player cannot drag, with no handle.
+engine::Slider* ExpBar(engine::UiRect* parent, Vec2 pos, Vec2 size) {
+    engine::Slider* s = engine::UiFactory::MakeSlider(parent, "SlideExpBar", size, Palette::Accent);
+    s->rect()->SetAnchoredPosition(pos);
+    s->interactable = false;
+    s->transition = engine::Selectable::Transition::None;
+    if (engine::Transform* handle = s->transform()->Find("Handle Slide Area/Handle"))
+        handle->gameObject()->SetActive(false);
+    if (engine::Transform* bg = s->transform()->Find("Background"))
+        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::ExpTrack;
+    // Without the knob the fill can run the whole track.
+    if (engine::Transform* area = s->transform()->Find("Fill Area")) {
+        auto* r = area->gameObject()->Get<engine::UiRect>();
+        r->sizeDelta = {0, r->sizeDelta.y};
+        if (engine::Transform* fill = area->Find("Fill"))
+            fill->gameObject()->Get<engine::UiRect>()->SetOffsets({0, 0}, {0, 0});
+    }
+    if (auto* hit = s->gameObject()->Get<engine::Image>()) hit->raycastTarget = false;
+    return s;
+}
+
+void BuildResultScene() {
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->Add<engine::Camera>();
+    cam->background = Palette::BackgroundTop;
+    cam->backgroundBottom = Palette::BackgroundBottom;
+
+    UiKit::RegisterSprites();
+    engine::Canvas* canvas = UiKit::Canvas("Canvas");
+    engine::UiRect* root = canvas->rootRect();
+
+    auto* ctrGo = engine::GameObject::Create("CtrResult", root->transform());
+    engine::UiRect* screen = UiKit::FullRect(ctrGo);
+
+    PlacedLabel(screen, "Title", "GAME OVER", UiKit::kTitle, Palette::TextPrimary, true, {0, 520}, {640, 80});
+
+    // Turn chip.
+    engine::Image* chip = UiKit::Panel(screen, {240, 64}, "TurnChip", Palette::PanelLight);
+    chip->rect()->SetAnchoredPosition({0, 430});
+    engine::Text* textTurn = UiKit::Label(chip->rect(), "Turn 0", UiKit::kHud, Palette::TextSecondary, true,
+                                          engine::Text::Align::MiddleCenter, "TextTurn");
+
+    // Score panel: the run's score, then the best.
+    engine::Image* panel = UiKit::Panel(screen, {600, 400}, "ScorePanel");
+    panel->rect()->SetAnchoredPosition({0, 150});
+    engine::UiRect* pr = panel->rect();
+    PlacedLabel(pr, "LabelScore", "SCORE", UiKit::kSmall, Palette::TextSecondary, true, {0, 130}, {400, 32});
+    engine::Text* textScore =
+        PlacedLabel(pr, "TextScore", "0", UiKit::kScore * 1.25f, Palette::TextPrimary, true, {0, 60}, {560, 100});
+    engine::Image* rule = UiKit::Panel(pr, {480, 4}, "Rule", Palette::PanelLight);
+    rule->rect()->SetAnchoredPosition({0, -30});
+    engine::Image* crown = UiKit::Icon(pr, UiKit::kSpriteStar, {44, 44}, "IconBest", Palette::Accent);
+    crown->rect()->SetAnchoredPosition({-150, -100});
+    PlacedLabel(pr, "LabelBest", "BEST", UiKit::kBody, Palette::Accent, true, {-70, -100}, {100, 44},
+                engine::Text::Align::MiddleLeft);
+    engine::Text* textBest = PlacedLabel(pr, "TextBestScore", "0", UiKit::kHud + 8, Palette::TextPrimary, true,
+                                         {90, -100}, {260, 52}, engine::Text::Align::MiddleRight);
+    crown->raycastTarget = false;
+
+    // New-best ribbon across the panel's top edge.
+    engine::Image* ribbon = UiKit::Panel(pr, {300, 64}, "ObjRibon", Palette::Accent);
+    ribbon->rect()->SetAnchoredPosition({0, 200});
+    ribbon->transform()->SetLocalRotation(-3);
+    ribbon->raycastTarget = false;
+    UiKit::Label(ribbon->rect(), "NEW BEST!", UiKit::kHud, Palette::TextDark, true);
+    for (float x : {-122.f, 122.f}) {
+        engine::Image* star = UiKit::Icon(ribbon->rect(), UiKit::kSpriteStar, {32, 32}, "Star", Palette::TextDark);
+        star->rect()->SetAnchoredPosition({x, 0});
+        star->raycastTarget = false;
+    }
+    ribbon->gameObject()->SetActive(false);
+
+    // Experience: level badge, bar, level-up label.
+    engine::UiRect* exp = Box(screen, "Experience", {0, -150}, {600, 140});
+    engine::Image* badge = UiKit::Icon(exp, UiKit::kSpriteCircle, {100, 100}, "LevelBadge", Palette::Accent);
+    badge->rect()->SetAnchoredPosition({-250, -10});
+    badge->raycastTarget = false;
+    PlacedLabel(badge->rect(), "LabelLv", "LV", 18, Palette::TextDark, true, {0, 26}, {80, 22});
+    engine::Text* textLv = PlacedLabel(badge->rect(), "TextLv", "1", UiKit::kHud + 4, Palette::TextDark, true,
+                                       {0, -8}, {96, 48});
+    PlacedLabel(exp, "LabelExp", "EXPERIENCE", UiKit::kSmall, Palette::TextSecondary, true, {-60, 30}, {220, 30},
+                engine::Text::Align::MiddleLeft);
+    engine::Text* levelUp = PlacedLabel(exp, "LevelupText", "LEVEL UP!", UiKit::kBody, Palette::Accent, true,
+                                        {190, 30}, {220, 34}, engine::Text::Align::MiddleRight);
+    levelUp->gameObject()->SetActive(false);
+    engine::Slider* bar = ExpBar(exp, {50, -20}, {460, 28});
+
+    // Coin reward.
+    engine::Image* coinChip = UiKit::Panel(screen, {280, 84}, "CoinObject");
+    coinChip->rect()->SetAnchoredPosition({0, -300});
+    engine::Image* coin = UiKit::Icon(coinChip->rect(), UiKit::kSpriteCoin, {52, 52}, "IconCoin");
+    coin->rect()->SetAnchoredPosition({-80, 0});
+    coin->raycastTarget = false;
+    PlacedLabel(coinChip->rect(), "Plus", "+", UiKit::kHud, Palette::Coin, true, {-30, 0}, {30, 50});
+    engine::Text* textCoin = PlacedLabel(coinChip->rect(), "TextCoin", "0", UiKit::kHud + 4, Palette::Coin, true,
+                                         {50, 0}, {130, 50}, engine::Text::Align::MiddleLeft);
+
+    // The ways on.
+    ButtonBase* replay = UiKit::Button(screen, "Continue run", ButtonStyle::Secondary, {440, 92}, "ButtonReplay");
+    replay->rect()->SetAnchoredPosition({0, -420});
+    AdBadge(replay->rect(), {190, 40});
+    ButtonBase* home = UiKit::IconButton(screen, UiKit::kSpriteHome, {112, 112}, "ButtonHome");
+    home->rect()->SetAnchoredPosition({-220, -550});
+    ButtonBase* play = UiKit::Button(screen, "PLAY AGAIN", ButtonStyle::Primary, {380, 112}, "ButtonPlay");
+    play->rect()->SetAnchoredPosition({70, -550});
+
+    auto* ctr = ctrGo->Add<CtrResult>();
+    ctr->buttonHome = home->gameObject();
+    ctr->buttonPlay = play->gameObject();
+    ctr->textScore = textScore;
+    ctr->textBestScore = textBest;
+    ctr->textTurn = textTurn;
+    ctr->objRibon = ribbon->gameObject();
+    ctr->coinObject = coinChip->gameObject();
+    ctr->textCoin = textCoin;
+    ctr->levelupText = levelUp;
+    ctr->slideExpBar = bar;
+    ctr->textLv = textLv;
+    ctr->buttonReplay = replay->gameObject();
+
+    engine::Ref<CtrResult> ref = ctr;
+    home->onClick.AddListener([ref] { if (ref) ref->Click_Home(); });
+    play->onClick.AddListener([ref] { if (ref) ref->Click_Play(); });
+    replay->onClick.AddListener([ref] { if (ref) ref->ClickReplay(); });
+}
+
+}  // namespace
+
+void RegisterResultScene() { engine::Scenes::Register(Data::scene_result, BuildResultScene); }
+
+}  // namespace game

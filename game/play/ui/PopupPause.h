@@ -1,0 +1,43 @@
+#pragma once
+// The play scene's pause popup (template "Play/PopupPause", on the HUD canvas; it
+// starts inactive). Opening it stops game time; its own fades and buttons run on real
+// time. Best score, both volume sliders, the music chooser, resume / restart / home.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class Switch;
+
+class PopupPause : public engine::Component {
+public:
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::Text> textBest;
+    engine::Ref<Switch> _Switch;  // the vibration switch; its container is hidden here
+    bool isOn = false;
+    engine::Ref<engine::Text> textMusic;
+    engine::Ref<engine::Image> imageArrowR;
+    engine::Ref<engine::Image> imageArrowL;
+    engine::Ref<engine::CanvasGroup> musicGroup;  // takes input only while music is audible
+
+    void UIReset();
+    void Open();
+    void Close();
+    void Click_Home();
+    void Click_Again();
+    void Click_Music_Left_Arrow();
+    void Click_Music_Right_Arrow();
+    // From the volume sliders (AudioBar): greys out the music chooser at volume 0.
+    void SetMusicOnOff(bool value);
+
+private:
+    void ShowMusic();
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// Lives as long as the application: switches scenes, owns the common UI layer, and
+// carries the current run's figures from the play scene to the result screen.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/scenes/SceneType.h"
+#include "game/scenes/Singleton.h"
+
+namespace game {
+
+class CommonUI;
+class CtrBase;
+class PanelBase;
+
+class PlayManager : public Singleton<PlayManager> {
+public:
+    SceneType sceneType = SceneType::None;
+    bool isLoadScene = false;
+    int score = 0;
+    int turn = 0;
+    bool isSaveGameStart = false;
+    bool isFade = false;
+    int countPlay = 0;
+    int countBreakeBrick = 0;
+    int countAllClear = 0;
+    int countLuckyBonus = 0;
+    int countHighestCombo = 0;
+    bool isPopupOn = false;
+    engine::Ref<PanelBase> panelBase;
+    engine::Ref<CommonUI> commonUI;
+    std::string scene;  // the active scene's name as last looked up
+    engine::Ref<CtrBase> _ctrBase;
+    engine::RoutineHandle cameraCoroutine;
+    bool isCameraSound = false;
+
+    CtrBase* currentBase() const { return _ctrBase.Get(); }
+    void SetCurrentBase(CtrBase* c);
+
+    // True switches UI input on (the common UI layer's input dispatcher), false off.
+    void SetIsTouch(bool value);
+
+    // Begins the switch to a scene; dropped while another switch is under way.
+    void LoadScene(const std::string& sceneName, bool isRefresh);
+    engine::Routine LoadSceneCo(std::string sceneName, bool isRefresh);
+    void SceneCheck();
+    std::string GetSceneName();
+    void CameraSound();
+    void CameraSoundLoop();
+    void ShowLeaderboardUI();
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::Routine CameraSoundCo();
+    engine::Routine CameraSoundLoopCo();
+};
+
+}  // namespace game

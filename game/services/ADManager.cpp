@@ -1,0 +1,81 @@
+#include "game/services/ADManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AdsSdk.h"
+
+namespace game {
+
+void ADManager::OnStart() {
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    if (!sdk) return;
+    sdk->AddListener(this);
+    listening_ = true;
+    Initialize();
+}
+
+void ADManager::OnDestroy() {
+    // Deliberately not the base step: the advert manager does not mark itself as quitting.
+    if (!listening_) return;
+    if (engine::AdsSdk* sdk = engine::AdsSdk::Current()) sdk->RemoveListener(this);
+    listening_ = false;
+}
+
+void ADManager::Initialize() {
+    if (engine::AdsSdk* sdk = engine::AdsSdk::Current()) sdk->Initialize(gameId, false);
+}
+
+bool ADManager::IsReady() const {
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    return sdk && sdk->IsReady();
+}
+
+void ADManager::ShowInterstitialAd() {
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    if (sdk && sdk->IsReady()) {
+        sdk->Show();
+        return;
+    }
+    engine::Log::Info("Interstitial ad not ready at the moment! Please try again later!");
+    Initialize();
+}
+
+void ADManager::ShowRewardedVideo(Callback callback) {
+    action = std::move(callback);
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    if (sdk && sdk->IsReady(myPlacementId)) {
+        sdk->Show(myPlacementId);
+        return;
+    }
+    engine::Log::Info("Rewarded video is not ready at the moment! Please try again later!");
+    Initialize();
+}
+
+void ADManager::OnReady(const std::string& placement) {
+    [[maybe_unused]] const bool rewarded = placement == myPlacementId;
+}
+
+void ADManager::OnError(const std::string&) {}
+
+void ADManager::OnStart(const std::string&) {}
+
+void ADManager::OnFinish(const std::string& placement, engine::ShowResult result) {
+    if (placement == myPlacementId && action) {
+        // A copy: the callback may ask for another advert and replace `action`.
+        Callback callback = action;
+        switch (result) {
+            case engine::ShowResult::Failed:
+                callback(engine::ShowResult::Failed);
+                engine::Log::Warning("The ad did not finish due to an error.");
+                break;
+            case engine::ShowResult::Skipped:
+                callback(engine::ShowResult::Skipped);
+                break;
+            case engine::ShowResult::Finished:
+                callback(engine::ShowResult::Finished);
+                break;
+        }
+    }
+    Initialize();
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/services/PlayGamesController.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/GameServices.h"
+#include "game/data/GameData.h"
+#include "game/scenes/CtrBase.h"
+#include "game/scenes/PlayManager.h"
+
+#if __has_include("game/home/CtrHome.h")
+#include "game/home/CtrHome.h"
+#define GAME_HAS_CTR_HOME 1
+#endif
+
+namespace game {
+
+namespace {
+// The current controller taken as the home controller; outside the home scene there is
+// no header to refresh and nothing is done.
+void RefreshHomeInfo() {
+#ifdef GAME_HAS_CTR_HOME
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm) return;
+    if (auto* home = dynamic_cast<CtrHome*>(pm->currentBase())) home->SetMyInfoMyPage();
+#endif
+}
+}  // namespace
+
+void PlayGamesController::AddScoreToLeaderBoard(const std::string& leaderBoard, int score) {
+    engine::GameServices* gs = engine::GameServices::Current();
+    if (!gs || !gs->IsSignedIn()) return;
+    gs->ReportScore(score, leaderBoard, [](bool) {});
+}
+
+void PlayGamesController::ShowLeaderBoard() {
+    engine::GameServices* gs = engine::GameServices::Current();
+    if (gs && gs->IsSignedIn()) gs->ShowLeaderboard();
+}
+
+void PlayGamesController::OnStart() {
+    engine::KeepAcrossScenes(gameObject());
+    auto failed = [](const std::string& why) {
+        engine::Log::Error("Game services set-up failed: " + why);
+        GameData::SetNickName("Unknown User");
+        RefreshHomeInfo();
+    };
+    engine::GameServices* gs = engine::GameServices::Current();
+    if (!gs) {
+        failed("no game-services client");
+        return;
+    }
+    try {
+        gs->Configure();
+        gs->Initialize();
+        gs->SetDebugLog(true);
+        gs->Activate();
+        gs->SignIn([](bool) {});
+        // The name as the client reports it now; the sign-in may still be under way.
+        GameData::SetNickName(gs->DisplayName());
+        RefreshHomeInfo();
+    } catch (const std::exception& e) {
+        failed(e.what());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "game/sound/AudioBar.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/data/Data.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+#if __has_include("game/play/ui/PopupPause.h")
+#include "game/play/ui/PopupPause.h"
+#define GAME_HAS_POPUP_PAUSE 1
+#endif
+
+namespace game {
+
+float AudioBar::Value() const {
+    return sliderType == SliderType::Music ? Data::VolumeMusic() : Data::VolumeEffect();
+}
+
+void AudioBar::SetValue(float v) {
+    if (sliderType == SliderType::Music) Data::SetVolumeMusic(v);
+    else Data::SetVolumeEffect(v);
+}
+
+void AudioBar::OnCreate() {
+    slider = Get<engine::Slider>();
+    engine::Slider* s = slider.Get();
+    if (!s) return;
+    s->SetValueWithoutNotify(Value());
+    engine::Ref<AudioBar> self = this;
+    s->onValueChanged.AddListener([self](float v) {
+        if (AudioBar* bar = self.Get()) bar->OnValueChanged(v);
+    });
+    s->onRelease.AddListener([self] {
+        if (AudioBar* bar = self.Get()) bar->OnRelease();
+    });
+    RefreshIcon();
+}
+
+void AudioBar::OnValueChanged(float v) {
+    engine::Slider* s = slider.Get();
+    const float clamped = engine::Clamp01(v);
+    if (s && s->value() != clamped) s->SetValueWithoutNotify(clamped);
+    SetValue(clamped);
+    if (sliderType == SliderType::Music)
+        if (SoundManager* sm = SoundManager::Instance()) sm->SetBgmVolume();
+    RefreshIcon();
+}
+
+void AudioBar::OnRelease() {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_common_btn_in, 1);
+}
+
+void AudioBar::RefreshIcon() {
+    engine::Slider* s = slider.Get();
+    const bool on = s ? s->value() > 0 : Value() > 0;
+#ifdef GAME_HAS_POPUP_PAUSE
+    if (PopupPause* p = _PopupPause.Get()) p->SetMusicOnOff(on);
+#endif
+    if (engine::GameObject* mute = iconMude.Get()) mute->SetActive(!on);
+    if (engine::Image* icon = audioIcon.Get()) icon->color = on ? colorOn : colorMute;
+}
+
+}  // namespace game
