@@ -2,7 +2,9 @@
 // write-back, constant speed, contact delivery to components) against a raw b2World
 // holding the same bodies, stepped in the same run, step for step in turn.
 // A closed field 7 x 12 with 60 static bricks and 50 / 300 / 1000 balls that pass through
-// each other and bounce off walls and bricks.
+// each other and bounce off walls and bricks. Each size runs with Box2D's continuous
+// collision on (the default) and off; the last column counts heap allocations made during
+// the measured steps.
 //
 //   bench_physics_bench [steps]      (default 1500 measured steps per size, after 100 warm-up)
 #include <box2d/box2d.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -29,6 +32,16 @@
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+
+// Heap allocations through operator new, counted to check that a running step makes none.
+static long g_allocs = 0;
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -189,8 +202,8 @@ template <class F> double Micros(F&& f) {
 // One table: each size, engine and raw stepped in turn. False if a ratio misses 1.5.
 bool Run(bool continuous, int steps, int warmup) {
     std::printf("\ncontinuous collision %s\n", continuous ? "on (default)" : "off");
-    std::printf("%6s %12s %12s %8s %14s %12s\n", "balls", "engine_us", "raw_box2d_us", "ratio", "contacts/step",
-                "engine_p95");
+    std::printf("%6s %12s %12s %8s %14s %12s %8s\n", "balls", "engine_us", "raw_box2d_us", "ratio", "contacts/step",
+                "engine_p95", "allocs");
     bool ok = true;
     for (int n : {50, 300, 1000}) {
         EngineField eng(n, 7u + n, continuous);
@@ -198,7 +211,9 @@ bool Run(bool continuous, int steps, int warmup) {
         std::vector<double> te, tr;
         te.reserve(steps);
         tr.reserve(steps);
+        long allocs = 0;
         for (int i = 0; i < warmup + steps; ++i) {
+            long before = g_allocs;
             // Alternate which goes first so neither always gets the warmer cache.
             double a, b;
             if (i % 2) {
@@ -209,14 +224,15 @@ bool Run(bool continuous, int steps, int warmup) {
                 a = Micros([&] { eng.Step(); });
             }
             if (i >= warmup) {
+                allocs += g_allocs - before;
                 te.push_back(a);
                 tr.push_back(b);
             }
         }
         double me = Median(te), mr = Median(tr), ratio = me / mr;
         std::sort(te.begin(), te.end());
-        std::printf("%6d %12.1f %12.1f %8.2f %14.1f %12.1f\n", n, me, mr, ratio,
-                    static_cast<double>(eng.contacts) / (warmup + steps), te[te.size() * 95 / 100]);
+        std::printf("%6d %12.1f %12.1f %8.2f %14.1f %12.1f %8ld\n", n, me, mr, ratio,
+                    static_cast<double>(eng.contacts) / (warmup + steps), te[te.size() * 95 / 100], allocs);
         ok = ok && ratio <= 1.5;
     }
     return ok;

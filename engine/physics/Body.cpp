@@ -26,7 +26,7 @@ b2BodyType ToB2(BodyType t) {
 Body::~Body() {
     // OnDestroy has normally run; this covers a component that never saw it.
     if (body_) {
-        for (Collider* c : std::vector<Collider*>(colliders_)) c->Unbind();
+        while (!colliders_.empty()) colliders_.back()->Unbind();
         if (auto* m = PhysicsModule::Instance(); m && m->world_) {
             m->RemoveActive(this);
             m->RemoveBody(this);
@@ -78,7 +78,8 @@ void Body::OnEnable() {
 void Body::OnDisable() {
     PhysicsModule* m = PhysicsModule::Instance();
     if (!body_ || !m) return;
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    while (!colliders_.empty()) {  // Unbind detaches it from this list
+        Collider* c = colliders_.back();
         c->Unbind();
         c->QueueBuild();  // waits, inert, until this body is back
     }
@@ -91,7 +92,8 @@ void Body::OnDisable() {
 void Body::OnDestroy() {
     PhysicsModule* m = PhysicsModule::Instance();
     if (!body_ || !m) return;
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    while (!colliders_.empty()) {
+        Collider* c = colliders_.back();
         c->Unbind();
         c->QueueBuild();  // a collider that stays gets a static body of its own
     }
