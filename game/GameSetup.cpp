@@ -1,6 +1,8 @@
 #include "game/GameSetup.h"
 
 #include "engine/app/CommandLine.h"
+#include "game/play/PlayContent.h"
+#include "game/play/ui/PlayExtras.h"
 #include "game/scenes/ScenesContent.h"
 
 namespace game {
@@ -13,7 +15,9 @@ void Setup() {
     if (done) return;
     done = true;
     RegisterGameOptions();
+    RegisterPlayContent();
     RegisterScenesContent();
+    RegisterPlayExtrasContent();
 }
 
 const char* FirstScene() { return "3_Play"; }

@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/device/DeviceModule.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlatformModule.h"
@@ -18,6 +19,7 @@ void InstallModules(App& app) {
     app.AddModule(std::make_unique<RenderModule>());
     app.AddModule(std::make_unique<AudioModule>());
     app.AddModule(std::make_unique<PlatformModule>());
+    app.AddModule(std::make_unique<DeviceModule>());
 }
 
 }  // namespace engine

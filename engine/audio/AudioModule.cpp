@@ -35,11 +35,11 @@ float SecondsOf(Uint32 bytes, int freq, Uint16 format, int channels) {
 
 // Without a device the mixer loads nothing; read the length from the file itself.
 float LengthFromFile(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec fmt;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return -1;
-    float s = SecondsOf(len, spec.freq, spec.format, spec.channels);
+    if (!SDL_LoadWAV(file.c_str(), &fmt, &buf, &len)) return -1;
+    float s = SecondsOf(len, fmt.freq, fmt.format, fmt.channels);
     SDL_FreeWAV(buf);
     return s;
 }

@@ -34,6 +34,7 @@ public:
     // Also lifts a pause.
     void Play();
     // Plays `c` once at volume × volumeScale, overlapping the main sound and other one-shots.
+    // Like Play, it lifts a pause (a source is paused or playing as a whole).
     void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
     // Holds everything this source is playing; Resume carries on where it stopped.
     void Pause();

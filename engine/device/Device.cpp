@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 namespace {
@@ -25,11 +26,13 @@ std::string Lower(std::string s) {
 
 SDL_Window* ScreenWindow() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-    for (Uint32 id : {g_windowSet, g_windowSeen})
-        if (id)
-            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    if (SDL_Window* w = SDL_GetKeyboardFocus()) return w;
-    return SDL_GetMouseFocus();
+    if (g_windowSet)
+        if (SDL_Window* w = SDL_GetWindowFromID(g_windowSet)) return w;
+    if (RenderModule* rm = RenderModule::Get())
+        if (rm->window()) return rm->window();
+    if (g_windowSeen)
+        if (SDL_Window* w = SDL_GetWindowFromID(g_windowSeen)) return w;
+    return SDL_GetKeyboardFocus();
 }
 
 void ScreenSize(int& w, int& h) {
@@ -202,5 +205,11 @@ void Device::Quit() {
 
 void Device::SetWindow(SDL_Window* w) { g_windowSet = w ? SDL_GetWindowID(w) : 0; }
 void Device::NoteWindow(std::uint32_t windowId) { g_windowSeen = windowId; }
+
+void Device::ResetForNextRun() {
+    g_safeOverride.reset();
+    g_languageOverride.reset();
+    g_windowSet = g_windowSeen = 0;
+}
 
 }  // namespace engine

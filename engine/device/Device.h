@@ -57,10 +57,13 @@ public:
 
     static void Quit();
 
-    // The window whose size is the screen. The renderer sets it; input notes the window
-    // its events come from, for when nobody set one.
+    // The window whose size is the screen: the one set here, else the renderer's, else the
+    // one input last had events from.
     static void SetWindow(SDL_Window* w);
     static void NoteWindow(std::uint32_t windowId);
+
+    // Clears the overrides and the remembered window (the device module, at the end of a run).
+    static void ResetForNextRun();
 };
 
 }  // namespace engine

@@ -206,7 +206,7 @@ void Build() {
 
     // The toast, hidden above the top edge.
     Image* toast = UiFactory::Panel(root, "Toast", {560, 88}, UiStyle::backgroundLight, true);
-    toast->rect()->Place({0.5f, 1}, {0.5f, 0}, {0, 200}, {560, 88});
+    toast->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, 200}, {560, 88});
     Text* tt = UiFactory::Label(toast->rect(), "Text", "", UiStyle::body, UiStyle::text, true);
     screen->toast = toast->rect();
     screen->toastText = tt;

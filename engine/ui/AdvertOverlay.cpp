@@ -46,6 +46,10 @@ void AdvertOverlay::OpenAdvert(LocalAdsSdk& ads, const std::string& placement) {
     Text* count = UiFactory::Label(prog->rect(), "Countdown", "", UiStyle::score, UiStyle::text, true);
     countdown_ = count;
 
+    Text* hint = UiFactory::Label(p, "Hint", "", UiStyle::small, UiStyle::textSecondary, false,
+                                  Text::Align::MiddleCenter, {540, 40});
+    hint->rect()->SetAnchoredPosition({0, -190});
+    hint_ = hint;
     Button* close = UiFactory::MakeButton(p, "Button_Close", "Close", {360, 96}, false);
     close->rect()->SetAnchoredPosition({0, -300});
     closeLabel_ = close->GetInChildren<Text>();
@@ -64,6 +68,7 @@ void AdvertOverlay::Tick() {
     if (Text* t = countdown_.Get()) t->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "✓");
     if (Image* i = progress_.Get()) i->SetFillAmount(left / LocalAdsSdk::kCountdownSeconds);
     if (Text* t = closeLabel_.Get()) t->SetText(left > 0 ? "Skip" : "Close");
+    if (Text* t = hint_.Get()) t->SetText(left > 0 ? "Skipping now forgoes the reward" : "Reward earned");
 }
 
 void AdvertOverlay::CloseAdvert() {

@@ -32,6 +32,7 @@ private:
     Ref<Text> countdown_;
     Ref<Image> progress_;
     Ref<Text> closeLabel_;
+    Ref<Text> hint_;
 };
 
 }  // namespace engine

@@ -1,10 +1,16 @@
 #include "engine/ui/Image.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
@@ -18,6 +24,46 @@ float UnitsPerPixel(const Sprite& s) { return kReferencePixelsPerUnit / (s.pixel
 SDL_Rect SrcOf(const Sprite& s) {
     PixelRect p = s.rect();
     return {p.x, p.y, p.w, p.h};
+}
+
+// The colour of a sliced sprite's middle when every pixel of it is the same (a rounded
+// panel's is): the middle is then drawn as a plain fill, which costs far less than a
+// stretched picture in the software renderer and looks the same.
+std::optional<Color> SolidMiddle(const std::shared_ptr<Sprite>& sp) {
+    struct Entry {
+        std::weak_ptr<Sprite> owner;
+        std::optional<Color> colour;
+    };
+    static std::unordered_map<const Sprite*, Entry> cache;
+    auto it = cache.find(sp.get());
+    if (it != cache.end() && !it->second.owner.expired() && it->second.owner.lock() == sp) return it->second.colour;
+    std::optional<Color> out;
+    SDL_Surface* surf = sp->texture() ? sp->texture()->surface() : nullptr;
+    SpriteBorder b = sp->border();
+    PixelRect r = sp->rect();
+    int x0 = r.x + static_cast<int>(b.left), x1 = r.x + r.w - static_cast<int>(b.right);
+    int y0 = r.y + static_cast<int>(b.top), y1 = r.y + r.h - static_cast<int>(b.bottom);
+    if (surf && x1 > x0 && y1 > y0 && x1 <= surf->w && y1 <= surf->h && SDL_LockSurface(surf) == 0) {
+        const int bpp = surf->format->BytesPerPixel;
+        auto at = [&](int x, int y) {
+            const Uint8* p = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch + x * bpp;
+            Uint32 v = 0;
+            std::memcpy(&v, p, static_cast<size_t>(std::min(bpp, 4)));
+            return v;
+        };
+        Uint32 first = at(x0, y0);
+        bool same = true;
+        for (int y = y0; y < y1 && same; ++y)
+            for (int x = x0; x < x1 && same; ++x) same = at(x, y) == first;
+        if (same) {
+            Uint8 cr, cg, cb, ca;
+            SDL_GetRGBA(first, surf->format, &cr, &cg, &cb, &ca);
+            out = Color{cr / 255.f, cg / 255.f, cb / 255.f, ca / 255.f};
+        }
+        SDL_UnlockSurface(surf);
+    }
+    cache[sp.get()] = {sp, out};
+    return out;
 }
 }  // namespace
 
@@ -91,11 +137,38 @@ void Image::DrawSliced(UiDrawContext& ctx, const UiBounds& r, Color c) {
     // Texture rows run top-down, so the bottom slice is the last one.
     int sy[4] = {src.y + src.h, src.y + src.h - static_cast<int>(b.bottom), src.y + static_cast<int>(b.top), src.y};
     Texture* tex = sprite->texture().get();
+    if (f.angle != 0 && tex) {
+        // Turned: one mesh with shared corners, so the nine pieces cannot open seams.
+        float tw = static_cast<float>(std::max(1, tex->width())), th = static_cast<float>(std::max(1, tex->height()));
+        SDL_Color col = UiDrawList::ToSdl(c);
+        std::vector<SDL_Vertex> v;
+        v.reserve(16);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                Vec2 p = f.toScreen.Apply({xs[i], ys[j]});
+                v.push_back({{p.x, p.y}, col, {sx[i] / tw, sy[j] / th}});
+            }
+        std::vector<int> idx;
+        idx.reserve(54);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+                idx.insert(idx.end(), {a, b, e, a, e, d});
+            }
+        ctx.list.AddGeometry(tex, v, idx);
+        return;
+    }
+    std::optional<Color> solid = SolidMiddle(sprite);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             UiBounds piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             SDL_Rect s{sx[i], sy[j + 1], sx[i + 1] - sx[i], sy[j] - sy[j + 1]};
             if (s.w <= 0 || s.h <= 0) continue;
+            if (i == 1 && j == 1 && solid) {
+                ctx.list.AddQuad(nullptr, nullptr, f, piece,
+                                 {c.r * solid->r, c.g * solid->g, c.b * solid->b, c.a * solid->a});
+                continue;
+            }
             ctx.list.AddQuad(tex, &s, f, piece, c);
         }
 }

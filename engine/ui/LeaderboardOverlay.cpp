@@ -33,7 +33,8 @@ void LeaderboardOverlay::ShowLeaderboard(const std::string& leaderboardId, const
     const float rowH = 72, width = 640;
     int rows = std::min<int>(kRows, static_cast<int>(top.size()));
     float listH = std::max(1, rows) * rowH;
-    float height = 120 + listH + 40 + 96 + 48;
+    float header = leaderboardId.empty() ? 124 : 156;
+    float height = header + listH + 40 + 96 + 48;
     Image* panel = UiFactory::Panel(root, "Panel", {width, height});
     UiRect* p = panel->rect();
     float y = height * 0.5f - 70;
@@ -46,7 +47,7 @@ void LeaderboardOverlay::ShowLeaderboard(const std::string& leaderboardId, const
                          Text::Align::MiddleCenter, {width - 48, 30})
             ->rect()
             ->SetAnchoredPosition({0, y - 46});
-    y = height * 0.5f - 120 - rowH * 0.5f;
+    y = height * 0.5f - header - rowH * 0.5f;
     if (rows == 0) {
         UiFactory::Label(p, "Empty", "No scores yet", UiStyle::body, UiStyle::textSecondary, false,
                          Text::Align::MiddleCenter, {width - 48, rowH})

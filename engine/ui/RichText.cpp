@@ -72,7 +72,11 @@ std::vector<Token> Tokenize(const std::string& s) {
     auto addText = [&](const std::string& txt) {
         if (txt.empty()) return;
         if (!out.empty() && !out.back().isTag) out.back().text += txt;
-        else out.push_back(Token{.text = txt});
+        else {
+            Token t;
+            t.text = txt;
+            out.push_back(t);
+        }
     };
     size_t i = 0;
     while (i < s.size()) {

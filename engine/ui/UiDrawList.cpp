@@ -53,6 +53,20 @@ void UiDrawList::AddQuad(Texture* tex, const SDL_Rect* src, const Frame& f, UiBo
         d.h = y1 - d.y;
         if (d.w <= 0 || d.h <= 0) return;
     }
+    if (!clips_.empty()) {
+        // Wholly outside the mask: nothing to draw (a turned box is bounded by its circle).
+        const SDL_Rect& k = clips_.back();
+        float cx = d.x + d.w * 0.5f, cy = d.y + d.h * 0.5f;
+        float hx = d.w * 0.5f, hy = d.h * 0.5f;
+        if (f.angle != 0) {
+            float pcx = f.pivot.x, pcy = f.pivot.y;
+            float dx = cx - pcx, dy = cy - pcy, rad = std::sqrt(dx * dx + dy * dy) + std::sqrt(hx * hx + hy * hy);
+            cx = pcx;
+            cy = pcy;
+            hx = hy = rad;
+        }
+        if (cx + hx < k.x || cx - hx > k.x + k.w || cy + hy < k.y || cy - hy > k.y + k.h) return;
+    }
     cmd.dst = d;
     cmd.angle = f.angle;
     cmd.center = {f.pivot.x - d.x, f.pivot.y - d.y};

@@ -23,7 +23,11 @@ void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
                 if (!t) break;
                 SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(t, c.color.a);
-                SDL_RenderCopyExF(r, t, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center, c.flip);
+                // The plain copy is much cheaper than the turning one in SDL's software renderer.
+                if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(r, t, c.hasSrc ? &c.src : nullptr, &c.dst);
+                else
+                    SDL_RenderCopyExF(r, t, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.center, c.flip);
                 break;
             }
             case UiDrawCommand::Kind::Geometry: {

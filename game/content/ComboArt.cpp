@@ -97,7 +97,7 @@ void DrawStrokes(SDL_Surface* s, const std::vector<Placed>& glyphs, float scale,
 
 float ComboArt::WorldHeight(int combo) {
     combo = std::clamp(combo, 1, 10);
-    return 0.42f + 0.035f * static_cast<float>(combo - 1);
+    return 0.55f + 0.035f * static_cast<float>(combo - 1);
 }
 
 std::shared_ptr<engine::Sprite> ComboArt::Picture(int combo) {

@@ -45,9 +45,9 @@ inline constexpr Color BrickRamp[BrickRampSize] = {
 // Combo pictures "x1" … "x10", from calm to hot, with a dark rim that reads on any brick.
 inline constexpr int ComboRampSize = 10;
 inline constexpr Color ComboRamp[ComboRampSize] = {
-    Color::RGB(0xffffff), Color::RGB(0xd8f7ff), Color::RGB(0x9cecff), Color::RGB(0x7dff9a),
-    Color::RGB(0xd4ff5c), Color::RGB(0xffd34d), Color::RGB(0xffa03d), Color::RGB(0xff6b4a),
-    Color::RGB(0xff4d8d), Color::RGB(0xc46bff),
+    Color::RGB(0x9cecff), Color::RGB(0x7dffc4), Color::RGB(0x9dff6b), Color::RGB(0xd9ff4d),
+    Color::RGB(0xffd34d), Color::RGB(0xffa83d), Color::RGB(0xff7a45), Color::RGB(0xff4d6d),
+    Color::RGB(0xff4dc4), Color::RGB(0xc46bff),
 };
 inline constexpr Color ComboRim = Color::RGB(0x1a1330);
 // Bonus banners: the ribbon behind "ALL CLEAR" and the lucky burst.

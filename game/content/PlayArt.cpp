@@ -81,6 +81,7 @@ void PlayArt::Register() {
     engine::Assets::AddSprite(kParticle, ProceduralArt::SoftDot(48, Palette::TextPrimary, kPpu, kParticle));
     engine::Assets::AddSprite(kShard, ProceduralArt::RoundedRect(28, 28, 6, Palette::TextPrimary, {}, kPpu, kShard));
     engine::Assets::AddSprite(kIconRecall, RecallIcon());
+    engine::Assets::AddSprite(kBar, ProceduralArt::RoundedRect(16, 16, 2, Palette::TextPrimary, {}, kPpu, kBar));
 }
 
 }  // namespace game

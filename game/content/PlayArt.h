@@ -21,6 +21,7 @@ public:
     static inline const std::string kAimDot = "play/aim_dot";
     static inline const std::string kParticle = "play/particle";
     static inline const std::string kShard = "play/shard";
+    static inline const std::string kBar = "play/bar";  // white, drawn sliced to any length
     static inline const std::string kIconRecall = "play/icon_recall";  // UI: arrow down onto a bar
 
     // "play/brick0" (weakest) … "play/brick{n-1}" (strongest), one per ramp colour.

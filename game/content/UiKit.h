@@ -70,7 +70,8 @@ public:
     static engine::Image* Panel(engine::UiRect* parent, engine::Vec2 size, const std::string& name = "Panel",
                                 engine::Color colour = Palette::Panel);
     // A button with a centred label, centred in the parent; place it with rect()->Place.
-    // At least kButtonHeight tall whatever size asks for.
+    // At least kButtonHeight tall whatever size asks for. With ButtonStyle::Icon the
+    // label is the icon's sprite name (the same as IconButton).
     static ButtonBase* Button(engine::UiRect* parent, const std::string& label, ButtonStyle style,
                               engine::Vec2 size, const std::string& name = "");
     // A round button showing a registered icon sprite (kSprite...).

@@ -285,7 +285,9 @@ void CtrResult::RePlay() {
 }
 
 void CtrResult::OnUpdate() {
-    if (engine::Input::GetKey(engine::Key::Back) && !isShow) Click_Home();
+    // Held, or tapped within one frame (down and up together still counts as held once).
+    const bool back = engine::Input::GetKey(engine::Key::Back) || engine::Input::BackDown();
+    if (back && !isShow) Click_Home();
 }
 
 }  // namespace game

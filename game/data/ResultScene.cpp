@@ -81,34 +81,35 @@ void BuildResultScene() {
     auto* ctrGo = engine::GameObject::Create("CtrResult", root->transform());
     engine::UiRect* screen = UiKit::FullRect(ctrGo);
 
-    PlacedLabel(screen, "Title", "GAME OVER", UiKit::kTitle, Palette::TextPrimary, true, {0, 520}, {640, 80});
+    PlacedLabel(screen, "Title", "GAME OVER", UiKit::kTitle, Palette::TextPrimary, true, {0, 530}, {640, 80});
 
     // Turn chip.
     engine::Image* chip = UiKit::Panel(screen, {240, 64}, "TurnChip", Palette::PanelLight);
-    chip->rect()->SetAnchoredPosition({0, 430});
+    chip->rect()->SetAnchoredPosition({0, 445});
     engine::Text* textTurn = UiKit::Label(chip->rect(), "Turn 0", UiKit::kHud, Palette::TextSecondary, true,
                                           engine::Text::Align::MiddleCenter, "TextTurn");
 
     // Score panel: the run's score, then the best.
-    engine::Image* panel = UiKit::Panel(screen, {600, 400}, "ScorePanel");
-    panel->rect()->SetAnchoredPosition({0, 150});
+    engine::Image* panel = UiKit::Panel(screen, {600, 340}, "ScorePanel");
+    panel->rect()->SetAnchoredPosition({0, 190});
     engine::UiRect* pr = panel->rect();
-    PlacedLabel(pr, "LabelScore", "SCORE", UiKit::kSmall, Palette::TextSecondary, true, {0, 130}, {400, 32});
+    PlacedLabel(pr, "LabelScore", "SCORE", UiKit::kSmall, Palette::TextSecondary, true, {0, 118}, {400, 32});
     engine::Text* textScore =
-        PlacedLabel(pr, "TextScore", "0", UiKit::kScore * 1.25f, Palette::TextPrimary, true, {0, 60}, {560, 100});
-    engine::Image* rule = UiKit::Panel(pr, {480, 4}, "Rule", Palette::PanelLight);
-    rule->rect()->SetAnchoredPosition({0, -30});
-    engine::Image* crown = UiKit::Icon(pr, UiKit::kSpriteStar, {44, 44}, "IconBest", Palette::Accent);
-    crown->rect()->SetAnchoredPosition({-150, -100});
-    PlacedLabel(pr, "LabelBest", "BEST", UiKit::kBody, Palette::Accent, true, {-70, -100}, {100, 44},
-                engine::Text::Align::MiddleLeft);
-    engine::Text* textBest = PlacedLabel(pr, "TextBestScore", "0", UiKit::kHud + 8, Palette::TextPrimary, true,
-                                         {90, -100}, {260, 52}, engine::Text::Align::MiddleRight);
+        PlacedLabel(pr, "TextScore", "0", UiKit::kScore * 1.25f, Palette::TextPrimary, true, {0, 50}, {560, 100});
+    engine::Image* rule = engine::UiFactory::Box(pr, "Rule", Palette::PanelLight, {500, 3}, {0, -30});
+    rule->raycastTarget = false;
+    engine::UiRect* bestRow = Box(pr, "BestRow", {0, -92}, {500, 60});
+    engine::Image* crown = UiKit::Icon(bestRow, UiKit::kSpriteStar, {40, 40}, "IconBest", Palette::Accent);
+    crown->rect()->SetAnchoredPosition({-150, 0});
     crown->raycastTarget = false;
+    PlacedLabel(bestRow, "LabelBest", "BEST", UiKit::kBody, Palette::Accent, true, {-72, 0}, {110, 44},
+                engine::Text::Align::MiddleLeft);
+    engine::Text* textBest = PlacedLabel(bestRow, "TextBestScore", "0", UiKit::kHud + 8, Palette::TextPrimary,
+                                         true, {90, 0}, {240, 52}, engine::Text::Align::MiddleLeft);
 
     // New-best ribbon across the panel's top edge.
     engine::Image* ribbon = UiKit::Panel(pr, {300, 64}, "ObjRibon", Palette::Accent);
-    ribbon->rect()->SetAnchoredPosition({0, 200});
+    ribbon->rect()->SetAnchoredPosition({0, 170});
     ribbon->transform()->SetLocalRotation(-3);
     ribbon->raycastTarget = false;
     UiKit::Label(ribbon->rect(), "NEW BEST!", UiKit::kHud, Palette::TextDark, true);
@@ -119,24 +120,26 @@ void BuildResultScene() {
     }
     ribbon->gameObject()->SetActive(false);
 
-    // Experience: level badge, bar, level-up label.
-    engine::UiRect* exp = Box(screen, "Experience", {0, -150}, {600, 140});
+    // Experience: level badge, bar, level-up label, on a panel of their own.
+    engine::Image* expPanel = UiKit::Panel(screen, {600, 150}, "ExperiencePanel");
+    expPanel->rect()->SetAnchoredPosition({0, -85});
+    engine::UiRect* exp = expPanel->rect();
     engine::Image* badge = UiKit::Icon(exp, UiKit::kSpriteCircle, {100, 100}, "LevelBadge", Palette::Accent);
-    badge->rect()->SetAnchoredPosition({-250, -10});
+    badge->rect()->SetAnchoredPosition({-225, 0});
     badge->raycastTarget = false;
-    PlacedLabel(badge->rect(), "LabelLv", "LV", 18, Palette::TextDark, true, {0, 26}, {80, 22});
+    PlacedLabel(badge->rect(), "LabelLv", "LV", 18, Palette::TextDark, true, {0, 24}, {80, 22});
     engine::Text* textLv = PlacedLabel(badge->rect(), "TextLv", "1", UiKit::kHud + 4, Palette::TextDark, true,
-                                       {0, -8}, {96, 48});
-    PlacedLabel(exp, "LabelExp", "EXPERIENCE", UiKit::kSmall, Palette::TextSecondary, true, {-60, 30}, {220, 30},
+                                       {0, -10}, {96, 48});
+    PlacedLabel(exp, "LabelExp", "EXPERIENCE", UiKit::kSmall, Palette::TextSecondary, true, {-5, 28}, {220, 30},
                 engine::Text::Align::MiddleLeft);
     engine::Text* levelUp = PlacedLabel(exp, "LevelupText", "LEVEL UP!", UiKit::kBody, Palette::Accent, true,
-                                        {190, 30}, {220, 34}, engine::Text::Align::MiddleRight);
+                                        {165, 28}, {220, 34}, engine::Text::Align::MiddleRight);
     levelUp->gameObject()->SetActive(false);
-    engine::Slider* bar = ExpBar(exp, {50, -20}, {460, 28});
+    engine::Slider* bar = ExpBar(exp, {60, -22}, {400, 28});
 
     // Coin reward.
     engine::Image* coinChip = UiKit::Panel(screen, {280, 84}, "CoinObject");
-    coinChip->rect()->SetAnchoredPosition({0, -300});
+    coinChip->rect()->SetAnchoredPosition({0, -250});
     engine::Image* coin = UiKit::Icon(coinChip->rect(), UiKit::kSpriteCoin, {52, 52}, "IconCoin");
     coin->rect()->SetAnchoredPosition({-80, 0});
     coin->raycastTarget = false;

@@ -3,6 +3,7 @@
 // The base carries the number, the row link, the damage rule and the destruction.
 // Pooled: an item resets itself whenever it is enabled.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
 protected:
     void ShowHealth();
     void RemoveFromRow();
+    // The colour of the break effect: the brick's colour when it went.
+    engine::Color fxColor_{1, 1, 1, 1};
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // lock, and the run's game-over and continue state. It sequences the start of the scene,
 // the advance from one turn to the next, game over and the continue; the launcher, the
 // block field and the HUD do the moving and the showing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,12 @@ private:
 
     // When each sounding click ends (game time); the release of a click is a deadline
     // checked every frame rather than a routine per click, so bounces cost nothing.
-    double clickEnds_[3] = {0, 0, 0};
+    struct Click {
+        double end = 0;
+        std::uint64_t frame = 0;
+        bool on = false;
+    };
+    Click clicks_[3];
 
     static inline engine::Ref<CtrGame> _instance;
 };

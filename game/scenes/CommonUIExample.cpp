@@ -28,11 +28,14 @@ private:
         CommonUI* ui = pm->commonUI.Get();
         GameData::SetCoin(12500);
         GameData::SetGem(340);
+        ui->Loading(true);
         co_await engine::Seconds(0.5);
         ui->SetToast("Not enough coin.", 1.5f);
         GameData::SetCoin(GameData::Coin() + 250);
         if (ui->_CoinGem) ui->_CoinGem->SetCoin(250);
-        co_await engine::Seconds(1.0);
+        co_await engine::Seconds(0.7);
+        ui->Loading(false);
+        co_await engine::Seconds(1.8);  // the toast has gone, the bar shows clear
         if (const engine::Template* t = engine::Assets::Template("Popup/Popup_Exit"))
             engine::CreateFromTemplate(*t);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Base of the home panels (shop, skins, profile, ranking): how a panel opens and closes,
-// and the back key closing it. The home controller does the screen switch.
+// and the back key closing it. The screen switch is the home controller's
+// (CtrHome::SetHomeUI(bool, engine::CanvasGroup*, float)), reached through the play
+// manager's current controller; while that is not the home controller, nothing switches.
 #include <cstdint>
 
 #include "engine/core/Component.h"

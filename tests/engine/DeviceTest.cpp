@@ -102,6 +102,18 @@ TEST(Device, SystemLanguageIsTheFirstPreferredLocaleItKnows) {
     EXPECT_EQ(Device::SystemLanguage(), L::Unknown);
 }
 
+TEST(Device, OverridesHoldForOneRunOnly) {
+    Device::SetSystemLanguageOverride(L::Korean);  // before the run: its scenes may read it at once
+    {
+        Harness h;
+        EXPECT_EQ(Device::SystemLanguage(), L::Korean);
+        Device::SetSafeAreaOverride(Device::Rect{0, 50, 540, 900});
+    }
+    Harness h;
+    EXPECT_NE(Device::SystemLanguage(), L::Korean);
+    EXPECT_EQ(Device::SafeArea(), (Device::Rect{0, 0, 540, 960}));
+}
+
 TEST(Device, OnlyWebLinksAreOpened) {
     Harness h;
     struct Case { const char* url; bool opens; };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -205,4 +207,43 @@ TEST(UiPointer, ButtonRunsOnlyTheListenersItHoldsInTheOrderAdded) {
     h.Release({c.x + 300, c.y});
     EXPECT_FALSE(ok->isPressed());
     EXPECT_TRUE(log.empty());
+}
+
+namespace {
+// A button that shrinks while held and springs back, as the game's buttons do, on real
+// time so that it also works while the game is paused.
+class ShrinkingButton : public Button {
+public:
+    void OnPointerDown(const PointerEvent& e) override {
+        Button::OnPointerDown(e);
+        tween::Kill(transform());
+        tween::Scale(transform(), 0.95f, 0.1f).SetEase(Ease::OutCubic).RealTime();
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        Button::OnPointerUp(e);
+        tween::Kill(transform());
+        tween::Scale(transform(), 1.f, 0.4f).SetEase(Ease::OutElastic).RealTime();
+    }
+};
+}  // namespace
+
+TEST(UiPointer, DerivedButtonsAnimateOnPressAndReleaseAndStillClick) {
+    Harness h;
+    auto stage = uitest::MakeStage();
+    Image* img = uitest::Box(stage.root, "Shrink", {200, 100});
+    auto* b = img->gameObject()->Add<ShrinkingButton>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    Time::SetScale(0);
+    Vec2 c;
+    h.ScreenCenterOf("Shrink", c);
+    h.Press(c);
+    h.Seconds(0.2);
+    EXPECT_NEAR(b->transform()->localScale().x, 0.95f, 1e-4);
+    // The shrunk button is still hit where it is, and the release clicks it.
+    h.Release(c);
+    EXPECT_EQ(clicks, 1);
+    h.Seconds(0.5);
+    EXPECT_NEAR(b->transform()->localScale().x, 1.f, 1e-4);
+    Time::SetScale(1);
 }

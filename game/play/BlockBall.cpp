@@ -1,0 +1,108 @@
+#include "game/play/BlockBall.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleShape.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/play/CtrBlock.h"
+#include "game/play/CtrGame.h"
+#include "game/play/CtrPool.h"
+#include "game/play/PlayLayout.h"
+#include "game/play/Player.h"
+#include "game/play/PoolManager.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+bool BlockBall::SegmentTouches(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, float reach) {
+    const engine::Vec2 ab = b - a;
+    const float len2 = ab.SqrLength();
+    float t = len2 > 1e-12f ? engine::Vec2::Dot(c - a, ab) / len2 : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    const engine::Vec2 nearest = a + ab * t;
+    return (c - nearest).SqrLength() <= reach * reach;
+}
+
+void BlockBall::Sweep(engine::Vec2 a, engine::Vec2 b, float r) {
+    // Backwards: collecting takes the pickup off the list.
+    for (size_t i = collectable_.size(); i-- > 0;) {
+        if (i >= collectable_.size()) continue;
+        BlockBall* p = collectable_[i];
+        engine::CircleShape* shape = p->trigger.Get();
+        if (!shape) continue;
+        const engine::Vec3 s = p->transform()->lossyScale();
+        const float reach = shape->radius() * std::max(std::fabs(s.x), std::fabs(s.y)) + r;
+        if (SegmentTouches(a, b, p->transform()->position().xy(), reach)) p->Collect();
+    }
+}
+
+void BlockBall::OnEnable() { Reset(); }
+
+void BlockBall::OnDisable() { Unlist(); }
+
+void BlockBall::Unlist() { std::erase(collectable_, this); }
+
+bool BlockBall::Collectable() const {
+    if (isDestory) return false;
+    engine::CircleShape* shape = trigger.Get();
+    return shape && shape->enabled() && std::find(collectable_.begin(), collectable_.end(), this) != collectable_.end();
+}
+
+void BlockBall::SetData(int health) {
+    if (engine::CircleShape* shape = trigger.Get()) shape->SetEnabled(true);
+    engine::Vec3 p = transform()->localPosition();
+    p.y = 0;
+    transform()->SetLocalPosition(p);
+    if (engine::ParticleBurst* fx = fxLoop.Get()) fx->Play();
+    BlockBase::SetData(health);
+    if (std::find(collectable_.begin(), collectable_.end(), this) == collectable_.end()) collectable_.push_back(this);
+    pulse_ = 0;
+}
+
+void BlockBall::OnTriggerEnter(engine::Collider* other) {
+    if (isDestory || !other || !other->gameObject()->CompareTag("Ball")) return;
+    Collect();
+}
+
+void BlockBall::Collect() {
+    if (!Collectable()) return;
+    Unlist();
+    RemoveFromRow();
+    if (CtrBlock* field = CtrBlock::instance()) field->CheckAllClear();
+
+    if (engine::ParticleBurst* fx = fxGet.Get()) fx->Play();
+    if (engine::CircleShape* shape = trigger.Get()) shape->SetEnabled(false);
+    CtrPool* pools = CtrPool::instance();
+    if (engine::GameObject* fx = PoolManager::Spawn(pools ? pools->pFxBallGet : nullptr, transform()->position(), 0))
+        PoolManager::Despawn(fx, 1);
+    if (engine::ParticleBurst* fx = fxLoop.Get()) fx->Stop(true);
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_play_sfx_addball, 1);
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("pickup", {{"x", transform()->position().x}, {"y", transform()->position().y}});
+
+    Player* player = Player::instance();
+    if (player) player->addBallBlock.emplace_back(this);
+    if (CtrGame* game = CtrGame::instance()) transform()->SetParent(game->transform(), true);
+    if (engine::SpriteRenderer* ring = mySprite.Get()) ring->transform()->SetLocalScale(1.f);
+    // It drops to the launcher line and waits there for the end of the volley.
+    const float y = transform()->position().y;
+    const float homeY = player ? player->nextPosition.y : PlayLayout::kLauncherY;
+    engine::tween::MoveY(transform(), PlayLayout::kLauncherY, (y - homeY) * 0.1f).SetEase(engine::Ease::InCubic);
+}
+
+void BlockBall::OnUpdate() {
+    if (!Collectable()) return;
+    // A slow breath of the ring while it waits to be collected.
+    pulse_ += engine::Time::delta();
+    if (engine::SpriteRenderer* ring = mySprite.Get())
+        ring->transform()->SetLocalScale(1.f + 0.06f * std::sin(pulse_ * 4.f));
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "game/play/CtrGame.h"
+
+#include "engine/app/Trace.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/data/Data.h"
+#include "game/data/GameData.h"
+#include "game/data/Utility.h"
+#include "game/home/CoinGem.h"
+#include "game/play/CtrBlock.h"
+#include "game/play/Player.h"
+#include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/ComboEffectText.h"
+#include "game/play/ui/CtrUI.h"
+#include "game/play/ui/GuideLine.h"
+#include "game/play/ui/PopupContinue.h"
+#include "game/scenes/CommonUI.h"
+#include "game/scenes/PlayManager.h"
+#include "game/services/GPGIds.h"
+#include "game/services/PlayGamesController.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+CtrGame* CtrGame::instance() {
+    if (CtrGame* c = _instance.Get(); c && !c->IsDestroyRequested()) return c;
+    _instance = engine::Find<CtrGame>();
+    return _instance.Get();
+}
+
+bool CtrGame::IsLock() const {
+    if (!isStart || isGameOver || isLock) return true;
+    Player* p = Player::instance();
+    return p && !p->activeBall.empty();
+}
+
+void CtrGame::OnCreate() {
+    isLock = true;
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm) return;
+    pm->countPlay = 0;
+    pm->countBreakeBrick = 0;
+    pm->countAllClear = 0;
+    pm->countLuckyBonus = 0;
+    pm->countHighestCombo = 0;
+    if (!pm->isSaveGameStart) {
+        pm->score = 0;
+        return;
+    }
+    // Resuming a saved run: its turn, its score, as many balls as turns, and the rocket
+    // charged as far as the turn number goes.
+    pm->isSaveGameStart = false;
+    turnCount = GameData::Save_Turn();
+    pm->score = GameData::Save_Score();
+    if (CtrUI* ui = CtrUI::instance()) {
+        ui->SetTurn(turnCount);
+        if (ui->textScore) ui->textScore->SetText(Utility::ChangeThousandsSeparator(GameData::Save_Score()));
+    }
+    if (Player* p = Player::instance()) p->ballCount = p->ballMaxCount = turnCount;
+    if (ButtonRocket* rocket = _ButtonRocket.Get()) {
+        if (rocket->reloadMaxCount <= static_cast<float>(turnCount)) {
+            rocket->reloadCount = rocket->reloadMaxCount;
+            rocket->Reload();
+        } else {
+            rocket->reloadCount = static_cast<float>(turnCount);
+            rocket->SetFillAmount();
+        }
+    }
+}
+
+void CtrGame::OnStart() { StartRoutine(StartCo()); }
+
+engine::Routine CtrGame::StartCo() {
+    if (PlayManager* pm = PlayManager::Instance(); pm && pm->commonUI && pm->commonUI->_CoinGem)
+        pm->commonUI->_CoinGem->Hide();
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
+    if (Player* p = Player::instance()) p->SetData();
+    co_await engine::Seconds(0.01);
+    if (CtrBlock* field = CtrBlock::instance()) field->SpwanBlock(0, turnCount);
+    co_await engine::Seconds(0.5);
+    isStart = true;
+    isLock = false;
+    TraceTurn();
+}
+
+void CtrGame::NextTurn() {
+    isLock = true;
+    ++turnCount;
+    if (CtrUI* ui = CtrUI::instance()) ui->SetTurn(turnCount);
+    StartRoutine(NextTurnCo());
+}
+
+engine::Routine CtrGame::NextTurnCo() {
+    if (CtrUI* ui = CtrUI::instance()) ui->AddScore(turnScore);
+    co_await engine::Seconds(0.2);
+    if (CtrBlock* field = CtrBlock::instance()) field->NextTurn(0.2f);
+}
+
+void CtrGame::NextTurnMoveEnd() {
+    if (isGameOver) return;
+    CtrUI* ui = CtrUI::instance();
+    if (ComboEffectText* banner = ui ? ui->_ComboEffectText.Get() : nullptr) {
+        if (banner->isAllClear) {
+            isAllClear = true;
+            banner->isAllClear = false;
+        } else {
+            banner->allClearCount = 0;
+            isAllClear = false;
+        }
+    } else {
+        isAllClear = false;
+    }
+    if (ui) ui->NextTurnReady();
+    turnScore = 0;
+    comboCount = 0;
+    isLock = false;
+    if (Player* p = Player::instance(); p && p->guideLine) p->guideLine->GuidelineOn();
+    TraceTurn();
+}
+
+void CtrGame::TraceTurn() {
+    if (!engine::Trace::Enabled()) return;
+    PlayManager* pm = PlayManager::Instance();
+    Player* p = Player::instance();
+    engine::Trace::Event("turn", {{"turn", turnCount}, {"score", pm ? pm->score : 0},
+                                  {"balls", p ? p->ballMaxCount : 0}});
+}
+
+void CtrGame::GameOver() {
+    engine::Log::Info("GameOver");
+    isGameOver = true;
+    PlayManager* pm = PlayManager::Instance();
+    if (pm) pm->turn = turnCount;
+    engine::Trace::Event("gameover", {{"turn", turnCount}, {"score", pm ? pm->score : 0}, {"continued", isContinue}});
+    if (SoundManager* sm = SoundManager::Instance()) sm->PauseBGM();
+    if (isContinue) {
+        if (pm) pm->LoadScene(Data::scene_result, false);
+        return;
+    }
+    if (pm) PlayGamesController::AddScoreToLeaderBoard(GPGIds::leaderboard_highscore, pm->score);
+    CtrUI* ui = CtrUI::instance();
+    if (PopupContinue* offer = ui ? ui->_PopupContinue.Get() : nullptr) {
+        offer->Open();
+    } else if (pm) {
+        // Without an offer to answer, the run would wait for ever: it ends as if declined.
+        pm->LoadScene(Data::scene_result, false);
+    }
+}
+
+void CtrGame::Continue() {
+    if (isContinue) return;
+    isContinue = true;
+    if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
+    if (CtrUI* ui = CtrUI::instance(); ui && ui->_PopupContinue) ui->_PopupContinue->Close();
+    StartRoutine(ContinueCo());
+}
+
+engine::Routine CtrGame::ContinueCo() {
+    if (CtrBlock* field = CtrBlock::instance()) field->DestroyContinueBlock();
+    co_await engine::Seconds(0.1);
+    if (Player* p = Player::instance()) p->ContinuePlayer();
+}
+
+void CtrGame::ShotSound() {
+    if (num > 2) return;
+    ++num;
+    const double length = clip ? clip->length() : 0.0;
+    for (Click& c : clicks_)
+        if (!c.on) {
+            c = {engine::Time::now() + length, engine::Time::frame(), true};
+            break;
+        }
+    if (engine::AudioSource* a = audio.Get()) {
+        a->SetVolume(Data::VolumeEffect());
+        a->PlayOneShot(clip);
+    }
+}
+
+void CtrGame::OnUpdate() {
+    // A click's place frees once its clip has played, never in the frame it began.
+    const double now = engine::Time::now();
+    for (Click& c : clicks_) {
+        if (!c.on || now < c.end || engine::Time::frame() == c.frame) continue;
+        c.on = false;
+        if (num > 0) --num;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,332 @@
+// The play scene "3_Play": camera, field, walls, rows, launcher, aim and HUD, laid out
+// and wired. World units: the field is centred on x = 0 and 7.2 wide (PlayLayout).
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/content/BallSkins.h"
+#include "game/content/Palette.h"
+#include "game/content/PlayArt.h"
+#include "game/content/UiKit.h"
+#include "game/data/Data.h"
+#include "game/play/AutoPlay.h"
+#include "game/play/CtrBlock.h"
+#include "game/play/CtrGame.h"
+#include "game/play/CtrPool.h"
+#include "game/play/PlayContent.h"
+#include "game/play/PlayLayers.h"
+#include "game/play/PlayLayout.h"
+#include "game/play/Player.h"
+#include "game/play/PoolManager.h"
+#include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/ComboEffect.h"
+#include "game/play/ui/ComboEffectText.h"
+#include "game/play/ui/CtrUI.h"
+#include "game/play/ui/DragRotation.h"
+#include "game/play/ui/GuideLine.h"
+#include "game/play/ui/PopupContinue.h"
+#include "game/play/ui/PopupPause.h"
+#include "game/play/ui/SetTriggerPos.h"
+#include "game/play/ui/TiltCamera.h"
+#include "game/scenes/ButtonBase.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using L = PlayLayout;
+
+constexpr float kWallThickness = 1.f;
+constexpr float kFieldReach = 8.f;                          // walls run well past any screen's edge
+constexpr float kFloorTop = L::kLauncherY - 1.6f;           // below the landing area, never seen
+constexpr float kLandingTop = L::kLauncherY - L::kBallRadius - 0.01f;  // a ball at rest on the line is outside it
+
+GameObject* Box(const std::string& name, Vec2 centre, Vec2 size, int layer, bool trigger) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform()->SetPosition(centre);
+    auto* box = go->Add<engine::BoxShape>(size);
+    box->SetTrigger(trigger);
+    box->SetMaterial(engine::PhysicsMaterial::Bounce());
+    return go;
+}
+
+engine::Camera* BuildCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* cam = go->Add<engine::Camera>();
+    cam->size = 6.4f;
+    cam->background = Palette::BackgroundTop;
+    cam->backgroundBottom = Palette::BackgroundBottom;
+    go->Add<TiltCamera>();
+    return cam;
+}
+
+void BuildWalls() {
+    const float side = L::kHalfWidth + kWallThickness * 0.5f;
+    const float top = L::kTop + kWallThickness * 0.5f;
+    const Vec2 tall{kWallThickness, 2 * kFieldReach}, wide{2 * side + kWallThickness, kWallThickness};
+    // What the balls bounce off.
+    Box("Wall L", {-side, 0}, tall, PlayLayers::Wall(), false);
+    Box("Wall R", {side, 0}, tall, PlayLayers::Wall(), false);
+    Box("Wall T", {0, top}, wide, PlayLayers::Wall(), false);
+    Box("Floor", {0, kFloorTop - kWallThickness * 0.5f}, wide, PlayLayers::Wall(), false);
+    // What the aim line's rays see: the same walls, each moved in by a ball radius.
+    auto ray = [&](const std::string& name, Vec2 at, Vec2 size, int layer, TriggerType type) {
+        Box(name, at, size, layer, true)->Add<SetTriggerPos>()->triggerType = type;
+    };
+    ray("TriggerReal L", {-side, 0}, tall, PlayLayers::RayL(), TriggerType::Left);
+    ray("TriggerReal R", {side, 0}, tall, PlayLayers::RayR(), TriggerType::Right);
+    ray("TriggerReal T", {0, top}, wide, PlayLayers::RayT(), TriggerType::Top);
+    // The landing area along the bottom.
+    const float h = kLandingTop - kFloorTop;
+    Box("InTrigger", {0, kFloorTop + h * 0.5f}, {2 * L::kHalfWidth, h}, PlayLayers::Landing(), true)
+        ->SetTag("InTrigger");
+}
+
+engine::LineRenderer* Line(GameObject* parent, const std::string& name, float width, engine::Gradient g, int order) {
+    GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+    auto* lr = go->Add<engine::LineRenderer>();
+    lr->SetWidth(width);
+    lr->colorGradient = g;
+    lr->sortingOrder = order;
+    return lr;
+}
+
+void BuildFieldLines() {
+    // The launcher line the balls sit on, and the line no brick may cross.
+    const float floorY = L::kLauncherY - L::kBallRadius - 0.02f;
+    GameObject* floor = GameObject::Create("LauncherLine");
+    floor->transform()->SetPosition({0, floorY, 0});
+    auto* bar = floor->Add<engine::SpriteRenderer>(engine::Assets::Sprite(PlayArt::kBar), Palette::FieldLine);
+    bar->drawMode = engine::SpriteDrawMode::Sliced;
+    bar->size = {2 * L::kHalfWidth, 0.03f};
+    bar->sortingOrder = 1;
+    auto* danger = Line(nullptr, "DangerLine", 0.025f, engine::Gradient::Fade(Palette::Danger, 0.45f, 0.45f), 1);
+    danger->dashLength = 0.12f;
+    danger->gapLength = 0.1f;
+    danger->SetPositions({Vec3{-L::kHalfWidth, L::DangerY(), 0}, Vec3{L::kHalfWidth, L::DangerY(), 0}});
+}
+
+CtrBlock* BuildField() {
+    GameObject* go = GameObject::Create("CtrBlock");
+    auto* field = go->Add<CtrBlock>();
+    for (int i = 0; i < L::kRows; ++i) {
+        GameObject* pos = GameObject::Create("RowPos " + std::to_string(i), go->transform());
+        pos->transform()->SetPosition({0, L::RowY(i), 0});
+        field->transfomY.emplace_back(pos->transform());
+    }
+    // New items appear a little above the top row and settle into it.
+    for (int i = 0; i < L::kColumns; ++i) {
+        GameObject* slot = GameObject::Create("Slot " + std::to_string(i), go->transform());
+        slot->transform()->SetPosition({L::ColumnX(i), L::RowY(0) + L::kSpawnLift, 0});
+        field->firstTransform.emplace_back(slot->transform());
+    }
+    field->blockSprites = PlayArt::BrickSprites();
+    return field;
+}
+
+const engine::Template* Optional(const std::string& path) { return engine::Assets::Template(path); }
+
+void BuildPools() {
+    GameObject* go = GameObject::Create("CtrPool");
+    go->Add<PoolManager>();  // the registry empties when the scene goes
+    auto* pools = go->Add<CtrPool>();
+    pools->pBlockGroups = engine::Assets::Template("Play/BlockGroup");
+    pools->pComboEffect = Optional("Play/ComboEffect");
+    pools->pBlockDefault = engine::Assets::Template("Play/Block");
+    pools->pBlockAddBall = engine::Assets::Template("Play/BlockBall");
+    pools->pFxBlockHit = engine::Assets::Template("Play/FxBlockHit");
+    pools->pFxBlockBoom = engine::Assets::Template("Play/FxBlockBoom");
+    pools->pFxBallGet = engine::Assets::Template("Play/FxBallGet");
+    pools->pRoket = Optional("Play/Roket");
+}
+
+Player* BuildLauncher() {
+    GameObject* go = GameObject::Create("Player");
+    go->transform()->SetPosition({0, L::kLauncherY, 0});
+    auto* player = go->Add<Player>();
+    for (int i = 0; i < BallSkins::Count(); ++i)
+        player->balls.push_back(engine::Assets::Template(BallSkins::TemplatePath(i)));
+
+    // The launch point and aim pivot; its first child is what GuidelineOn shows.
+    GameObject* pivot = GameObject::Create("GuideLine", go->transform());
+    auto* guide = pivot->Add<GuideLine>();
+    GameObject* shown = GameObject::Create("Line", pivot->transform());
+    const engine::Color aim = Palette::AimLine;
+    // The whole path dashed and fading, under a solid line up to the first wall.
+    guide->lr0 = Line(shown, "lr0", 0.04f, engine::Gradient::Fade(aim, 0.75f, 0.15f), 5);
+    guide->lr0->dashLength = 0.14f;
+    guide->lr0->gapLength = 0.1f;
+    guide->lr1 = Line(shown, "lr1", 0.03f, engine::Gradient::Fade(aim, 1.f, 0.8f), 5);
+    guide->lr2 = Line(shown, "lr2", 0.03f, engine::Gradient::Fade(aim, 0.8f, 0.f), 5);
+    guide->lr3 = Line(shown, "lr3", 0.03f, engine::Gradient::Fade(aim, 0.8f, 0.f), 5);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* dot = GameObject::Create("Dot" + std::to_string(i), shown->transform());
+        dot->Add<engine::SpriteRenderer>(engine::Assets::Sprite(PlayArt::kAimDot))->sortingOrder = 5;
+        dot->SetActive(false);
+        guide->dots[static_cast<size_t>(i)] = dot;
+    }
+    player->guideLine = guide;
+
+    GameObject* marker = GameObject::Create("Center", pivot->transform());
+    marker->Add<engine::SpriteRenderer>(engine::Assets::Sprite(BallSkins::SpriteName(0)))->sortingOrder = 6;
+    player->center = marker;
+
+    GameObject* fx = GameObject::Create("FxGet", go->transform());
+    auto* burst = fx->Add<engine::ParticleBurst>();
+    burst->playOnEnable = false;
+    burst->count = 12;
+    burst->speedMin = 0.8f;
+    burst->speedMax = 2.4f;
+    burst->drag = 3;
+    burst->startSize = 0.1f;
+    burst->startColor = Palette::Pickup;
+    burst->endColor = Palette::Pickup.WithAlpha(0);
+    burst->additive = true;
+    burst->sortingOrder = 7;
+    burst->sprite = engine::Assets::Sprite(PlayArt::kParticle);
+    player->fxGet = burst;
+
+    GameObject* label = GameObject::Create("TextGetBallCount", go->transform());
+    auto* gained = label->Add<engine::WorldText>("", 0.4f, Palette::Pickup.WithAlpha(0));
+    gained->bold = true;
+    gained->sortingOrder = 8;
+    player->textGetBallCount = gained;
+    return player;
+}
+
+CtrGame* BuildTurnLoop(TiltCamera* shake) {
+    GameObject* go = GameObject::Create("CtrGame");
+    auto* game = go->Add<CtrGame>();
+    game->MusicNames = {"Neon Bounce", "Midnight Drift", "Candy Glow"};
+    game->tiltCamera = shake;
+    game->audio = go->Add<engine::AudioSource>();
+    game->clip = engine::Assets::Clip(Data::path_sound + "ball_click");
+    return game;
+}
+
+// A full-screen piece of G3's HUD made from its template, or null when it is not there.
+template <class T>
+T* HudPiece(engine::UiRect* root, const std::string& path) {
+    const engine::Template* t = Optional(path);
+    if (!t) return nullptr;
+    GameObject* go = engine::CreateFromTemplate(*t, {}, 0);
+    if (!go) return nullptr;
+    go->transform()->SetParent(root->transform(), false);
+    return go->GetInChildren<T>(true);
+}
+
+engine::Text* Caption(engine::UiRect* parent, const std::string& name, const std::string& text, float size,
+                      engine::Color colour, bool bold, engine::Text::Align align, Vec2 anchor, Vec2 pos, Vec2 box) {
+    engine::Text* t = UiKit::Label(parent, text, size, colour, bold, align, name);
+    t->rect()->Place(anchor, anchor, pos, box);
+    return t;
+}
+
+CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
+    UiKit::RegisterSprites();
+    engine::Canvas* canvas = UiKit::Canvas("Canvas HUD", 10);
+    canvas->camera = cam;
+    engine::UiRect* root = canvas->rootRect();
+    auto* ui = canvas->gameObject()->Add<CtrUI>();
+    ui->mainCamera = cam;
+
+    // The aim area: the field between the HUD band and the bottom band. Added first, so
+    // every button lies over it.
+    engine::UiRect* aimRect = engine::UiRect::Create("AimArea", root);
+    aimRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+    aimRect->SetOffsets({0, -470}, {0, 500});
+    ui->aimArea = aimRect;
+    auto* aimHit = aimRect->gameObject()->Add<engine::Image>();
+    aimHit->color = Palette::TextPrimary.WithAlpha(0);
+    auto* drag = aimRect->gameObject()->Add<DragRotation>();
+    drag->playerCenter = player->guideLine->gameObject();
+
+    // The band at the top, from the screen's top edge down to the ceiling of the field
+    // (CtrUI keeps its lower edge there): pause left, score centred, turn right.
+    engine::UiRect* band = engine::UiRect::Create("HudBand", root);
+    band->SetAnchors({0, 0.5f}, {1, 1});
+    band->SetOffsets({0, 500}, {0, 0});
+    band->gameObject()->Add<engine::Image>()->color = Palette::HudBand;
+    ui->hudBand = band;
+
+    const float m = UiKit::kMargin, b = UiKit::kButtonHeight;
+    ButtonBase* pause = UiKit::IconButton(band, UiKit::kSpritePause, {b, b}, "ButtonPause");
+    pause->rect()->Place({0, 0.5f}, {0, 0.5f}, {m, 0}, {b, b});
+    pause->onClick.AddListener([ui] { ui->Click_Pause(); });
+    ui->textScore = Caption(band, "TextScore", "0", UiKit::kScore, Palette::TextPrimary, true,
+                            engine::Text::Align::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {360, 80});
+    Caption(band, "LabelTurn", "TURN", UiKit::kSmall, Palette::TextSecondary, true, engine::Text::Align::MiddleRight,
+            {1, 0.5f}, {-m, 24}, {160, 28});
+    ui->textTurn = Caption(band, "TextTurn", "1", UiKit::kHud + 8, Palette::TextPrimary, true,
+                           engine::Text::Align::MiddleRight, {1, 0.5f}, {-m, -14}, {200, 48});
+
+    // The ball count follows the launch point (CtrUI places it every frame).
+    engine::Text* count = UiKit::Label(root, "x1", UiKit::kHud - 4, Palette::Accent, true,
+                                       engine::Text::Align::MiddleCenter, "TextBallCount");
+    count->rect()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
+    ui->textBallCount = count;
+
+    // The call-back button, bottom left in the band below the launcher line. Its holder
+    // is what shows and hides, so the button's own press spring never fights that.
+    engine::UiRect* holder = engine::UiRect::Create("ReturnBall", root);
+    holder->Place({0, 0}, {0, 0}, {m, m + 16}, {104, 104});
+    ButtonBase* recall = UiKit::IconButton(holder, PlayArt::kIconRecall, {104, 104}, "ButtonReturnBall");
+    recall->onClick.AddListener([ui] { ui->Click_ReturnBall(); });
+    ui->btnReturnBall = holder->gameObject();
+
+    // Pieces made elsewhere, in the order they lie over each other.
+    ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");
+    ui->_ButtonRocket = HudPiece<ButtonRocket>(root, "Play/ButtonRocket");
+    ui->_PopupContinue = HudPiece<PopupContinue>(root, "Play/PopupContinue");
+    ui->_PopupPause = HudPiece<PopupPause>(root, "Play/PopupPause");
+    game->_ButtonRocket = ui->_ButtonRocket;
+    for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
+
+    if (AutoPlay::Enabled()) canvas->gameObject()->Add<AutoPlay>()->aimArea = drag;
+    return ui;
+}
+
+void BuildPlayScene() {
+    PlayLayers::SetUp();
+    engine::Camera* cam = BuildCamera();
+    BuildPools();
+    BuildWalls();
+    BuildFieldLines();
+    BuildField();
+    Player* player = BuildLauncher();
+    CtrGame* game = BuildTurnLoop(cam->Get<TiltCamera>());
+    BuildHud(cam, player, game);
+}
+
+}  // namespace
+
+void RegisterPlayScene() { engine::Scenes::Register(Data::scene_play, BuildPlayScene); }
+
+void RegisterPlayContent() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    PlayLayers::SetUp();
+    RegisterBlockTemplates();
+    RegisterBallTemplates();
+    RegisterPlayScene();
+}
+
+}  // namespace game

@@ -1,0 +1,220 @@
+#include "game/play/Player.h"
+
+#include "engine/app/Trace.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/content/BallSkins.h"
+#include "game/data/GameData.h"
+#include "game/play/Ball.h"
+#include "game/play/BlockBase.h"
+#include "game/play/CtrGame.h"
+#include "game/play/PoolManager.h"
+#include "game/play/ui/CtrUI.h"
+#include "game/play/ui/GuideLine.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+namespace {
+
+constexpr double kLaunchInterval = 0.035;
+
+void PlaySound(const std::string& name) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(name, 1);
+}
+
+}  // namespace
+
+Player* Player::instance() {
+    if (Player* p = _instance.Get(); p && !p->IsDestroyRequested()) return p;
+    _instance = engine::Find<Player>();
+    return _instance.Get();
+}
+
+void Player::SetData() {
+    int skin = GameData::SelectBallNum();
+    if (skin < 0 || skin >= static_cast<int>(balls.size()) || !balls[static_cast<size_t>(skin)]) {
+        // A stored skin this build does not have: play with the first one.
+        engine::Log::Warning("Ball skin " + std::to_string(skin) + " is not available; using skin 0");
+        skin = 0;
+    }
+    selectBall = balls.empty() ? nullptr : balls[static_cast<size_t>(skin)];
+    if (engine::GameObject* marker = center.Get())
+        if (auto* r = marker->Get<engine::SpriteRenderer>()) r->sprite = engine::Assets::Sprite(BallSkins::SpriteName(skin));
+    PoolManager::CreatePool(selectBall, 50, false, 0);
+    shotRot = engine::GameObject::Create("ShotRot");
+    if (GuideLine* g = guideLine.Get()) nextPosition = g->transform()->position();
+    nextPosition.y = transform()->position().y;
+    if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
+}
+
+void Player::ShotBall() {
+    CtrUI* ui = CtrUI::instance();
+    if (ui) ui->SetReturnBallButton(true);
+    isReturnBall = false;
+    GuideLine* g = guideLine.Get();
+    if (g && shotRot) {
+        shotRot->transform()->SetPosition(g->transform()->position());
+        shotRot->transform()->SetRotation(g->transform()->rotation());
+    }
+    CtrGame* game = CtrGame::instance();
+    if (game) game->isLock = true;
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("shot", {{"turn", game ? game->turnCount : 0},
+                                      {"balls", ballMaxCount},
+                                      {"angle", g ? g->transform()->rotation() : 0.f}});
+    StartRoutine(ShotBallCo());
+    if (g) g->GuidelineOff();
+}
+
+engine::Routine Player::ShotBallCo() {
+    if (center) center->SetActive(false);
+    const engine::Vec3 p = guideLine ? guideLine->transform()->position() : transform()->position();
+    // Launches keep to a fixed schedule from the first one, so a slow frame never
+    // stretches the volley; at 60 frames a second each lands on the first frame due.
+    const double start = engine::Time::now();
+    double due = start;
+    for (int i = 0; i < ballMaxCount; ++i) {
+        if (CtrGame* game = CtrGame::instance()) game->ShotSound();
+        engine::GameObject* go = PoolManager::Spawn(selectBall, p, 0);
+        Ball* ball = go ? go->Get<Ball>() : nullptr;
+        --ballCount;
+        if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
+        if (ball) {
+            activeBall.emplace_back(ball);
+            ball->SetData(1);
+        }
+        due = start + kLaunchInterval * (i + 1);
+        if (due > engine::Time::now()) co_await engine::Seconds(due - engine::Time::now());
+        if (ballCount < 0) ballCount = 0;
+    }
+    due += kLaunchInterval;
+    if (due > engine::Time::now()) co_await engine::Seconds(due - engine::Time::now());
+    ShowBallCount(false, 0.1f);
+    StartRoutine(CheckTurnCo());
+}
+
+engine::Routine Player::CheckTurnCo() {
+    while (!activeBall.empty()) co_await engine::NextFrame();
+    StartRoutine(ReadyPlayerCo());
+}
+
+void Player::ShowBallCount(bool visible, float duration) {
+    CtrUI* ui = CtrUI::instance();
+    engine::Text* text = ui ? ui->textBallCount.Get() : nullptr;
+    if (!text) return;
+    engine::tween::Kill(text);
+    engine::tween::Fade(text, visible ? 1.f : 0.f, duration).SetEase(engine::Ease::OutCubic);
+}
+
+void Player::GatherPickups(float duration, bool sounds) {
+    for (auto& ref : addBallBlock) {
+        BlockBase* pickup = ref.Get();
+        if (!pickup) continue;
+        engine::tween::Kill(pickup->transform());
+        engine::tween::Move(pickup->transform(), nextPosition, duration);
+        if (sounds) PlaySound(SoundList::sound_play_sfx_ball_comback);
+        if (engine::ParticleBurst* fx = fxGet.Get()) {
+            fx->transform()->SetPosition(nextPosition);
+            fx->Play();
+        }
+    }
+}
+
+void Player::ShowGainedBalls(int n) {
+    engine::WorldText* label = textGetBallCount.Get();
+    if (!label || n <= 0) return;
+    label->SetText("+" + std::to_string(n));
+    engine::tween::Kill(label->transform());
+    engine::tween::Kill(label);
+    label->transform()->SetPosition(nextPosition);
+    label->color.a = 1;
+    engine::tween::MoveY(label->transform(), 0.5f, 0.2f).Relative().SetEase(engine::Ease::OutCubic);
+    engine::tween::Fade(label, 0.f, 1.f).SetEase(engine::Ease::Linear).Delay(0.2f);
+}
+
+engine::Routine Player::ReadyPlayerCo() {
+    CtrUI* ui = CtrUI::instance();
+    if (ui) ui->SetReturnBallButton(false);
+    PlaySound(SoundList::sound_play_sfx_ball_comback);
+    ShowBallCount(true, 0.1f);
+    if (ui) ui->PlaceBallCount(nextPosition.x);
+    ballCount = ballMaxCount;
+    if (ui) ui->SetBallCount(ballCount);
+    GatherPickups(0.1f, true);
+    co_await engine::Seconds(0.15);
+    const int n = static_cast<int>(addBallBlock.size());
+    ShowGainedBalls(n);
+    for (auto& ref : std::vector<engine::Ref<BlockBase>>(addBallBlock))
+        if (BlockBase* pickup = ref.Get()) pickup->Destory();
+    ballMaxCount += n;
+    ballCount = ballMaxCount;
+    if (CtrUI* u = CtrUI::instance()) u->SetBallCount(ballCount);
+    addBallBlock.clear();
+    isFirst = false;
+    if (CtrGame* game = CtrGame::instance()) game->NextTurn();
+}
+
+void Player::SetNextPositionX(float posX) {
+    nextPosition.x = posX;
+    if (GuideLine* g = guideLine.Get()) {
+        engine::Vec3 p = g->transform()->position();
+        p.x = posX;
+        g->transform()->SetPosition(p);
+        g->transform()->SetRotation(0);
+    }
+    if (center) center->SetActive(true);
+    PlaySound(SoundList::sound_play_sfx_ball_comback);
+}
+
+void Player::ReturnBall() {
+    StopAllRoutines();
+    if (CtrUI* ui = CtrUI::instance()) ui->SetReturnBallButton(false);
+    for (auto& ref : std::vector<engine::Ref<Ball>>(activeBall))
+        if (Ball* ball = ref.Get()) ball->ReturnBall();
+    StartRoutine(ReturnBallCo());
+}
+
+engine::Routine Player::ReturnBallCo() {
+    co_await engine::Seconds(0.25);
+    activeBall.clear();
+    SetNextPositionX(nextPosition.x);
+    StartRoutine(ReadyPlayerCo());
+}
+
+void Player::ContinuePlayer() { StartRoutine(ContinuePlayerCo()); }
+
+engine::Routine Player::ContinuePlayerCo() {
+    CtrUI* ui = CtrUI::instance();
+    if (ui) ui->SetReturnBallButton(false);
+    ShowBallCount(true, 0.1f);
+    ballCount = ballMaxCount;
+    if (ui) ui->SetBallCount(ballCount);
+    GatherPickups(0.15f, false);
+    co_await engine::Seconds(0.15);
+    const int n = static_cast<int>(addBallBlock.size());
+    ShowGainedBalls(n);
+    for (auto& ref : std::vector<engine::Ref<BlockBase>>(addBallBlock))
+        if (BlockBase* pickup = ref.Get()) pickup->Destory();
+    ballMaxCount += n;
+    ballCount = ballMaxCount;
+    if (CtrUI* u = CtrUI::instance()) u->SetBallCount(ballCount);
+    addBallBlock.clear();
+    isFirst = false;
+    if (CtrGame* game = CtrGame::instance()) {
+        game->isGameOver = false;
+        game->NextTurnMoveEnd();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include "game/play/ui/PopupContinue.h"
+
+#include <memory>
+
+#include "engine/app/App.h"
+#include "engine/app/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/data/Data.h"
+#include "game/data/Utility.h"
+#include "game/play/CtrGame.h"
+#include "game/scenes/PlayManager.h"
+#include "game/services/ADManager.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+void PopupContinue::UIReset() {
+    if (engine::CanvasGroup* g = canvasGroup.Get()) g->alpha = 0;
+    if (engine::GameObject* b = btnNoThanks.Get()) b->transform()->SetLocalScale(0.f);
+    if (engine::GameObject* p = popupBg.Get()) p->transform()->SetLocalScale(0.f);
+}
+
+void PopupContinue::Open() {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_continue_sfx_default, 1);
+    if (engine::GameObject* icon = iconAds.Get()) icon->SetActive(false);
+    CtrGame* game = CtrGame::instance();
+    if (game) game->isGameOver = true;
+    if (engine::Text* t = textTurn.Get()) t->SetText("Turn " + std::to_string(game ? game->turnCount : 0));
+    if (engine::Text* t = textScore.Get()) t->SetText("0");
+
+    gameObject()->SetActive(true);
+    if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        engine::tween::Kill(g);
+        engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic);
+    }
+    if (engine::GameObject* p = popupBg.Get())
+        engine::tween::Scale(p->transform(), 1.f, 0.2f).SetEase(engine::Ease::OutBack);
+    engine::Trace::Event("continueoffer", {{"turn", game ? game->turnCount : 0}});
+    scoreRoutine_ = StartRoutine(ScoreCo());
+}
+
+engine::Routine PopupContinue::ScoreCo() {
+    PlayManager* pm = PlayManager::Instance();
+    const int score = pm ? pm->score : 0;
+    // Shared with the count: the tween may outlive this routine if the popup closes early.
+    auto shown = std::make_shared<int>(0);
+    engine::tween::Count(0, score, 0.5f, [shown](int v) { *shown = v; }).SetEase(engine::Ease::Linear).Target(this);
+    SoundManager* sm = SoundManager::Instance();
+    if (sm) sm->PlayEffectLoop(SoundList::sound_result_sfx_score, 1);
+
+    float countdown = 0.5f;
+    while (countdown > 0) {
+        countdown -= engine::Time::delta();
+        if (engine::Text* t = textScore.Get()) t->SetText(Utility::ChangeThousandsSeparator(*shown));
+        co_await engine::NextFrame();
+    }
+    if ((sm = SoundManager::Instance())) sm->StopEffectLoop();
+    if (engine::Text* t = textScore.Get()) t->SetText(Utility::ChangeThousandsSeparator(score));
+    co_await engine::Seconds(1.0f);
+    if (engine::GameObject* b = btnNoThanks.Get())
+        engine::tween::Scale(b->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
+}
+
+void PopupContinue::Close() {
+    engine::CanvasGroup* g = canvasGroup.Get();
+    if (!g) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    engine::tween::Kill(g);
+    engine::Ref<engine::GameObject> self = gameObject();
+    engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).OnComplete([self] {
+        if (engine::GameObject* go = self.Get()) go->SetActive(false);
+    });
+}
+
+void PopupContinue::Click_Continue() {
+    if (isClick) return;
+    isClick = true;
+    ADManager* ads = ADManager::Instance();
+    if (!ads) return;
+    engine::Ref<PopupContinue> self = this;
+    ads->ShowRewardedVideo([self](engine::ShowResult result) {
+        PopupContinue* popup = self.Get();
+        if (!popup) return;  // the play scene is gone: nothing left to continue
+        if (result == engine::ShowResult::Finished) {
+            engine::Trace::Event("continue", {{"result", engine::ShowResultName(result)}});
+            if (CtrGame* game = CtrGame::instance()) game->Continue();
+        } else {
+            engine::Trace::Event("continuedeclined", {{"result", engine::ShowResultName(result)}});
+            popup->isClick = false;
+        }
+        if (engine::GameObject* b = popup->buttonContinue.Get()) b->SetActive(false);
+    });
+}
+
+void PopupContinue::Click_NoThanks() {
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_result, false);
+}
+
+bool PopupContinue::IsOpen() const { return gameObject()->activeSelf(); }
+
+bool PopupContinue::IsDeclineShown() const {
+    engine::GameObject* b = btnNoThanks.Get();
+    return IsOpen() && b && b->activeInHierarchy() && b->transform()->localScale().x >= 0.999f;
+}
+
+bool PopupContinue::CanContinue() const {
+    engine::GameObject* b = buttonContinue.Get();
+    return IsOpen() && !isClick && b && b->activeInHierarchy();
+}
+
+bool PopupContinue::AutoplayAcceptsContinue() {
+    engine::App* app = engine::App::Current();
+    if (!app) return false;
+    const engine::AppConfig& cfg = app->config();
+    if (!cfg.Has("autoplay")) return false;
+    if (cfg.Has("autoplay-continue")) return true;
+    // A finishing stand-in advert is the only kind the bot can watch to the end; the
+    // default headless mode is finish.
+    const std::string ads = cfg.Get("ads", cfg.headless ? "finish" : "interactive");
+    return ads == "finish";
+}
+
+}  // namespace game

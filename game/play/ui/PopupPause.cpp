@@ -1,0 +1,129 @@
+#include "game/play/ui/PopupPause.h"
+
+#include "engine/app/Trace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/data/Data.h"
+#include "game/data/GameData.h"
+#include "game/data/Utility.h"
+#include "game/play/CtrGame.h"
+#include "game/scenes/PlayManager.h"
+#include "game/scenes/Switch.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
+
+namespace game {
+
+namespace {
+
+void PlayEffect(const std::string& name) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(name, 1);
+}
+
+const std::vector<std::string>* MusicNames() {
+    CtrGame* game = CtrGame::instance();
+    return game ? &game->MusicNames : nullptr;
+}
+
+}  // namespace
+
+void PopupPause::UIReset() {
+    if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        engine::tween::Kill(g);
+        g->alpha = 0;
+    }
+    if (Switch* s = _Switch.Get())
+        if (engine::Transform* container = s->transform()->parent()) container->gameObject()->SetActive(false);
+}
+
+void PopupPause::Open() {
+    if (isOn) return;
+    isOn = true;
+    engine::Time::SetScale(0);
+    engine::Trace::Event("pause");
+    if (engine::Text* t = textBest.Get()) t->SetText(Utility::ChangeThousandsSeparator(GameData::BestScore()));
+    gameObject()->SetActive(true);
+    if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        engine::tween::Kill(g);
+        engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime();
+    }
+    ShowMusic();
+}
+
+void PopupPause::Close() {
+    if (!isOn) return;
+    isOn = false;
+    PlayEffect(SoundList::sound_common_btn_in);
+    engine::Time::SetScale(1);
+    engine::Trace::Event("resume");
+    engine::CanvasGroup* g = canvasGroup.Get();
+    if (!g) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    engine::tween::Kill(g);
+    engine::Ref<engine::GameObject> self = gameObject();
+    engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime().OnComplete([self] {
+        if (engine::GameObject* go = self.Get()) go->SetActive(false);
+    });
+}
+
+void PopupPause::Click_Home() {
+    PlayEffect(SoundList::sound_common_btn_in);
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);
+}
+
+void PopupPause::Click_Again() {
+    PlayEffect(SoundList::sound_common_btn_in);
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_play, false);
+    PlayEffect(SoundList::sound_play_sfx_in);
+}
+
+void PopupPause::Click_Music_Left_Arrow() {
+    const auto* names = MusicNames();
+    if (!names || names->empty()) return;
+    const int n = static_cast<int>(names->size());
+    GameData::SetBgmCount(GameData::BgmCount() - 1);
+    // Past either end (a stored index can be out of range) wraps to the last track.
+    if (int v = GameData::BgmCount(); v < 0 || v >= n) GameData::SetBgmCount(n - 1);
+    ShowMusic();
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
+}
+
+void PopupPause::Click_Music_Right_Arrow() {
+    const auto* names = MusicNames();
+    if (!names || names->empty()) return;
+    const int n = static_cast<int>(names->size());
+    GameData::SetBgmCount(GameData::BgmCount() + 1);
+    if (int v = GameData::BgmCount(); v >= n || v < 0) GameData::SetBgmCount(0);
+    ShowMusic();
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
+}
+
+void PopupPause::ShowMusic() {
+    engine::Text* t = textMusic.Get();
+    const auto* names = MusicNames();
+    if (!t || !names || names->empty()) return;
+    // A stored index from another build may be out of range; show the first track then.
+    int i = GameData::BgmCount();
+    if (i < 0 || i >= static_cast<int>(names->size())) i = 0;
+    t->SetText((*names)[static_cast<size_t>(i)]);
+}
+
+void PopupPause::SetMusicOnOff(bool value) {
+    const engine::Color c = Utility::HexToColor(value ? "dbd5e4" : "3b3253");
+    if (engine::Text* t = textMusic.Get()) t->color = c;
+    if (engine::Image* r = imageArrowR.Get()) r->color = c;
+    if (engine::Image* l = imageArrowL.Get()) l->color = c;
+    if (engine::CanvasGroup* g = musicGroup.Get()) {
+        g->interactable = value;
+        g->blocksRaycasts = value;
+    }
+}
+
+}  // namespace game
