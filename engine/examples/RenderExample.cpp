@@ -1,14 +1,20 @@
 // Shows: the camera with a gradient background, rounded bricks with shadows and numbers,
 // sprites with alpha, a fading dashed aim line with a bounce dot, a looping glow burst
 // and the procedural icons on a panel. Scene "examples/Render".
-// The middle of the field (y from -3 to 1) is left free for balls.
+// The middle of the field (y from -3 to 1) holds 300 balls bouncing in a closed box.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/CircleShape.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleBurst.h"
@@ -188,6 +194,36 @@ void RegisterRenderExample() {
             GameObject* ic = GameObject::Create("Icon", panel->transform());
             ic->transform()->SetLocalPosition({(i - 4.5f) * 0.66f, 0});
             ic->Add<SpriteRenderer>(ProceduralArt::Icon(k, px(0.6f), base, accent, ppu))->sortingOrder = 1;
+        }
+
+        // 300 balls on one layer (they pass through each other) in a box of static walls.
+        const int ballLayer = Layers::Add("ExampleBall");
+        Layers::SetCollides(ballLayer, ballLayer, false);
+        const float left = -3.5f, right = 3.5f, bottom = -3.0f, top = 1.1f;
+        auto wall = [](const char* name, Vec2 pos, Vec2 size) {
+            GameObject* w = GameObject::Create(name);
+            w->transform()->SetPosition(pos);
+            w->Add<BoxShape>(size)->SetMaterial(PhysicsMaterial::Bounce());
+        };
+        wall("Wall L", {left - 0.25f, (top + bottom) / 2}, {0.5f, top - bottom + 1});
+        wall("Wall R", {right + 0.25f, (top + bottom) / 2}, {0.5f, top - bottom + 1});
+        wall("Wall B", {0, bottom - 0.25f}, {right - left + 1, 0.5f});
+        wall("Wall T", {0, top + 0.25f}, {right - left + 1, 0.5f});
+        auto ballArt = ProceduralArt::Circle(px(0.16f), Color{1, 1, 1, 1}, ppu);
+        const float radius = 0.08f;
+        for (int i = 0; i < 300; ++i) {
+            GameObject* b = GameObject::Create("Ball");
+            b->SetLayer(ballLayer);
+            b->transform()->SetPosition({Random::Range(left + 0.2f, right - 0.2f), Random::Range(bottom + 0.2f, top - 0.2f)});
+            auto* body = b->Add<Body>(BodyType::Dynamic);
+            body->SetGravityScale(0);
+            body->SetFixedRotation(true);
+            body->SetConstantSpeed(6.f);
+            auto* c = b->Add<CircleShape>(radius);
+            c->SetMaterial(PhysicsMaterial::Bounce());
+            float a = Random::Range(0.f, 360.f) * kDeg2Rad;
+            body->SetVelocity({6.f * std::cos(a), 6.f * std::sin(a)});
+            b->Add<SpriteRenderer>(ballArt, Color{1, 1, 1, 0.9f})->sortingOrder = 6;
         }
 
         GameObject* title = GameObject::Create("Caption");

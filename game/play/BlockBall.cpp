@@ -34,8 +34,8 @@ void BlockBall::Sweep(engine::Vec2 a, engine::Vec2 b, float r) {
     // Backwards: collecting takes the pickup off the list.
     for (size_t i = collectable_.size(); i-- > 0;) {
         if (i >= collectable_.size()) continue;
-        BlockBall* p = collectable_[i];
-        engine::CircleShape* shape = p->trigger.Get();
+        BlockBall* p = collectable_[i].Get();
+        engine::CircleShape* shape = p ? p->trigger.Get() : nullptr;
         if (!shape) continue;
         const engine::Vec3 s = p->transform()->lossyScale();
         const float reach = shape->radius() * std::max(std::fabs(s.x), std::fabs(s.y)) + r;
@@ -47,12 +47,21 @@ void BlockBall::OnEnable() { Reset(); }
 
 void BlockBall::OnDisable() { Unlist(); }
 
-void BlockBall::Unlist() { std::erase(collectable_, this); }
+void BlockBall::Unlist() {
+    // Pickups of a scene that is gone read as null and go too.
+    std::erase_if(collectable_, [this](const engine::Ref<BlockBall>& r) { return !r || r.Get() == this; });
+}
+
+bool BlockBall::Listed() const {
+    for (const auto& r : collectable_)
+        if (r.Get() == this) return true;
+    return false;
+}
 
 bool BlockBall::Collectable() const {
     if (isDestory) return false;
     engine::CircleShape* shape = trigger.Get();
-    return shape && shape->enabled() && std::find(collectable_.begin(), collectable_.end(), this) != collectable_.end();
+    return shape && shape->enabled() && Listed();
 }
 
 void BlockBall::SetData(int health) {
@@ -62,7 +71,7 @@ void BlockBall::SetData(int health) {
     transform()->SetLocalPosition(p);
     if (engine::ParticleBurst* fx = fxLoop.Get()) fx->Play();
     BlockBase::SetData(health);
-    if (std::find(collectable_.begin(), collectable_.end(), this) == collectable_.end()) collectable_.push_back(this);
+    if (!Listed()) collectable_.emplace_back(this);
     pulse_ = 0;
 }
 

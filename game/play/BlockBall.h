@@ -39,11 +39,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { Unlist(); }
     void OnUpdate() override;
 
 private:
     void Unlist();
-    static inline std::vector<BlockBall*> collectable_;  // in play and not yet collected
+    bool Listed() const;
+    static inline std::vector<engine::Ref<BlockBall>> collectable_;  // in play and not yet collected
     float pulse_ = 0;
 };
 

@@ -51,7 +51,14 @@ void ButtonRocket::OnStart() {
         auto* go = engine::GameObject::Create("RokectShotPos" + std::to_string(i));
         go->transform()->SetPosition({AreaWorldX(i), PlayLayout::kLauncherY, 0});
         rokectShotPos.emplace_back(go->transform());
+        madeShotPos_.emplace_back(go);
     }
+}
+
+void ButtonRocket::OnDestroy() {
+    if (engine::ParticleBurst* fx = fxRocketOn.Get()) engine::Destroy(fx->gameObject());
+    for (auto& ref : madeShotPos_)
+        if (engine::GameObject* go = ref.Get()) engine::Destroy(go);
 }
 
 void ButtonRocket::SetFillAmount() {
@@ -79,6 +86,26 @@ void ButtonRocket::Reload() {
 }
 
 void ButtonRocket::PlaceReadyEffect() {
+    if (!fxRocketOn) {
+        // A world burst behind the button: it sparkles out past the button's disc.
+        auto* go = engine::GameObject::Create("FxRocketOn");
+        auto* burst = go->Add<engine::ParticleBurst>();
+        burst->playOnEnable = false;
+        burst->count = 28;
+        burst->lifetimeMin = 0.4f;
+        burst->lifetimeMax = 0.75f;
+        burst->speedMin = 1.8f;
+        burst->speedMax = 3.6f;
+        burst->emitRadius = 0.55f;
+        burst->drag = 2.5f;
+        burst->startSize = 0.16f;
+        burst->endSize = 0.02f;
+        burst->startColor = Palette::Accent;
+        burst->endColor = Palette::RocketFlame.WithAlpha(0);
+        burst->additive = true;
+        burst->sortingOrder = 60;
+        fxRocketOn = burst;
+    }
     engine::ParticleBurst* fx = fxRocketOn.Get();
     engine::GameObject* button = buttonRocket.Get();
     if (!fx || !button) return;

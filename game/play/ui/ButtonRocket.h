@@ -47,10 +47,13 @@ public:
 
 protected:
     void OnStart() override;
+    // The world pieces it made (launch references, the ready burst) go with it.
+    void OnDestroy() override;
 
 private:
     void ShowPlayControls(bool on);  // the launcher and the HUD's ball count
     void PlaceReadyEffect();
+    std::vector<engine::Ref<engine::GameObject>> madeShotPos_;
 };
 
 }  // namespace game

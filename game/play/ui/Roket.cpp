@@ -31,7 +31,8 @@ void Roket::OnTriggerEnter(engine::Collider* other) {
     if (!other || isDestory) return;
     engine::GameObject* go = other->gameObject();
     if (!go || !go->CompareTag("Block")) return;
-    if (BlockBase* block = go->Get<BlockBase>()) block->Destory();
+    // The shape may sit on a child of the brick's object.
+    if (BlockBase* block = go->GetInParent<BlockBase>()) block->Destory();
 }
 
 }  // namespace game
