@@ -35,6 +35,7 @@ void Selectable::OnDisable() {
 
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic.Get();
+    if (!g && (g = Get<Graphic>())) targetGraphic = g;  // the graphic may be added after the control
     if (!g || transition != Transition::ColorTint) return;
     g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }

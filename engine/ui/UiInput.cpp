@@ -70,6 +70,15 @@ UiHit UiInput::Raycast(Vec2 screen) const {
     return {};
 }
 
+bool UiInput::IsOverUi(Vec2 screen) const {
+    if (!Enabled()) {
+        bool any = false;
+        for (Canvas* c : Canvas::DrawOrder()) any |= c->ignoresDispatcher;
+        if (!any) return false;
+    }
+    return static_cast<bool>(Raycast(screen));
+}
+
 void UiInput::Process(const PointerSample& s) {
     systemOnly_ = !Enabled();
     if (systemOnly_) {
@@ -99,6 +108,7 @@ void UiInput::Press(Vec2 p) {
     }
     pressActive_ = true;
     pressOnSystem_ = hit.canvas && hit.canvas->ignoresDispatcher;
+    pressOnUi_ = static_cast<bool>(hit);
     pressPos_ = lastPos_ = p;
     pressed_ = dragTarget_ = clickTarget_ = nullptr;
     if (!hit || !CanvasGroup::InteractableAt(hit.object)) return;

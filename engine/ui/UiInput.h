@@ -41,6 +41,10 @@ public:
     // Lays out every canvas and returns the topmost element at a window point.
     UiHit Raycast(Vec2 screen) const;
     bool Enabled() const;
+    // Whether a UI element that takes input lies under a window point, and whether the
+    // press under way began on one: world input (aiming) leaves those presses alone.
+    bool IsOverUi(Vec2 screen) const;
+    bool PressOnUi() const { return pressActive_ && pressOnUi_; }
     bool PressActive() const { return pressActive_; }
     GameObject* pressed() const { return pressed_.Get(); }
 
@@ -64,7 +68,8 @@ private:
     Ref<Component> selected_;
     Vec2 pressPos_, lastPos_;
     bool pressActive_ = false;
-    bool pressOnSystem_ = false;  // the press began on an ignoresDispatcher canvas
+    bool pressOnSystem_ = false;
+    bool pressOnUi_ = false;  // the press began on an ignoresDispatcher canvas
     bool systemOnly_ = false;     // input is off: only ignoresDispatcher canvases take it
 };
 

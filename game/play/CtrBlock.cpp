@@ -61,7 +61,10 @@ void CtrBlock::DestroyContinueBlock() {
 void CtrBlock::CheckAllClear() {
     for (auto& ref : blockGroups)
         if (BlockGroup* row = ref.Get(); row && !row->blockBases.empty()) return;
-    engine::Trace::Event("allclear");
+    if (engine::Trace::Enabled()) {
+        CtrGame* game = CtrGame::instance();
+        engine::Trace::Event("allclear", {{"turn", game ? game->turnCount : 0}});
+    }
     if (CtrUI* ui = CtrUI::instance()) ui->AllClear();
 }
 

@@ -5,6 +5,7 @@
 
 #include "UiTestKit.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
@@ -89,6 +90,10 @@ TEST(UiPointer, CanvasGroupsLetThePointerThroughOrSwallowIt) {
     group->blocksRaycasts = false;
     h.Click("Top");
     EXPECT_EQ(log, (std::vector<std::string>{"Below"})) << "passes through to what lies below";
+    Vec2 c, empty{10, 10};
+    h.ScreenCenterOf("Top", c);
+    EXPECT_TRUE(UiInput::Get().IsOverUi(c));
+    EXPECT_FALSE(UiInput::Get().IsOverUi(empty)) << "world input may have the bare screen";
 
     log.clear();
     group->blocksRaycasts = true;
@@ -246,4 +251,21 @@ TEST(UiPointer, DerivedButtonsAnimateOnPressAndReleaseAndStillClick) {
     h.Seconds(0.5);
     EXPECT_NEAR(b->transform()->localScale().x, 1.f, 1e-4);
     Time::SetScale(1);
+}
+
+TEST(UiPointer, WorldPointsGoThroughTheMainCamera) {
+    Harness h;
+    auto stage = uitest::MakeStage();
+    std::vector<std::string> log;
+    uitest::Box(stage.root, "Centre", {100, 100})->gameObject()->Add<uitest::Recorder>(&log);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->Add<Camera>()->size = 6.4f;
+    cam->transform()->SetPosition({2, -1, 0});
+    EXPECT_NEAR(Harness::WorldToScreen({2, -1}).x, 270, 1e-3);
+    EXPECT_NEAR(Harness::WorldToScreen({2, -1}).y, 480, 1e-3);
+    EXPECT_NEAR(Harness::WorldToScreen({3, 0}).x, 270 + 75, 1e-3) << "960 px over 12.8 units";
+    h.PressWorld({2, -1});
+    h.DragWorld({2.1f, -1});
+    h.ReleaseWorld({2.1f, -1});
+    EXPECT_EQ(log, (std::vector<std::string>{"down:Centre", "drag:Centre", "up:Centre", "click:Centre"}));
 }

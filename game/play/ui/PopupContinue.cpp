@@ -22,6 +22,9 @@
 namespace game {
 
 void PopupContinue::UIReset() {
+    // The advert SDK starts loading only once its manager exists, which takes a moment;
+    // made here, with the play scene, an advert is ready by the time a run can end.
+    ADManager::Instance();
     if (engine::CanvasGroup* g = canvasGroup.Get()) g->alpha = 0;
     if (engine::GameObject* b = btnNoThanks.Get()) b->transform()->SetLocalScale(0.f);
     if (engine::GameObject* p = popupBg.Get()) p->transform()->SetLocalScale(0.f);

@@ -1,0 +1,199 @@
+// The continue offer and the pause popup on the real play scene: one continue per run
+// for a watched advert, what a declined or failed advert leaves, the second game over,
+// and a pause that stops the field while its own fades run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameData.h"
+#include "game/data/Utility.h"
+#include "game/play/Ball.h"
+#include "game/play/BlockGroup.h"
+#include "game/play/Player.h"
+#include "game/play/ui/PopupContinue.h"
+#include "game/play/ui/PopupPause.h"
+#include "game/scenes/PlayManager.h"
+#include "tests/game/PlayExtrasTestKit.h"
+#include "tests/game/SceneFlowTestKit.h"
+
+using game::PopupContinue;
+using game::PopupPause;
+
+namespace {
+
+// Advances turns without shooting until the rows reach the bottom line.
+bool RunToGameOver(game::testing::PlayScene& s, double timeout = 60) {
+    return s.h.RunUntil(
+        [&] {
+            if (!s.game->isGameOver && !s.game->IsLock()) s.game->NextTurn();
+            return s.game->isGameOver;
+        },
+        timeout);
+}
+
+float Scale(const engine::Ref<engine::GameObject>& g) { return g->transform()->localScale().x; }
+
+}  // namespace
+
+TEST(ContinueTest, AWatchedAdvertRemovesTheFourLowestRowsOnTheSameTurn) {
+    game::testing::PlayScene s("finish");
+    PopupContinue* offer = s.ui->_PopupContinue.Get();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->IsOpen());
+    ASSERT_TRUE(RunToGameOver(s));
+    s.h.Frames(1);
+    EXPECT_TRUE(offer->IsOpen());
+    EXPECT_EQ(offer->textTurn->text(), "Turn " + std::to_string(s.game->turnCount));
+    EXPECT_FALSE(offer->iconAds->activeSelf());
+    EXPECT_EQ(s.Sounds("sound_continue_sfx_default"), 1);
+
+    // The score counts up; the decline button grows in a second after the count.
+    const int score = game::PlayManager::Instance()->score;
+    s.h.Seconds(1.2);
+    EXPECT_EQ(offer->textScore->text(), game::Utility::ChangeThousandsSeparator(score));
+    EXPECT_FLOAT_EQ(Scale(offer->btnNoThanks), 0.f);
+    EXPECT_TRUE(s.h.RunUntil([&] { return offer->IsDeclineShown(); }, 1));
+
+    const int turn = s.game->turnCount;
+    const size_t rows = s.field->blockGroups.size();
+    ASSERT_GE(rows, 4u);
+    const int spawned = s.Events("row");
+    offer->Click_Continue();
+    offer->Click_Continue();  // a second press while the advert runs does nothing
+    ASSERT_TRUE(s.h.RunUntil([&] { return !s.game->IsLock(); }, 5));
+    EXPECT_EQ(s.Events("continue"), 1);
+    EXPECT_TRUE(s.game->isContinue);
+    EXPECT_FALSE(s.game->isGameOver);
+    EXPECT_EQ(s.game->turnCount, turn);
+    EXPECT_EQ(s.field->blockGroups.size(), rows - 4);
+    EXPECT_EQ(s.Events("row"), spawned);  // no new row
+    EXPECT_FALSE(offer->buttonContinue->activeSelf());
+    s.h.Seconds(0.3);
+    EXPECT_FALSE(offer->IsOpen());
+
+    // The second game over goes straight to the result.
+    ASSERT_TRUE(RunToGameOver(s));
+    EXPECT_TRUE(s.h.RunUntil([&] { return engine::Scenes::Active().name == game::Data::scene_result; }, 3));
+    EXPECT_EQ(s.Events("continueoffer"), 1);
+}
+
+TEST(ContinueTest, ASkippedOrFailedAdvertLeavesOnlyTheWayOut) {
+    for (const char* mode : {"skip", "fail"}) {
+        SCOPED_TRACE(mode);
+        game::testing::PlayScene s(mode);
+        PopupContinue* offer = s.ui->_PopupContinue.Get();
+        ASSERT_TRUE(RunToGameOver(s));
+        s.h.Seconds(2);
+        offer->Click_Continue();
+        EXPECT_TRUE(offer->isClick);
+        s.h.Seconds(3);
+        EXPECT_FALSE(offer->isClick);
+        EXPECT_FALSE(offer->buttonContinue->activeSelf());
+        EXPECT_FALSE(s.game->isContinue);
+        EXPECT_TRUE(s.game->isGameOver);
+        EXPECT_TRUE(offer->IsOpen());
+        ASSERT_TRUE(game::testing::Tap(s.h, "BtnNoThanks"));
+        EXPECT_TRUE(s.h.RunUntil([&] { return engine::Scenes::Active().name == game::Data::scene_result; }, 3));
+    }
+}
+
+TEST(ContinueTest, WithNoAdvertReadyThePressStaysPendingAndTheDeclineLeads) {
+    game::testing::PlayScene s("never");
+    PopupContinue* offer = s.ui->_PopupContinue.Get();
+    ASSERT_TRUE(RunToGameOver(s));
+    s.h.Seconds(2);
+    offer->Click_Continue();
+    s.h.Seconds(4);
+    EXPECT_TRUE(offer->isClick);
+    EXPECT_TRUE(offer->buttonContinue->activeSelf());
+    EXPECT_FALSE(offer->CanContinue());
+    offer->Click_NoThanks();
+    EXPECT_TRUE(s.h.RunUntil([&] { return engine::Scenes::Active().name == game::Data::scene_result; }, 3));
+}
+
+TEST(PauseTest, PausingFreezesBallsAndFieldTweensWhileThePopupFadesIn) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    ASSERT_NE(pause, nullptr);
+    game::Player::instance()->ShotBall();
+    s.h.Seconds(0.2);
+    ASSERT_FALSE(game::Player::instance()->activeBall.empty());
+    game::Ball* ball = game::Player::instance()->activeBall.front().Get();
+    s.ui->AddScore(500);  // a count-up of the score label is under way
+    s.h.Frames(2);
+
+    ASSERT_TRUE(game::testing::Tap(s.h, "ButtonPause"));
+    EXPECT_TRUE(pause->isOn);
+    EXPECT_EQ(engine::Time::scale(), 0.f);
+    s.h.Frames(1);  // the score label shows the value of the frame before
+    const engine::Vec3 at = ball->transform()->position();
+    const std::string scoreText = s.ui->textScore->text();
+    s.h.Seconds(0.5);
+    EXPECT_FLOAT_EQ(pause->canvasGroup->alpha, 1.f);  // its own fade ran
+    EXPECT_EQ(ball->transform()->position().y, at.y);
+    EXPECT_EQ(s.ui->textScore->text(), scoreText);
+    pause->Open();  // again: nothing changes
+    EXPECT_EQ(s.Events("pause"), 1);
+
+    const int clicks = s.Sounds("sound_common_btn_in");
+    pause->Close();
+    pause->Close();
+    EXPECT_EQ(s.Sounds("sound_common_btn_in") - clicks, 1);
+    EXPECT_EQ(engine::Time::scale(), 1.f);
+    s.h.Seconds(0.2);
+    EXPECT_FALSE(pause->gameObject()->activeSelf());
+    EXPECT_NE(ball->transform()->position().y, at.y);
+}
+
+TEST(PauseTest, TheMusicArrowsWrapAndAreStored) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    const auto& names = s.game->MusicNames;
+    ASSERT_GE(names.size(), 2u);
+    const int last = static_cast<int>(names.size()) - 1;
+    pause->Open();
+    s.h.Frames(1);
+    struct Step {
+        int from;
+        bool right;
+        int to;
+    };
+    for (const Step& st : {Step{last, true, 0}, Step{0, false, last}, Step{0, true, 1}, Step{1, false, 0},
+                           Step{7, true, 0}, Step{7, false, last}}) {
+        game::GameData::SetBgmCount(st.from);
+        if (st.right) pause->Click_Music_Right_Arrow();
+        else pause->Click_Music_Left_Arrow();
+        EXPECT_EQ(game::GameData::BgmCount(), st.to) << st.from << (st.right ? " right" : " left");
+        EXPECT_EQ(pause->textMusic->text(), names[static_cast<size_t>(st.to)]);
+        const nlohmann::json* m = engine::Trace::Last("music");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ((*m)["name"], "sound_play_bgm" + std::to_string(st.to));
+    }
+}
+
+TEST(PauseTest, AVolumeSliderAtZeroGreysAndBlocksTheMusicChooser) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    ASSERT_TRUE(game::testing::Tap(s.h, "ButtonPause"));
+    s.h.Seconds(0.3);
+    engine::GameObject* music = s.h.Find("MusicVolume/Slider");
+    ASSERT_NE(music, nullptr);
+    music->Get<engine::Slider>()->SetValue(0);
+    EXPECT_EQ(pause->textMusic->color, game::Utility::HexToColor("3b3253"));
+    EXPECT_EQ(pause->imageArrowR->color, game::Utility::HexToColor("3b3253"));
+    EXPECT_FALSE(pause->musicGroup->interactable);
+    game::GameData::SetBgmCount(0);
+    ASSERT_TRUE(game::testing::Tap(s.h, "ButtonMusicRight"));
+    EXPECT_EQ(game::GameData::BgmCount(), 0);  // blocked
+    music->Get<engine::Slider>()->SetValue(0.6f);
+    EXPECT_EQ(pause->imageArrowL->color, game::Utility::HexToColor("dbd5e4"));
+    ASSERT_TRUE(game::testing::Tap(s.h, "ButtonMusicRight"));
+    EXPECT_EQ(game::GameData::BgmCount(), 1);
+}

@@ -1,0 +1,162 @@
+// The rocket on the real play scene: charging one step per turn, the target choice and
+// its cancel, and a launch that clears its lane without scoring or an all clear.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/play/BlockBase.h"
+#include "game/play/BlockGroup.h"
+#include "game/play/CtrPool.h"
+#include "game/play/PlayLayout.h"
+#include "game/play/Player.h"
+#include "game/play/PoolManager.h"
+#include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/Roket.h"
+#include "game/scenes/PlayManager.h"
+#include "tests/game/PlayExtrasTestKit.h"
+
+using game::BlockBase;
+using game::ButtonRocket;
+
+namespace {
+
+std::vector<BlockBase*> Items(game::CtrBlock* field) {
+    std::vector<BlockBase*> out;
+    for (auto& row : field->blockGroups)
+        if (row)
+            for (auto& b : row->blockBases)
+                if (b && !b->isDestory) out.push_back(b.Get());
+    return out;
+}
+
+void MakeReady(game::testing::PlayScene& s, ButtonRocket* r) {
+    r->reloadCount = r->reloadMaxCount;
+    r->SetFillAmount();
+    s.h.Frames(1);
+}
+
+}  // namespace
+
+TEST(RocketTest, TheChargeFillsOnTheTwentyFifthTurnReadyStep) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isRocketReady);
+    for (int turn = 1; turn <= 24; ++turn) s.ui->NextTurnReady();
+    EXPECT_FALSE(r->isRocketReady);
+    EXPECT_FLOAT_EQ(r->reloadCount, 24.f);
+    EXPECT_EQ(s.Sounds("sound_rocket_sfx_cool"), 0);
+    s.ui->NextTurnReady();
+    EXPECT_TRUE(r->isRocketReady);
+    EXPECT_EQ(s.Sounds("sound_rocket_sfx_cool"), 1);
+    s.h.Seconds(0.2);
+    EXPECT_FLOAT_EQ(r->rocketFiilAmount->fillAmount(), 1.f);
+    EXPECT_TRUE(r->rocketFiilAmount->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(r->imageRocket->alpha(), 1.f);
+    EXPECT_TRUE(r->fxRocketOn && r->fxRocketOn->isPlaying());
+    // Ready: the turn steps no longer charge it.
+    s.ui->NextTurnReady();
+    EXPECT_FLOAT_EQ(r->reloadCount, 25.f);
+}
+
+TEST(RocketTest, ItRefusesWhileTheFieldIsLockedAndCancelKeepsItReady) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    MakeReady(s, r);
+    s.game->isLock = true;
+    r->Click_Rocket();
+    EXPECT_TRUE(r->isRocketReady);
+    EXPECT_FALSE(r->rocketArea->activeSelf());
+    s.game->isLock = false;
+
+    r->Click_Rocket();
+    EXPECT_FALSE(r->isRocketReady);
+    EXPECT_TRUE(r->rocketArea->activeSelf());
+    EXPECT_TRUE(r->buttonClose->activeSelf());
+    EXPECT_FALSE(r->buttonRocket->activeSelf());
+    EXPECT_FALSE(game::Player::instance()->gameObject()->activeSelf());
+    EXPECT_FALSE(s.ui->textBallCount->gameObject()->activeSelf());
+    EXPECT_EQ(s.Sounds("sound_rocket_sfx_ready"), 1);
+
+    const int soundsBefore = s.h.TraceCount("sound");
+    r->Cancel();
+    EXPECT_EQ(s.h.TraceCount("sound"), soundsBefore);  // no sound for a cancel
+    EXPECT_TRUE(r->isRocketReady);
+    EXPECT_FLOAT_EQ(r->reloadCount, r->reloadMaxCount);
+    EXPECT_FALSE(r->rocketArea->activeSelf());
+    EXPECT_FALSE(r->buttonClose->activeSelf());
+    EXPECT_TRUE(r->buttonRocket->activeSelf());
+    EXPECT_TRUE(game::Player::instance()->gameObject()->activeSelf());
+    EXPECT_TRUE(s.ui->textBallCount->gameObject()->activeSelf());
+    s.h.Frames(1);
+    EXPECT_TRUE(r->fxRocketOn->isPlaying());  // the ready burst again
+}
+
+TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    game::PlayManager* pm = game::PlayManager::Instance();
+
+    // Keep only the bricks of one lane (the nearest to some brick), so the rocket empties
+    // the field; a first row of only a pickup gets a row of bricks below it.
+    for (int tries = 0; tries < 5; ++tries) {
+        bool brick = false;
+        for (BlockBase* b : Items(s.field)) brick = brick || !b->isBall;
+        if (brick) break;
+        s.field->SpwanBlock(1, 1);
+        s.h.Seconds(0.3);
+    }
+    std::vector<BlockBase*> items = Items(s.field);
+    int lane = -1;
+    for (BlockBase* b : items) {
+        if (b->isBall) continue;
+        float best = 1e9f;
+        for (int a = 0; a < 3; ++a)
+            if (float d = std::fabs(b->transform()->position().x - r->AreaWorldX(a)); d < best) {
+                best = d;
+                lane = a;
+            }
+        break;
+    }
+    ASSERT_GE(lane, 0);
+    int inLane = 0;
+    for (BlockBase* b : items) {
+        const bool keep = !b->isBall && std::fabs(b->transform()->position().x - r->AreaWorldX(lane)) < 1.2f;
+        if (keep) ++inLane;
+        else b->Destory();
+    }
+    const int brokenBefore = pm->countBreakeBrick;
+
+    MakeReady(s, r);
+    r->Click_Rocket();
+    r->Click_Rocket_Area(lane);
+    EXPECT_FALSE(r->rocketArea->activeSelf());
+    EXPECT_FALSE(r->isRocketReady);
+    EXPECT_FLOAT_EQ(r->reloadCount, 0.f);
+    EXPECT_FLOAT_EQ(r->imageRocket->alpha(), 0.5f);
+    EXPECT_EQ(s.Sounds("sound_rocket_sfx_launch"), 1);
+    EXPECT_TRUE(game::Player::instance()->gameObject()->activeSelf());
+    const nlohmann::json* e = engine::Trace::Last("rocket");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ((*e)["area"], lane);
+
+    game::Roket* rocket = engine::Find<game::Roket>();
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_FALSE(rocket->isDestory);
+    engine::Ref<engine::GameObject> rocketGo = rocket->gameObject();
+    EXPECT_TRUE(s.h.RunUntil([&] { return Items(s.field).empty(); }, 2.5));
+    EXPECT_EQ(pm->countBreakeBrick - brokenBefore, inLane);
+    EXPECT_EQ(s.game->turnScore, 0);
+    EXPECT_EQ(s.game->comboCount, 0);
+    EXPECT_EQ(pm->countAllClear, 0);
+    EXPECT_EQ(s.h.TraceCount("allclear"), 0);
+    // Three seconds after the launch it is back in its pool.
+    s.h.Seconds(1.5);
+    EXPECT_TRUE(rocket->isDestory);
+    EXPECT_FALSE(rocketGo->activeSelf());
+}
