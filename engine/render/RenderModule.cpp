@@ -39,6 +39,10 @@ bool RenderModule::Init(App& app) {
     // Headless runs draw offscreen unless the environment picks a driver (e.g. a virtual X).
     if (headless && !std::getenv("SDL_VIDEODRIVER") && !SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Headless draws in software; without this SDL backs the window surface with a GL
+    // context, which loads the whole GL driver stack for nothing (and leaks inside it).
+    if (headless && !std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoInit_ = true;
         Uint32 flags = headless ? 0 : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

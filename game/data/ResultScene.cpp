@@ -81,11 +81,11 @@ void BuildResultScene() {
     auto* ctrGo = engine::GameObject::Create("CtrResult", root->transform());
     engine::UiRect* screen = UiKit::FullRect(ctrGo);
 
-    PlacedLabel(screen, "Title", "GAME OVER", UiKit::kTitle, Palette::TextPrimary, true, {0, 530}, {640, 80});
+    PlacedLabel(screen, "Title", "GAME OVER", UiKit::kTitle, Palette::TextPrimary, true, {0, 545}, {640, 80});
 
     // Turn chip.
     engine::Image* chip = UiKit::Panel(screen, {240, 64}, "TurnChip", Palette::PanelLight);
-    chip->rect()->SetAnchoredPosition({0, 445});
+    chip->rect()->SetAnchoredPosition({0, 462});
     engine::Text* textTurn = UiKit::Label(chip->rect(), "Turn 0", UiKit::kHud, Palette::TextSecondary, true,
                                           engine::Text::Align::MiddleCenter, "TextTurn");
 
@@ -109,7 +109,7 @@ void BuildResultScene() {
 
     // New-best ribbon across the panel's top edge.
     engine::Image* ribbon = UiKit::Panel(pr, {300, 64}, "ObjRibon", Palette::Accent);
-    ribbon->rect()->SetAnchoredPosition({0, 170});
+    ribbon->rect()->SetAnchoredPosition({0, 178});
     ribbon->transform()->SetLocalRotation(-3);
     ribbon->raycastTarget = false;
     UiKit::Label(ribbon->rect(), "NEW BEST!", UiKit::kHud, Palette::TextDark, true);
@@ -130,10 +130,10 @@ void BuildResultScene() {
     PlacedLabel(badge->rect(), "LabelLv", "LV", 18, Palette::TextDark, true, {0, 24}, {80, 22});
     engine::Text* textLv = PlacedLabel(badge->rect(), "TextLv", "1", UiKit::kHud + 4, Palette::TextDark, true,
                                        {0, -10}, {96, 48});
-    PlacedLabel(exp, "LabelExp", "EXPERIENCE", UiKit::kSmall, Palette::TextSecondary, true, {-5, 28}, {220, 30},
+    PlacedLabel(exp, "LabelExp", "EXPERIENCE", UiKit::kSmall, Palette::TextSecondary, true, {-30, 28}, {220, 30},
                 engine::Text::Align::MiddleLeft);
     engine::Text* levelUp = PlacedLabel(exp, "LevelupText", "LEVEL UP!", UiKit::kBody, Palette::Accent, true,
-                                        {165, 28}, {220, 34}, engine::Text::Align::MiddleRight);
+                                        {150, 28}, {220, 34}, engine::Text::Align::MiddleRight);
     levelUp->gameObject()->SetActive(false);
     engine::Slider* bar = ExpBar(exp, {60, -22}, {400, 28});
 
@@ -141,11 +141,11 @@ void BuildResultScene() {
     engine::Image* coinChip = UiKit::Panel(screen, {280, 84}, "CoinObject");
     coinChip->rect()->SetAnchoredPosition({0, -250});
     engine::Image* coin = UiKit::Icon(coinChip->rect(), UiKit::kSpriteCoin, {52, 52}, "IconCoin");
-    coin->rect()->SetAnchoredPosition({-80, 0});
+    coin->rect()->SetAnchoredPosition({-70, 0});
     coin->raycastTarget = false;
-    PlacedLabel(coinChip->rect(), "Plus", "+", UiKit::kHud, Palette::Coin, true, {-30, 0}, {30, 50});
+    PlacedLabel(coinChip->rect(), "Plus", "+", UiKit::kHud, Palette::Coin, true, {-22, 0}, {30, 50});
     engine::Text* textCoin = PlacedLabel(coinChip->rect(), "TextCoin", "0", UiKit::kHud + 4, Palette::Coin, true,
-                                         {50, 0}, {130, 50}, engine::Text::Align::MiddleLeft);
+                                         {60, 0}, {130, 50}, engine::Text::Align::MiddleLeft);
 
     // The ways on.
     ButtonBase* replay = UiKit::Button(screen, "Continue run", ButtonStyle::Secondary, {440, 92}, "ButtonReplay");

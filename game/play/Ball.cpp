@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CircleShape.h"
 #include "engine/physics/Collision.h"
@@ -55,11 +56,18 @@ void Ball::FlyHome(float duration) {
     if (engine::Body* body = rb.Get()) body->SetVelocity({0, 0});
     engine::tween::Kill(transform());
     Player* player = Player::instance();
-    const engine::Vec3 home = player ? player->nextPosition : transform()->position();
-    engine::Ref<Ball> self = this;
-    engine::tween::Move(transform(), home, duration).SetEase(engine::Ease::OutCubic).OnComplete([self] {
-        if (Ball* b = self.Get()) b->Reset();
-    });
+    home_ = {true, transform()->position(), player ? player->nextPosition : transform()->position(), 0, duration};
+}
+
+void Ball::OnUpdate() {
+    if (!home_.on) return;
+    home_.t += engine::Time::delta();
+    const float k = home_.duration > 0 ? std::min(1.f, home_.t / home_.duration) : 1.f;
+    transform()->SetPosition(engine::Vec3::Lerp(home_.from, home_.to, engine::Evaluate(engine::Ease::OutCubic, k)));
+    if (k >= 1) {
+        home_.on = false;
+        Reset();
+    }
 }
 
 void Ball::MoveBall() { FlyHome(0.15f); }
@@ -73,6 +81,7 @@ void Ball::Reset() {
     isReset = true;
     isDestoryOn = false;
     hasLast_ = false;
+    home_.on = false;
     engine::tween::Kill(transform());
     if (Player* player = Player::instance()) {
         auto& list = player->activeBall;

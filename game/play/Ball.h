@@ -41,10 +41,19 @@ public:
 
 protected:
     void OnFixedUpdate() override;
+    void OnUpdate() override;
 
 private:
     void Landing(engine::Collider* other);
     void FlyHome(float duration);
+
+    // The flight home (OutCubic to the launch point). Every ball of every volley makes
+    // one, so it is stepped here rather than allocated as a tween each time.
+    struct Homing {
+        bool on = false;
+        engine::Vec3 from{}, to{};
+        float t = 0, duration = 0;
+    } home_;
 
     engine::Vec2 lastPos_{};
     bool hasLast_ = false;

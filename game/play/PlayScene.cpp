@@ -271,11 +271,11 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     pause->rect()->Place({0, 0.5f}, {0, 0.5f}, {m, 0}, {b, b});
     pause->onClick.AddListener([ui] { ui->Click_Pause(); });
     ui->textScore = Caption(band, "TextScore", "0", UiKit::kScore, Palette::TextPrimary, true,
-                            engine::Text::Align::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {360, 80});
+                            engine::Text::Align::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {320, 80});
     Caption(band, "LabelTurn", "TURN", UiKit::kSmall, Palette::TextSecondary, true, engine::Text::Align::MiddleRight,
-            {1, 0.5f}, {-m, 24}, {160, 28});
+            {1, 0.5f}, {-m, 24}, {150, 28});
     ui->textTurn = Caption(band, "TextTurn", "1", UiKit::kHud + 8, Palette::TextPrimary, true,
-                           engine::Text::Align::MiddleRight, {1, 0.5f}, {-m, -14}, {200, 48});
+                           engine::Text::Align::MiddleRight, {1, 0.5f}, {-m, -14}, {150, 48});
 
     // The ball count follows the launch point (CtrUI places it every frame).
     engine::Text* count = UiKit::Label(root, "x1", UiKit::kHud - 4, Palette::Accent, true,

@@ -63,9 +63,12 @@ TEST(UiInputField, EventsComeInOrderAndEditingEndsOnReturnOrAPressElsewhere) {
 }
 
 TEST(UiInputField, CharacterLimitAndListenersThatRewriteTheText) {
+    // Declared before the harness: the field is still focused when the harness shuts down,
+    // and its end-of-edit listener writes here.
+    Field f{};
     Harness h;
     auto stage = uitest::MakeStage();
-    Field f{UiFactory::MakeInputField(stage.root, "Nick", "Nickname", {500, 88}), {}};
+    f.field = UiFactory::MakeInputField(stage.root, "Nick", "Nickname", {500, 88});
     f.field->characterLimit = 4;
     Listen(f);
     h.Click("Nick");

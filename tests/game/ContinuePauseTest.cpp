@@ -47,7 +47,9 @@ TEST(ContinueTest, AWatchedAdvertRemovesTheFourLowestRowsOnTheSameTurn) {
     PopupContinue* offer = s.ui->_PopupContinue.Get();
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(offer->IsOpen());
+    game::PlayManager::Instance()->score = 4321;
     ASSERT_TRUE(RunToGameOver(s));
+    const double opened = engine::Time::now();
     s.h.Frames(1);
     EXPECT_TRUE(offer->IsOpen());
     EXPECT_EQ(offer->textTurn->text(), "Turn " + std::to_string(s.game->turnCount));
@@ -56,10 +58,19 @@ TEST(ContinueTest, AWatchedAdvertRemovesTheFourLowestRowsOnTheSameTurn) {
 
     // The score counts up; the decline button grows in a second after the count.
     const int score = game::PlayManager::Instance()->score;
-    s.h.Seconds(1.2);
+    EXPECT_EQ(score, 4321);
+    s.h.Seconds(0.25);
+    std::string shown = offer->textScore->text();
+    std::erase(shown, ',');
+    const int midway = std::stoi(shown);
+    EXPECT_GT(midway, 1500);
+    EXPECT_LT(midway, 3000);
+    s.h.Seconds(0.95);
     EXPECT_EQ(offer->textScore->text(), game::Utility::ChangeThousandsSeparator(score));
     EXPECT_FLOAT_EQ(Scale(offer->btnNoThanks), 0.f);
     EXPECT_TRUE(s.h.RunUntil([&] { return offer->IsDeclineShown(); }, 1));
+    // 0.5 s of counting, 1 s of waiting, 0.25 s of growing.
+    EXPECT_NEAR(engine::Time::now() - opened, 1.75, 0.05);
 
     const int turn = s.game->turnCount;
     const size_t rows = s.field->blockGroups.size();
@@ -196,4 +207,23 @@ TEST(PauseTest, AVolumeSliderAtZeroGreysAndBlocksTheMusicChooser) {
     EXPECT_EQ(pause->imageArrowL->color, game::Utility::HexToColor("dbd5e4"));
     ASSERT_TRUE(game::testing::Tap(s.h, "ButtonMusicRight"));
     EXPECT_EQ(game::GameData::BgmCount(), 1);
+}
+
+TEST(ContinueTest, AnInteractiveAdvertContinuesOnlyWhenWatchedToTheEnd) {
+    for (bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watched" : "closed early");
+        game::testing::PlayScene s("interactive");
+        PopupContinue* offer = s.ui->_PopupContinue.Get();
+        ASSERT_TRUE(RunToGameOver(s));
+        s.h.Seconds(2);
+        ASSERT_TRUE(game::testing::Tap(s.h, "ButtonContinue"));
+        ASSERT_TRUE(s.h.RunUntil([&] { return s.h.Find("AdvertOverlay") != nullptr; }, 2));
+        s.h.Seconds(watch ? 5.5 : 1.0);
+        ASSERT_TRUE(game::testing::Tap(s.h, "Button_Close"));
+        s.h.Seconds(1);
+        EXPECT_EQ(s.game->isContinue, watch);
+        EXPECT_EQ(s.game->isGameOver, !watch);
+        EXPECT_FALSE(offer->buttonContinue->activeSelf());
+        EXPECT_EQ(offer->IsOpen(), !watch);
+    }
 }

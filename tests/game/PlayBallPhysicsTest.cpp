@@ -57,7 +57,8 @@ TEST(PlayBallPhysics, BallsKeepTheirSpeedAndNeverPassThroughBricksOrWalls) {
     p.ClearField();
     p.game()->turnCount = 400;
     std::vector<BlockBase*> bricks;
-    for (int pos = 0; pos < PlayLayout::kRows - 2; pos += 1)
+    // Five full rows: four volleys step them down to the last row before the bottom line.
+    for (int pos = 0; pos < 5; ++pos)
         for (BlockBase* b : Play::Items(p.SpawnRow(pos, 1000000), false)) bricks.push_back(b);
     p.h.Seconds(0.3);  // settled into their rows
     const float r = PlayLayout::kBallRadius, half = PlayLayout::kBrickSize * 0.5f;
@@ -65,7 +66,7 @@ TEST(PlayBallPhysics, BallsKeepTheirSpeedAndNeverPassThroughBricksOrWalls) {
     int samples = 0;
     for (float angle : {62.f, -17.f, 82.f, -83.f}) {
         SCOPED_TRACE(angle);
-        ASSERT_TRUE(p.WaitOpen(10)) << p.game()->isLock << p.game()->isGameOver << p.player()->activeBall.size();
+        ASSERT_TRUE(p.WaitOpen(10));
         p.player()->ballMaxCount = p.player()->ballCount = 40;
         p.Fire(angle);
         const double end = engine::Time::now() + 5;

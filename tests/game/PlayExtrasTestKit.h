@@ -22,8 +22,13 @@ struct PlayScene {
     CtrUI* ui = nullptr;
     CtrBlock* field = nullptr;
 
-    explicit PlayScene(const std::string& ads = "finish", std::uint64_t seed = 3)
-        : h(GameOptions({.scene = Data::scene_play, .seed = seed, .extra = {{"ads", ads}}})) {
+    explicit PlayScene(const std::string& ads = "finish", std::uint64_t seed = 3, int windowW = 540,
+                       int windowH = 960)
+        : h(GameOptions({.scene = Data::scene_play,
+                         .seed = seed,
+                         .extra = {{"ads", ads}},
+                         .windowW = windowW,
+                         .windowH = windowH})) {
         game = CtrGame::instance();
         ui = CtrUI::instance();
         field = CtrBlock::instance();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -130,6 +131,7 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
         if (keep) ++inLane;
         else b->Destory();
     }
+    ASSERT_GE(inLane, 1);
     const int brokenBefore = pm->countBreakeBrick;
 
     MakeReady(s, r);
@@ -149,6 +151,7 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
     ASSERT_NE(rocket, nullptr);
     EXPECT_FALSE(rocket->isDestory);
     engine::Ref<engine::GameObject> rocketGo = rocket->gameObject();
+    const double launched = engine::Time::now();
     EXPECT_TRUE(s.h.RunUntil([&] { return Items(s.field).empty(); }, 2.5));
     EXPECT_EQ(pm->countBreakeBrick - brokenBefore, inLane);
     EXPECT_EQ(s.game->turnScore, 0);
@@ -156,7 +159,7 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
     EXPECT_EQ(pm->countAllClear, 0);
     EXPECT_EQ(s.h.TraceCount("allclear"), 0);
     // Three seconds after the launch it is back in its pool.
-    s.h.Seconds(1.5);
-    EXPECT_TRUE(rocket->isDestory);
+    ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
+    EXPECT_NEAR(engine::Time::now() - launched, 3.0, 0.05);
     EXPECT_FALSE(rocketGo->activeSelf());
 }

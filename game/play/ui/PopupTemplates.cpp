@@ -61,20 +61,20 @@ engine::GameObject* BuildPopupContinue() {
     auto* popup = root->gameObject()->Add<PopupContinue>();
     popup->canvasGroup = group;
 
-    engine::Image* bg = UiKit::Panel(root, {600, 660}, "PopupBg");
+    engine::Image* bg = UiKit::Panel(root, {600, 620}, "PopupBg");
     bg->rect()->SetAnchoredPosition({0, 60});
     engine::UiRect* panel = bg->rect();
-    Label(panel, "Title", "CONTINUE?", UiKit::kTitle, Palette::TextPrimary, true, {0, 250}, {560, 72});
+    Label(panel, "Title", "CONTINUE?", UiKit::kTitle, Palette::TextPrimary, true, {0, 235}, {560, 72});
     engine::Image* chip = UiKit::Panel(panel, {220, 60}, "TurnChip", Palette::PanelLight);
-    chip->rect()->SetAnchoredPosition({0, 170});
+    chip->rect()->SetAnchoredPosition({0, 160});
     popup->textTurn = UiKit::Label(chip->rect(), "Turn 1", UiKit::kHud, Palette::TextSecondary, true,
                                    engine::Text::Align::MiddleCenter, "TextTurn");
-    Label(panel, "LabelScore", "SCORE", UiKit::kSmall, Palette::TextSecondary, true, {0, 95}, {300, 30});
-    popup->textScore = Label(panel, "TextScore", "0", UiKit::kScore * 1.25f, Palette::TextPrimary, true, {0, 30},
+    Label(panel, "LabelScore", "SCORE", UiKit::kSmall, Palette::TextSecondary, true, {0, 92}, {300, 30});
+    popup->textScore = Label(panel, "TextScore", "0", UiKit::kScore * 1.25f, Palette::TextPrimary, true, {0, 28},
                              {560, 96});
 
     ButtonBase* cont = UiKit::Button(panel, "CONTINUE", ButtonStyle::Primary, {460, 112}, "ButtonContinue");
-    cont->rect()->SetAnchoredPosition({0, -120});
+    cont->rect()->SetAnchoredPosition({0, -110});
     if (engine::Transform* label = cont->transform()->Find("Label"))
         label->gameObject()->Get<engine::UiRect>()->Stretch({80, 0}, {0, 0});
     engine::Image* play = UiKit::Icon(cont->rect(), UiKit::kSpritePlay, {52, 52}, "IconPlay", Palette::TextDark);
@@ -88,11 +88,11 @@ engine::GameObject* BuildPopupContinue() {
         if (ref) ref->Click_Continue();
     });
     Label(panel, "Hint", "Watch a video to clear the four lowest rows", UiKit::kSmall, Palette::TextSecondary,
-          false, {0, -225}, {540, 60});
+          false, {0, -212}, {540, 60});
     popup->popupBg = bg->gameObject();
 
     ButtonBase* no = UiKit::Button(root, "No thanks", ButtonStyle::Secondary, {300, 88}, "BtnNoThanks");
-    no->rect()->SetAnchoredPosition({0, -400});
+    no->rect()->SetAnchoredPosition({0, -370});
     no->onClick.AddListener([ref] {
         if (ref) ref->Click_NoThanks();
     });
@@ -137,12 +137,12 @@ engine::GameObject* BuildPopupPause() {
     popup->canvasGroup = group;
     engine::Ref<PopupPause> ref = popup;
 
-    engine::Image* bg = UiKit::Panel(root, {620, 900}, "PopupBg");
+    engine::Image* bg = UiKit::Panel(root, {620, 840}, "PopupBg");
     engine::UiRect* panel = bg->rect();
-    Label(panel, "Title", "PAUSED", UiKit::kTitle, Palette::TextPrimary, true, {0, 380}, {560, 72});
+    Label(panel, "Title", "PAUSED", UiKit::kTitle, Palette::TextPrimary, true, {0, 345}, {560, 72});
 
     engine::Image* bestChip = UiKit::Panel(panel, {440, 76}, "Best", Palette::PanelLight);
-    bestChip->rect()->SetAnchoredPosition({0, 290});
+    bestChip->rect()->SetAnchoredPosition({0, 258});
     engine::Image* star = UiKit::Icon(bestChip->rect(), UiKit::kSpriteStar, {40, 40}, "IconBest", Palette::Accent);
     star->rect()->SetAnchoredPosition({-180, 0});
     star->raycastTarget = false;
@@ -152,12 +152,12 @@ engine::GameObject* BuildPopupPause() {
                             {80, 0}, {230, 50}, engine::Text::Align::MiddleRight);
 
     // Music first, effects second: the effect bar's refresh is the last word on the chooser.
-    VolumeRow(panel, "MusicVolume", SliderType::Music, kSpriteNote, 175, popup);
-    VolumeRow(panel, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 85, popup);
+    VolumeRow(panel, "MusicVolume", SliderType::Music, kSpriteNote, 148, popup);
+    VolumeRow(panel, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 60, popup);
 
     // The music chooser.
     engine::UiRect* music = engine::UiRect::Create("MusicGroup", panel);
-    music->Place(kCentre, kCentre, {0, -20}, {520, 96});
+    music->Place(kCentre, kCentre, {0, -42}, {520, 96});
     popup->musicGroup = music->gameObject()->Add<engine::CanvasGroup>();
     ButtonBase* left = UiKit::IconButton(music, UiKit::kSpriteArrowLeft, {88, 88}, "ButtonMusicLeft");
     left->rect()->SetAnchoredPosition({-210, 0});
@@ -184,17 +184,17 @@ engine::GameObject* BuildPopupPause() {
     popup->_Switch = sw->gameObject()->Add<Switch>();
 
     ButtonBase* resume = UiKit::Button(panel, "RESUME", ButtonStyle::Primary, {460, 108}, "ButtonResume");
-    resume->rect()->SetAnchoredPosition({0, -175});
+    resume->rect()->SetAnchoredPosition({0, -168});
     resume->onClick.AddListener([ref] {
         if (ref) ref->Close();
     });
     ButtonBase* again = UiKit::Button(panel, "Restart", ButtonStyle::Secondary, {220, 96}, "ButtonAgain");
-    again->rect()->SetAnchoredPosition({-120, -310});
+    again->rect()->SetAnchoredPosition({-120, -296});
     again->onClick.AddListener([ref] {
         if (ref) ref->Click_Again();
     });
     ButtonBase* home = UiKit::Button(panel, "Home", ButtonStyle::Secondary, {220, 96}, "ButtonHome");
-    home->rect()->SetAnchoredPosition({120, -310});
+    home->rect()->SetAnchoredPosition({120, -296});
     home->onClick.AddListener([ref] {
         if (ref) ref->Click_Home();
     });

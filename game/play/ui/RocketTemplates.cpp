@@ -97,16 +97,17 @@ engine::GameObject* BuildButtonRocket() {
     lanes->Place(kCentre, kCentre, {0, (top + bottom) * 0.5f},
                  {PlayLayout::kHalfWidth * 2 * kCanvasPerWorld, top - bottom});
     engine::UiRect* backGroup = UiKit::Group(lanes, "Back");
-    backGroup->gameObject()->Add<engine::CanvasGroup>()->alpha = 0.22f;  // the pulse runs 0.5 to 1 of this
+    // A light shade over the field that breathes (the pulse runs 0.5 to 1 of this group).
+    backGroup->gameObject()->Add<engine::CanvasGroup>()->alpha = 0.28f;
     auto* back = backGroup->gameObject()->Add<engine::Image>();
-    engine::UiArt::MakeRounded(back, Palette::Accent, 18, false);
+    engine::UiArt::MakeRounded(back, Palette::Dim, 18, false);
     back->raycastTarget = false;
     area->backImage = back;
     for (int i = 0; i < RocketArea::kAreaCount; ++i) BuildLane(lanes, i, rocket, area);
-    engine::Text* hint =
-        UiKit::Label(lanes, "TAP A LANE", UiKit::kHud, Palette::TextPrimary, true, engine::Text::Align::MiddleCenter,
-                     "Hint");
-    hint->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -24}, {600, 48});
+    // The hint stands in the bottom band, where the launcher was, clear of the bricks.
+    engine::Text* hint = UiKit::Label(overlay, "TAP A LANE TO LAUNCH", UiKit::kHud - 4, Palette::TextPrimary, true,
+                                      engine::Text::Align::MiddleCenter, "Hint");
+    hint->rect()->Place({0.5f, 0}, kCentre, {-70, kButtonPos.y}, {440, 48});
     overlay->gameObject()->SetActive(false);
     rocket->rocketArea = overlay->gameObject();
 

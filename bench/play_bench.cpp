@@ -1,0 +1,276 @@
+// Play frame cost: a volley of 300 balls at turn 300 into the top four rows of a field
+// (five bricks numbered 300 and a pickup each), frame by frame through the whole game — input,
+// fixed steps with the balls' contacts, bricks and pickups, routines, tweens — against a
+// raw b2World holding the same walls, bricks and 300 balls launched on the same schedule,
+// in the same run. A first volley warms the pools; the second one is measured. Heap
+// allocations are counted per frame of the measured volley (operator new is replaced).
+//
+//   bench_play_bench            (headless, software renderer for the draw column)
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/app/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderModule.h"
+#include "engine/testing/Harness.h"
+#include "game/GameSetup.h"
+#include "game/data/Data.h"
+#include "game/play/Ball.h"
+#include "game/play/BlockBase.h"
+#include "game/play/BlockGroup.h"
+#include "game/play/CtrBlock.h"
+#include "game/play/CtrGame.h"
+#include "game/play/PlayLayout.h"
+#include "game/play/Player.h"
+#include "game/play/PoolManager.h"
+#include "game/play/ui/CtrUI.h"
+#include "game/play/ui/GuideLine.h"
+
+using Clock = std::chrono::steady_clock;
+using game::PlayLayout;
+
+static long g_allocs = 0;
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kBalls = 300;
+constexpr int kTurn = 300;
+constexpr int kRows = 4;
+constexpr float kAngle = 80;  // a flat shot to the left
+constexpr double kMaxVolley = 40;  // seconds of game time
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Summary {
+    double median = 0, p95 = 0, worst = 0, mean = 0;
+};
+Summary Summarise(std::vector<double> v) {
+    Summary s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+    s.worst = v.back();
+    for (double x : v) s.mean += x;
+    s.mean /= static_cast<double>(v.size());
+    return s;
+}
+
+// The four top rows, five bricks each, the lower field open: a flat shot climbs the
+// side walls for seconds, works among the bricks and climbs back down, so much of the
+// volley is in flight at once.
+void FullField() {
+    auto* field = game::CtrBlock::instance();
+    for (auto& r : std::vector<engine::Ref<game::BlockGroup>>(field->blockGroups))
+        if (auto* row = r.Get()) row->Destory(true);
+    game::CtrGame::instance()->turnCount = kTurn;  // six items a row above turn 300
+    for (int pos = 0; pos < kRows; ++pos) field->SpwanBlock(pos, kTurn);
+}
+
+bool RunUntil(engine::testing::Harness& h, const std::function<bool()>& done, double seconds) {
+    return h.RunUntil(done, seconds);
+}
+
+// The same bodies in a b2World of their own: walls, bricks, and balls that pass through
+// each other, launched on the volley's schedule and held at the game's speed.
+std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int frames) {
+    b2World world({0, 0});
+    auto box = [&](float x, float y, float w, float h) {
+        b2BodyDef bd;
+        bd.position = {x, y};
+        b2Body* b = world.CreateBody(&bd);
+        b2PolygonShape s;
+        s.SetAsBox(w / 2, h / 2);
+        b2FixtureDef fd;
+        fd.shape = &s;
+        fd.friction = 0;
+        fd.restitution = 1;
+        fd.restitutionThreshold = 0;
+        fd.filter.categoryBits = 1;
+        b->CreateFixture(&fd);
+    };
+    const float hw = PlayLayout::kHalfWidth;
+    box(-hw - 0.5f, 0, 1, 16);
+    box(hw + 0.5f, 0, 1, 16);
+    box(0, PlayLayout::kTop + 0.5f, 2 * hw + 2, 1);
+    box(0, PlayLayout::kLauncherY - 2.1f, 2 * hw + 2, 1);
+    for (const b2Vec2& c : bricks) box(c.x, c.y, PlayLayout::kBrickSize, PlayLayout::kBrickSize);
+
+    struct RawBall {
+        b2Body* body;
+        bool armed;
+    };
+    std::vector<RawBall> balls;
+    balls.reserve(kBalls);
+    const float a = kAngle * b2_pi / 180;
+    const b2Vec2 dir{-std::sin(a), std::cos(a)};
+    const float speed = PlayLayout::kBallSpeed, minV = PlayLayout::kMinVerticalFraction;
+    const float landing = PlayLayout::kLauncherY - PlayLayout::kBallRadius - 0.01f;
+    std::vector<double> times;
+    double now = 0, acc = 0;
+    int launched = 0;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        now += 1.0 / 60;
+        while (launched < kBalls && launched * 0.035 <= now + 1e-9) {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.position = from;
+            bd.fixedRotation = true;
+            bd.allowSleep = false;
+            b2Body* b = world.CreateBody(&bd);
+            b2CircleShape s;
+            s.m_radius = PlayLayout::kBallRadius;
+            b2FixtureDef fd;
+            fd.shape = &s;
+            fd.density = 1;
+            fd.friction = 0;
+            fd.restitution = 1;
+            fd.restitutionThreshold = 0;
+            fd.filter.categoryBits = 2;
+            fd.filter.maskBits = 1;
+            b->CreateFixture(&fd);
+            b->SetLinearVelocity(speed * dir);
+            balls.push_back({b, false});
+            ++launched;
+        }
+        acc += 1.0 / 60;
+        while (acc >= 0.02 - 1e-9) {
+            acc -= 0.02;
+            world.Step(0.02f, 8, 3);
+            for (RawBall& rb : balls) {
+                if (!rb.body) continue;
+                b2Vec2 v = rb.body->GetLinearVelocity();
+                const float len = v.Length();
+                if (len > 1e-6f) {
+                    float vx = v.x / len, vy = v.y / len;
+                    if (std::fabs(vy) < minV) {
+                        vy = vy < 0 || vy == 0 ? -minV : minV;
+                        vx = (vx < 0 ? -1.f : 1.f) * std::sqrt(1 - vy * vy);
+                    }
+                    rb.body->SetLinearVelocity({vx * speed, vy * speed});
+                }
+                if (rb.body->GetPosition().y > from.y + 0.5f) rb.armed = true;
+                if (rb.armed && rb.body->GetPosition().y < landing) {
+                    world.DestroyBody(rb.body);
+                    rb.body = nullptr;
+                }
+            }
+        }
+        times.push_back(Ms(Clock::now() - t0));
+    }
+    return times;
+}
+
+}  // namespace
+
+int main() {
+    game::Setup();
+    engine::testing::Harness h({.scene = game::Data::scene_play});
+    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    engine::Trace::SetCapture(false);  // a player's run keeps no trace in memory
+    auto* game = game::CtrGame::instance();
+    auto* player = game::Player::instance();
+    auto open = [&] { return !game->IsLock(); };
+    if (!game || !player || !RunUntil(h, open, 5)) {
+        std::fprintf(stderr, "the play scene did not open\n");
+        return 1;
+    }
+
+    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<double>* draw, std::vector<long>* allocs,
+                      int* maxActive) {
+        FullField();
+        h.Seconds(0.3);
+        player->ballMaxCount = player->ballCount = kBalls;
+        player->guideLine->transform()->SetRotation(kAngle);
+        player->ShotBall();
+        const double end = engine::Time::now() + kMaxVolley;
+        auto* render = engine::RenderModule::Get();
+        while (!player->activeBall.empty() && engine::Time::now() < end) {
+            const long a0 = g_allocs;
+            const auto t0 = Clock::now();
+            h.Frames(1);
+            const auto t1 = Clock::now();
+            const long a1 = g_allocs;
+            if (render && !measure) render->DrawFrame();  // the first draws upload the art
+            if (measure) {
+                frame->push_back(Ms(t1 - t0));
+                allocs->push_back(a1 - a0);
+                *maxActive = std::max(*maxActive, static_cast<int>(player->activeBall.size()));
+                if (render) {
+                    const auto d0 = Clock::now();
+                    render->DrawFrame();
+                    draw->push_back(Ms(Clock::now() - d0));
+                }
+            }
+        }
+        if (!player->activeBall.empty()) game::CtrUI::instance()->Click_ReturnBall();
+        RunUntil(h, open, 10);
+    };
+
+    std::vector<double> frames, draws;
+    std::vector<long> allocs;
+    int maxActive = 0;
+    volley(false, nullptr, nullptr, nullptr, &maxActive);  // warms the pools: 250 more balls
+    {
+        // However many the warm-up had out at once, the pool now holds a ball for every launch.
+        std::vector<engine::GameObject*> out;
+        for (int i = 0; i < kBalls; ++i) out.push_back(game::PoolManager::Spawn(player->selectBall, {0, -20, 0}, 0));
+        for (engine::GameObject* b : out) game::PoolManager::Despawn(b, 0);
+    }
+    // The measured volley; its field is what the raw world gets.
+    std::vector<b2Vec2> bricks;
+    FullField();
+    for (auto& r : game::CtrBlock::instance()->blockGroups)
+        for (auto& item : r->blockBases)
+            if (!item->isBall) {
+                engine::Vec3 p = item->transform()->position();
+                bricks.push_back({p.x, p.y - PlayLayout::kSpawnLift});  // where it settles
+            }
+    const engine::Vec3 from = player->guideLine->transform()->position();
+    volley(true, &frames, &draws, &allocs, &maxActive);
+
+    std::vector<double> raw = RawWorld(bricks, {from.x, from.y}, static_cast<int>(frames.size()));
+
+    const Summary g = Summarise(frames), r = Summarise(raw), d = Summarise(draws);
+    std::vector<double> af(allocs.begin(), allocs.end());
+    const Summary a = Summarise(af);
+    long total = 0, withAny = 0;
+    for (long n : allocs) {
+        total += n;
+        withAny += n > 0;
+    }
+    std::printf("volley of %d balls at turn %d, %zu bricks, %zu frames (%.1f s), up to %d balls in flight\n", kBalls,
+                kTurn, bricks.size(), frames.size(), frames.size() / 60.0, maxActive);
+    std::printf("%-28s %9s %9s %9s %9s\n", "per frame (ms)", "median", "p95", "worst", "mean");
+    std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "game frame (no drawing)", g.median, g.p95, g.worst, g.mean);
+    std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "raw Box2D, same bodies", r.median, r.p95, r.worst, r.mean);
+    if (!draws.empty())
+        std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "draw (software, 540x960)", d.median, d.p95, d.worst, d.mean);
+    std::printf("allocations per frame, warm pools: median %.0f, worst %.0f, mean %.2f; %ld in all, %ld of %zu frames "
+                "allocate\n",
+                a.median, a.worst, a.mean, total, withAny, allocs.size());
+    return 0;
+}

@@ -1,0 +1,161 @@
+// The HUD: the camera fitted to the screen's shape, the score count-up, the rocket charge
+// and the lucky bonus once per turn, the pause popup, and a layout where nothing overlaps.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/PopupPause.h"
+#include "tests/game/PlayTestKit.h"
+
+using namespace play_test;
+
+TEST(PlayHud, TheCameraShowsTheFieldsWidthOnEveryCommonPhoneShape) {
+    struct Case {
+        int w, h;
+        float size;
+        bool fullWidth;  // the field's 7.2 units fill the width exactly
+    };
+    const Case cases[] = {
+        {1080, 2340, 7.8f, true},  // 9 : 19.5
+        {1080, 2280, 7.6f, true},  // 9 : 19
+        {1080, 2220, 7.4f, true},  // 9 : 18.5
+        {1080, 2160, 7.2f, true},  // 9 : 18
+        {1080, 1920, 6.4f, true},  // 9 : 16
+        {540, 960, 6.4f, true},
+        {1100, 2000, 6.4f, false},  // exactly 0.55
+        {1000, 2000, 7.2f, false},  // 0.5
+        {900, 2000, 7.8f, false},   // 0.45
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(static_cast<float>(c.w) / c.h), c.size);
+        Play p({.windowW = c.w, .windowH = c.h});
+        engine::Camera* cam = p.ui()->mainCamera.Get();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_FLOAT_EQ(cam->size, c.size);
+        if (c.fullWidth) {
+            EXPECT_NEAR(2 * cam->halfWidth(), 2 * PlayLayout::kHalfWidth, 0.02f);
+        }
+    }
+    // The open ends of the table take the size of the range above them.
+    EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(0.47f), 7.6f);
+    EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(0.48f), 7.4f);
+    EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(0.495f), 7.2f);
+}
+
+TEST(PlayHud, TheHudFitsTheScreenWithoutOverlaps) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Play p({.windowW = w, .windowH = h});
+        ASSERT_TRUE(p.WaitOpen());
+        p.Fire(30);
+        p.h.Seconds(0.3);  // the call-back button is up
+        std::vector<std::pair<std::string, engine::UiBounds>> boxes;
+        for (const char* name : {"ButtonPause", "TextScore", "TextTurn", "LabelTurn", "ButtonReturnBall"}) {
+            engine::GameObject* go = engine::World::Get().FindObject(name);
+            ASSERT_NE(go, nullptr) << name;
+            boxes.emplace_back(name, go->Get<engine::UiRect>()->ScreenBounds());
+        }
+        ASSERT_NE(p.ui()->_ButtonRocket.Get(), nullptr);
+        engine::GameObject* rocket = p.ui()->_ButtonRocket->buttonRocket.Get();
+        ASSERT_NE(rocket, nullptr);
+        boxes.emplace_back("ButtonRocket", rocket->Get<engine::UiRect>()->ScreenBounds());
+        for (auto& [name, b] : boxes) {
+            EXPECT_GE(b.x, 0) << name;
+            EXPECT_GE(b.y, 0) << name;
+            EXPECT_LE(b.xMax(), w) << name;
+            EXPECT_LE(b.yMax(), h) << name;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const auto& a = boxes[i].second;
+                const auto& b = boxes[j].second;
+                const bool apart = a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                EXPECT_TRUE(apart) << boxes[i].first << " overlaps " << boxes[j].first;
+            }
+        // The HUD band ends at the ceiling and the buttons below stay under the launcher line.
+        engine::Camera* cam = engine::Camera::main();
+        const float ceiling = cam->WorldToScreen({0, PlayLayout::kTop}).y;
+        const float launcher = cam->WorldToScreen({0, PlayLayout::kLauncherY}).y;
+        for (auto& [name, b] : boxes) {
+            if (name == "ButtonReturnBall" || name == "ButtonRocket") EXPECT_GT(b.y, launcher) << name;
+            else EXPECT_LE(b.yMax(), ceiling + 1) << name;
+        }
+    }
+}
+
+TEST(PlayHud, TheScoreCountsUpEvenWhenTheTurnScoredNothing) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    p.ui()->AddScore(1200);
+    EXPECT_EQ(p.pm()->score, 1200);
+    p.h.Seconds(0.25);
+    EXPECT_TRUE(p.ui()->isScoreAnim);
+    const std::string mid = p.ui()->textScore->text();
+    EXPECT_NE(mid, "0");
+    EXPECT_NE(mid, "1,200");
+    p.h.Seconds(0.3);
+    EXPECT_FALSE(p.ui()->isScoreAnim);
+    EXPECT_EQ(p.ui()->textScore->text(), "1,200");
+
+    p.ui()->AddScore(0);
+    EXPECT_TRUE(p.ui()->isScoreAnim);
+    p.h.Seconds(0.4);
+    EXPECT_TRUE(p.ui()->isScoreAnim) << "half a second, even for nothing";
+    EXPECT_EQ(p.ui()->textScore->text(), "1,200");
+    p.h.Seconds(0.15);
+    EXPECT_FALSE(p.ui()->isScoreAnim);
+    EXPECT_EQ(p.ui()->textScore->text(), "1,200");
+}
+
+TEST(PlayHud, ARocketChargesOncePerTurnUntilReadyAndLuckCountsOncePerTurn) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    ButtonRocket* rocket = p.ui()->_ButtonRocket.Get();
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_FLOAT_EQ(rocket->reloadCount, 0) << "the first turn opens without a charge";
+    p.game()->NextTurn();
+    ASSERT_TRUE(p.WaitOpen(3));
+    EXPECT_FLOAT_EQ(rocket->reloadCount, 1);
+    p.ui()->NextTurnReady();
+    EXPECT_FLOAT_EQ(rocket->reloadCount, 2);
+    rocket->Reload();
+    ASSERT_TRUE(rocket->isRocketReady);
+    p.ui()->NextTurnReady();
+    EXPECT_FLOAT_EQ(rocket->reloadCount, rocket->reloadMaxCount) << "no charge past ready";
+
+    p.ui()->LuckyBonus();
+    p.ui()->LuckyBonus();
+    EXPECT_EQ(p.pm()->countLuckyBonus, 1);
+    p.ui()->NextTurnReady();
+    p.ui()->LuckyBonus();
+    EXPECT_EQ(p.pm()->countLuckyBonus, 2);
+}
+
+TEST(PlayHud, ThePauseButtonAndTheBackKeyOpenAndCloseThePause) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    PopupPause* pause = p.ui()->_PopupPause.Get();
+    ASSERT_NE(pause, nullptr);
+    p.ui()->Click_Pause();
+    EXPECT_TRUE(pause->isOn);
+    engine::Input::InjectBack();
+    p.h.Frames(1);
+    EXPECT_FALSE(pause->isOn);
+    engine::Input::InjectBack();
+    p.h.Frames(1);
+    EXPECT_TRUE(pause->isOn);
+    // Paused, a volley stands still.
+    pause->Close();
+    p.Fire(20);
+    p.h.Frames(3);
+    pause->Open();
+    Ball* ball = p.player()->activeBall.front().Get();
+    const engine::Vec3 at = ball->transform()->position();
+    p.h.Seconds(0.5);
+    EXPECT_EQ(ball->transform()->position(), at);
+}
