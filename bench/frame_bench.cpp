@@ -1,6 +1,12 @@
 // Whole-frame cost with rendering: physics, contact delivery and drawing to the offscreen
-// target, with 50, 300 and 1000 balls in flight in a field of 60 numbered bricks, next to
-// a raw b2World of the same bodies stepped in the same run.
+// target, with 50, 300 and 1000 balls in flight in a field of 50 numbered bricks.
+//
+// Beside each run, a raw b2World holds the same bodies (same launches, materials, density,
+// filtering and the engine's speed hold) and is stepped in the same run, as many steps
+// after each engine frame as that frame made. The engine's physics step is timed inside
+// the real frames by two modules wrapped around the installed ones (only the physics
+// module has a fixed step), so "step ratio" compares one fixed step with one fixed step,
+// the same thing bench_physics_bench measures.
 //
 //   bench_frame_bench [frames]     (default 300 measured frames per size)
 #include <box2d/box2d.h>
@@ -10,19 +16,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/Module.h"
 #include "engine/app/Modules.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CircleShape.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,8 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr float kHalfW = 3.6f, kHalfH = 6.4f, kRadius = 0.1f, kSpeed = 13.f;
-int g_balls = 0;
+constexpr float kHalfW = 3.6f, kHalfH = 6.4f, kRadius = 0.1f, kSpeed = 13.f, kMinVertical = 0.05f;
 
 struct Box {
     float x, y, w, h;
@@ -43,12 +52,26 @@ std::vector<Box> Walls() {
     return {{-kHalfW - 0.25f, 0, 0.5f, 2 * kHalfH + 1}, {kHalfW + 0.25f, 0, 0.5f, 2 * kHalfH + 1},
             {0, -kHalfH - 0.25f, 2 * kHalfW + 1, 0.5f}, {0, kHalfH + 0.25f, 2 * kHalfW + 1, 0.5f}};
 }
+// 9 rows x 7 columns with every fifth cell open: 50 bricks.
 std::vector<Box> Bricks() {
     std::vector<Box> b;
-    for (int r = 0; r < 9 && b.size() < 60; ++r)
-        for (int c = 0; c < 7 && b.size() < 60; ++c)
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 7; ++c)
             if ((r * 7 + c) % 5 != 0) b.push_back({-3.0f + c * 1.0f, 5.5f - r * 1.0f, 0.9f, 0.9f});
     return b;
+}
+
+struct Launch {
+    float x, y, angle;  // radians
+};
+// Both worlds start from this list, so they hold the same balls in the same places.
+std::vector<Launch> g_launches;
+std::vector<Launch> Launches(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> ux(-3.f, 3.f), uy(-6.f, -1.f), ua(20.f * kDeg2Rad, 160.f * kDeg2Rad);
+    std::vector<Launch> l(n);
+    for (auto& b : l) b = {ux(rng), uy(rng), ua(rng)};
+    return l;
 }
 
 void BuildScene() {
@@ -73,70 +96,115 @@ void BuildScene() {
         t->sortingOrder = 1;
     }
     auto dot = ProceduralArt::Circle(20, Color{1, 1, 1, 1}, 100);
-    for (int i = 0; i < g_balls; ++i) {
+    for (const Launch& l : g_launches) {
         auto* g = GameObject::Create("Ball");
         g->SetLayer(ballLayer);
-        g->transform()->SetPosition({Random::Range(-3.f, 3.f), Random::Range(-6.f, -1.f)});
+        g->transform()->SetPosition({l.x, l.y});
         auto* body = g->Add<Body>(BodyType::Dynamic);
         body->SetGravityScale(0);
         body->SetFixedRotation(true);
-        body->SetConstantSpeed(kSpeed);
+        body->SetConstantSpeed(kSpeed, kMinVertical);
         g->Add<CircleShape>(kRadius)->SetMaterial(PhysicsMaterial::Bounce());
-        float a = Random::Range(20.f, 160.f) * kDeg2Rad;
-        body->SetVelocity({kSpeed * std::cos(a), kSpeed * std::sin(a)});
+        body->SetVelocity({kSpeed * std::cos(l.angle), kSpeed * std::sin(l.angle)});
         g->Add<SpriteRenderer>(dot)->sortingOrder = 2;
     }
 }
 
-double RawBox2D(int balls, int steps) {
-    b2World world({0, 0});
-    auto addBox = [&](const Box& b) {
-        b2BodyDef d;
-        d.position.Set(b.x, b.y);
-        b2Body* body = world.CreateBody(&d);
-        b2PolygonShape s;
-        s.SetAsBox(b.w / 2, b.h / 2);
-        b2FixtureDef f;
-        f.shape = &s;
-        f.restitution = 1;
-        f.friction = 0;
-        body->CreateFixture(&f);
-    };
-    for (auto& w : Walls()) addBox(w);
-    for (auto& b : Bricks()) addBox(b);
-    std::vector<b2Body*> list;
-    for (int i = 0; i < balls; ++i) {
-        b2BodyDef d;
-        d.type = b2_dynamicBody;
-        d.position.Set(Random::Range(-3.f, 3.f), Random::Range(-6.f, -1.f));
-        d.fixedRotation = true;
-        b2Body* body = world.CreateBody(&d);
-        b2CircleShape c;
-        c.m_radius = kRadius;
-        b2FixtureDef f;
-        f.shape = &c;
-        f.restitution = 1;
-        f.friction = 0;
-        f.restitutionThreshold = 0;
-        f.filter.groupIndex = -1;
-        body->CreateFixture(&f);
-        float a = Random::Range(20.f, 160.f) * kDeg2Rad;
-        body->SetLinearVelocity({kSpeed * std::cos(a), kSpeed * std::sin(a)});
-        list.push_back(body);
-    }
+// The span from the first module's fixed step to the last one's is the physics step.
+struct StepTimes {
+    Clock::time_point start;
     std::vector<double> us;
-    for (int i = 0; i < steps; ++i) {
-        auto t0 = Clock::now();
-        world.Step(0.02f, 8, 3);
-        for (b2Body* b : list) {  // the same speed hold the engine does
-            b2Vec2 v = b->GetLinearVelocity();
-            float l = v.Length();
-            if (l > 1e-6f) b->SetLinearVelocity((kSpeed / l) * v);
-        }
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+};
+class StepStart : public Module {
+public:
+    explicit StepStart(StepTimes* t) : t_(t) {}
+    const char* Name() const override { return "BenchStepStart"; }
+    void FixedStep(float) override { t_->start = Clock::now(); }
+
+private:
+    StepTimes* t_;
+};
+class StepStop : public Module {
+public:
+    explicit StepStop(StepTimes* t) : t_(t) {}
+    const char* Name() const override { return "BenchStepStop"; }
+    void FixedStep(float) override {
+        t_->us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t_->start).count());
     }
-    std::sort(us.begin(), us.end());
-    return us[us.size() / 2];
+
+private:
+    StepTimes* t_;
+};
+
+// The same bodies in a bare b2World: what the engine's scene asks Box2D for, nothing more.
+struct RawWorld {
+    b2World world{b2Vec2(0, 0)};
+    std::vector<b2Body*> balls;
+
+    RawWorld() {
+        const PhysicsMaterial m = PhysicsMaterial::Bounce();
+        auto addBox = [&](const Box& b) {
+            b2BodyDef d;
+            d.position.Set(b.x, b.y);
+            b2Body* body = world.CreateBody(&d);
+            b2PolygonShape s;
+            s.SetAsBox(b.w / 2, b.h / 2);
+            b2FixtureDef f;
+            f.shape = &s;
+            f.friction = m.friction;
+            f.restitution = m.restitution;
+            f.restitutionThreshold = m.restitutionThreshold;
+            f.density = m.density;
+            body->CreateFixture(&f);
+        };
+        for (auto& w : Walls()) addBox(w);
+        for (auto& b : Bricks()) addBox(b);
+        for (const Launch& l : g_launches) {
+            b2BodyDef d;
+            d.type = b2_dynamicBody;
+            d.position.Set(l.x, l.y);
+            d.fixedRotation = true;
+            d.gravityScale = 0;
+            d.linearVelocity.Set(kSpeed * std::cos(l.angle), kSpeed * std::sin(l.angle));
+            b2Body* body = world.CreateBody(&d);
+            b2CircleShape c;
+            c.m_radius = kRadius;
+            b2FixtureDef f;
+            f.shape = &c;
+            f.friction = m.friction;
+            f.restitution = m.restitution;
+            f.restitutionThreshold = m.restitutionThreshold;
+            // Box2D's default density is 0, and a dynamic body without mass goes through
+            // everything: the balls would leave the field and the world would be empty.
+            f.density = m.density;
+            f.filter.groupIndex = -1;  // balls pass through balls
+            body->CreateFixture(&f);
+            balls.push_back(body);
+        }
+    }
+    // One fixed step and the engine's speed hold (rescale, nudge off level).
+    void Step() {
+        world.Step(Time::fixedStep, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
+        for (b2Body* b : balls) {
+            b2Vec2 v = b->GetLinearVelocity();
+            float len = v.Length();
+            if (!(len > 1e-6f)) continue;
+            float vx = v.x / len, vy = v.y / len;
+            if (std::fabs(vy) < kMinVertical) {
+                vy = vy < 0 || vy == 0 ? -kMinVertical : kMinVertical;
+                float h = std::sqrt(std::max(0.f, 1.f - vy * vy));
+                vx = vx < 0 ? -h : h;
+            }
+            b->SetLinearVelocity({vx * kSpeed, vy * kSpeed});
+        }
+    }
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 }  // namespace
@@ -146,33 +214,65 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::SetPrintLevel(LogLevel::Warning);
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const int warmup = 30;
     Scenes::Register("bench/Frame", BuildScene);
-    std::printf("%6s %6s %14s %14s %14s %16s\n", "balls", "draw", "frame med us", "frame worst", "raw b2 step",
-                "frame/raw step");
+    std::printf("%d measured frames of 1/60 s after %d warm-up; fixed step %.2f s; medians in microseconds\n",
+                frames, warmup, Time::fixedStep);
+    std::printf("%6s %5s %10s %10s %11s %10s %10s %7s %15s\n", "balls", "draw", "frame", "frame_max", "steps/frame",
+                "eng_step", "raw_step", "ratio", "b2 contacts e/r");
+    bool ok = true;
     for (int balls : {50, 300, 1000})
-    for (bool draw : {false, true}) {
-        g_balls = balls;
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.renderAll = draw;
-        cfg.dataDir = "/tmp/volley-bench-frame";
-        App app(cfg);
-        InstallModules(app);
-        app.Init("bench/Frame");
-        for (int i = 0; i < 30; ++i) app.Frame();
-        std::vector<double> us;
-        for (int i = 0; i < frames; ++i) {
-            auto t0 = Clock::now();
-            app.Frame();
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        for (bool draw : {false, true}) {
+            g_launches = Launches(balls, 7u + balls);
+            StepTimes steps;
+            AppConfig cfg;
+            cfg.headless = true;
+            cfg.renderAll = draw;
+            cfg.dataDir = "/tmp/volley-bench-frame";
+            App app(cfg);
+            app.AddModule(std::make_unique<StepStart>(&steps));
+            InstallModules(app);
+            app.AddModule(std::make_unique<StepStop>(&steps));
+            app.Init("bench/Frame");
+            b2World& engineWorld = app.GetModule<PhysicsModule>()->world();
+            RawWorld raw;
+            std::vector<double> frameUs, rawUs;
+            double contactsEngine = 0, contactsRaw = 0;
+            size_t measuredFrom = 0;
+            for (int i = 0; i < warmup + frames; ++i) {
+                size_t before = steps.us.size();
+                auto t0 = Clock::now();
+                app.Frame();
+                double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                // The raw world follows step for step, right after the frame that made them.
+                for (size_t s = before; s < steps.us.size(); ++s) {
+                    auto r0 = Clock::now();
+                    raw.Step();
+                    double r = std::chrono::duration<double, std::micro>(Clock::now() - r0).count();
+                    if (i >= warmup) {
+                        rawUs.push_back(r);
+                        contactsEngine += engineWorld.GetContactCount();
+                        contactsRaw += raw.world.GetContactCount();
+                    }
+                }
+                if (i == warmup - 1) measuredFrom = steps.us.size();
+                if (i >= warmup) frameUs.push_back(us);
+            }
+            app.Shutdown();
+            std::vector<double> engUs(steps.us.begin() + static_cast<long>(measuredFrom), steps.us.end());
+            double frameMed = Median(frameUs), frameMax = *std::max_element(frameUs.begin(), frameUs.end());
+            double eng = Median(engUs), rawMed = Median(rawUs), ratio = rawMed > 0 ? eng / rawMed : 0;
+            double n = std::max<size_t>(1, rawUs.size());
+            char contacts[32];
+            std::snprintf(contacts, sizeof contacts, "%.0f/%.0f", contactsEngine / n, contactsRaw / n);
+            std::printf("%6d %5s %10.0f %10.0f %11.2f %10.1f %10.1f %7.2f %15s\n", balls, draw ? "yes" : "no",
+                        frameMed, frameMax, static_cast<double>(engUs.size()) / frames, eng, rawMed, ratio, contacts);
+            ok = ok && ratio <= 1.5;
         }
-        app.Shutdown();
-        std::sort(us.begin(), us.end());
-        double med = us[us.size() / 2], worst = us.back();
-        // A 1/60 s frame holds 0.83 fixed steps on average; compare against one raw step.
-        double raw = RawBox2D(balls, frames);
-        std::printf("%6d %6s %14.0f %14.0f %14.0f %16.2f\n", balls, draw ? "yes" : "no", med, worst, raw, med / raw);
-    }
-    std::printf("(frame = the whole engine frame: physics + contacts, and with draw = yes rendering 540x960\n with the headless software renderer, whose clear alone costs about 2 ms)\n");
+    std::printf("(frame = one whole engine frame: fixed steps, updates and, with draw = yes, rendering 540x960 with\n"
+                " the headless software renderer, whose clear alone costs about 2 ms; eng_step = the engine's\n"
+                " physics step inside those frames: push, Box2D step, write-back, speed hold, delivery;\n"
+                " raw_step = Box2D step + speed hold of the raw world; b2 contacts = Box2D contacts per step)\n");
+    std::printf("target: engine physics step within 1.5x of raw Box2D: %s\n", ok ? "met" : "NOT met");
     return 0;
 }

@@ -76,6 +76,7 @@ void App::Frame() { Frame(kHeadlessDt); }
 
 void App::Frame(double realDt) {
     World& w = World::Get();
+    w.SetInFrame(true);
     Time::BeginFrame(realDt);
     for (auto& m : modules_) m->PollInput();
     FixedSteps();
@@ -95,6 +96,7 @@ void App::Frame(double realDt) {
     }
     if (due) TakeDueScreenshots();
     for (auto& m : modules_) m->EndFrame();
+    w.SetInFrame(false);
 }
 
 void App::TakeDueScreenshots() {

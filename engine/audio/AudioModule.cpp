@@ -80,6 +80,7 @@ bool AudioModule::Init(App& app) {
     open_ = true;
     Mix_AllocateChannels(kChannels);
     channelSerial_.assign(kChannels, 0);
+    channelLoops_.assign(kChannels, false);
     return true;
 }
 
@@ -140,11 +141,28 @@ int AudioModule::FreeChannel() {
     // Mix_Playing counts paused channels too, so a paused track keeps its channel.
     for (int i = 0; i < n; ++i)
         if (!Mix_Playing(i)) return i;
-    if (n >= kMaxChannels) return -1;
-    int grown = std::min(n * 2, kMaxChannels);
-    Mix_AllocateChannels(grown);
-    channelSerial_.resize(grown, 0);
-    return n;
+    if (n < kMaxChannels) {
+        int grown = std::min(n * 2, kMaxChannels);
+        Mix_AllocateChannels(grown);
+        channelSerial_.resize(grown, 0);
+        channelLoops_.resize(grown, false);
+        return n;
+    }
+    // Every channel busy (a flood of short effects, or a headless run far faster than
+    // real time): take over the oldest one-shot that is not paused.
+    int oldest = -1;
+    for (int i = 0; i < n; ++i)
+        if (!channelLoops_[i] && !Mix_Paused(i) && (oldest < 0 || channelSerial_[i] < channelSerial_[oldest]))
+            oldest = i;
+    if (oldest >= 0) {
+        if (!stealLogged_) {
+            stealLogged_ = true;
+            Log::Info("Audio: every mixer channel busy; the oldest effects make way for new ones");
+        }
+        Mix_HaltChannel(oldest);
+        channelSerial_[oldest] = 0;
+    }
+    return oldest;
 }
 
 AudioModule::Voice AudioModule::StartVoice(Mix_Chunk* chunk, bool loop, float volume) {
@@ -159,6 +177,7 @@ AudioModule::Voice AudioModule::StartVoice(Mix_Chunk* chunk, bool loop, float vo
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return {};
     Voice v{ch, m->nextSerial_++};
     m->channelSerial_[ch] = v.serial;
+    m->channelLoops_[ch] = loop;
     return v;
 }
 

@@ -76,6 +76,8 @@ private:
     bool open_ = false;
     bool sdlAudio_ = false;
     std::vector<std::uint64_t> channelSerial_;
+    std::vector<bool> channelLoops_;  // looping voices are never taken over
+    bool stealLogged_ = false;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::string> addedDirs_;
 };

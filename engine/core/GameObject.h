@@ -69,6 +69,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform transform_;
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
+    bool dying_ = false;      // inside World::DestroyNow: its memory goes when that returns
     size_t worldIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -28,7 +28,9 @@ public:
     static std::vector<std::string> Names();
     // Unknown scene: logs an error and returns a load that is failed and done.
     static std::shared_ptr<SceneLoad> LoadAsync(const std::string& name);
-    // Loads at once, between frames (used for the first scene and by tests).
+    // Loads at once between frames (the first scene, tests). Called during a frame it
+    // activates at that frame's activation point instead, like an allowed LoadAsync.
+    // False (and logged) for an unknown scene.
     static bool LoadNow(const std::string& name);
     static Scene& Active();
     static void ClearRegistry();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -114,6 +115,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     owner_->OnParentChanged(wasActive);
+    // Destroy() marked it with its old tree; moved out of that tree it must still go.
+    if (owner_->IsDestroyRequested() && !owner_->dying_) World::Get().pendingObjects_.emplace_back(owner_);
 }
 
 }  // namespace engine

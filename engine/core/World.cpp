@@ -109,24 +109,58 @@ void World::RemoveComponent(Component* c) {
     if (c->live_) {
         c->live_ = false;
         RoutineScheduler::Instance().StopAllOf(c);
-        c->OnDisable();
+        if (!silentTeardown_) c->OnDisable();
     }
-    if (c->created_) c->OnDestroy();
+    if (c->created_ && !silentTeardown_) c->OnDestroy();
     RoutineScheduler::Instance().StopAllOf(c);
     components_[c->worldIndex_] = nullptr;
     dirty_ = true;
 }
 
 void World::DestroyNow(GameObject* go) {
+    if (go->dying_) return;  // already on its way out, further up the stack
     std::vector<GameObject*> sub;
-    CollectSubtree(go, sub);
-    for (GameObject* g : sub) {
-        g->destroyRequested_ = true;
-        for (auto& c : g->components_) c->destroyRequested_ = true;
+    auto take = [&](GameObject* root) {
+        size_t from = sub.size();
+        CollectSubtree(root, sub);
+        for (size_t i = from; i < sub.size(); ++i) {
+            GameObject* g = sub[i];
+            g->dying_ = true;
+            g->destroyRequested_ = true;
+            for (auto& c : g->components_) c->destroyRequested_ = true;
+        }
+    };
+    take(go);
+    // OnDisable / OnDestroy may add children or components to the dying objects, or move
+    // objects in or out of the tree. Sweep until a pass finds nothing new: whatever sits
+    // under a dying object goes with it, and every component on a dying object gets its
+    // calls exactly once.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < sub.size(); ++i)
+            for (size_t k = 0; k < sub[i]->transform_.children_.size(); ++k) {
+                GameObject* ch = sub[i]->transform_.children_[k]->gameObject();
+                if (!ch->dying_) take(ch);
+            }
+        for (size_t i = 0; i < sub.size(); ++i) {
+            GameObject* g = sub[i];
+            for (size_t k = 0; k < g->components_.size(); ++k) {
+                Component* c = g->components_[k].get();
+                if (components_[c->worldIndex_] != c) continue;  // already torn down
+                RemoveComponent(c);
+                again = true;
+            }
+        }
     }
-    for (GameObject* g : sub)
-        for (size_t i = 0; i < g->components_.size(); ++i) RemoveComponent(g->components_[i].get());
-    go->transform_.DetachFromParent();
+    // Unhook from live parents: the root, and any dying object a callback moved elsewhere.
+    for (GameObject* g : sub) {
+        Transform* p = g->transform_.parent_;
+        if (p && !p->owner_->dying_) {
+            if (g != go)
+                Log::Warning("'" + g->name() + "' was moved out of a tree that was being destroyed; it goes with it");
+            g->transform_.DetachFromParent();
+        }
+    }
     // Children first, so no object outlives its parent in memory.
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
         GameObject* g = *it;
@@ -135,6 +169,27 @@ void World::DestroyNow(GameObject* go) {
         objects_[g->worldIndex_].reset();
     }
     dirty_ = true;
+}
+
+void World::DestroyRoots(Scene* onlyScene) {
+    bool wasActivating = activating_;
+    activating_ = true;  // a LoadNow from a teardown call waits for the next activation point
+    // Teardown calls may spawn objects (an effect in OnDestroy): those go too, in later rounds.
+    for (int round = 0;; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : objects_)
+            if (o && !o->transform_.parent() && (!onlyScene || o->scene_ == onlyScene)) roots.emplace_back(o.get());
+        if (roots.empty()) break;
+        if (round == 100) {
+            Log::Error("Objects keep spawning objects while being destroyed; freeing the rest without their calls");
+            silentTeardown_ = true;
+        }
+        for (auto& r : roots)
+            if (GameObject* g = r.Get()) DestroyNow(g);
+    }
+    silentTeardown_ = false;
+    activating_ = wasActivating;
+    Compact();
 }
 
 void World::ProcessDestroys() {
@@ -189,11 +244,11 @@ GameObject* World::FindObject(const std::string& nameOrPath) const {
 void World::Reset() {
     pendingObjects_.clear();
     pendingComponents_.clear();
-    for (auto& o : objects_)
-        if (o && !o->transform_.parent()) DestroyNow(o.get());
-    Compact();
+    DestroyRoots(nullptr);
     objects_.clear();
     components_.clear();
+    pendingObjects_.clear();  // teardown calls may have asked for more
+    pendingComponents_.clear();
     deferred_.clear();
     startQueue_.clear();
     RoutineScheduler::Instance().Clear();
@@ -201,6 +256,7 @@ void World::Reset() {
     building_ = nullptr;
     load_.reset();
     deferDepth_ = 0;
+    inFrame_ = activating_ = false;
 }
 
 // --- scenes -------------------------------------------------------------------
@@ -247,12 +303,11 @@ bool World::ActivateNow(const std::string& name) {
         Log::Error("Scene '" + name + "' is not registered");
         return false;
     }
-    Scene* old = active_.get();
-    std::vector<GameObject*> doomed;
-    for (auto& o : objects_)
-        if (o && !o->transform_.parent() && o->scene_ == old) doomed.push_back(o.get());
-    for (GameObject* g : doomed) DestroyNow(g);
-    Compact();
+    bool wasActivating = activating_;
+    activating_ = true;
+    // Everything of the old scene goes, including what its teardown spawns, before the
+    // old Scene is freed: no object may be left pointing at it.
+    DestroyRoots(active_.get());
     auto next = std::make_unique<Scene>(name);
     building_ = next.get();
     active_ = std::move(next);
@@ -260,8 +315,25 @@ bool World::ActivateNow(const std::string& name) {
     it->second();
     building_ = nullptr;
     EndDeferCreate();
+    activating_ = wasActivating;
     Log::Info("Scene '" + name + "' active");
     Trace::Event("scene", {{"name", name}});
+    return true;
+}
+
+bool World::LoadNow(const std::string& name) {
+    if (!inFrame_ && !activating_) return ActivateNow(name);
+    if (!Registry().count(name)) {
+        Log::Error("Scene '" + name + "' is not registered");
+        return false;
+    }
+    // Called from an update, a callback or a scene build: freeing the world now would pull
+    // it from under the code that called. It activates at this frame's activation point.
+    if (load_) Log::Warning("Scene load of '" + load_->name + "' replaced by '" + name + "'");
+    load_ = std::make_shared<SceneLoad>();
+    load_->name = name;
+    load_->progress = 0.9f;
+    load_->allowActivation = true;
     return true;
 }
 
@@ -273,7 +345,7 @@ std::vector<std::string> Scenes::Names() {
     return n;
 }
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Get().BeginLoad(name); }
-bool Scenes::LoadNow(const std::string& name) { return World::Get().ActivateNow(name); }
+bool Scenes::LoadNow(const std::string& name) { return World::Get().LoadNow(name); }
 Scene& Scenes::Active() { return *World::Get().ActiveScene(); }
 void Scenes::ClearRegistry() { Registry().clear(); }
 

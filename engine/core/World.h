@@ -44,6 +44,11 @@ public:
     std::shared_ptr<SceneLoad> BeginLoad(const std::string& name);
     void ProgressLoads();
     bool ActivateNow(const std::string& name);
+    // Scenes::LoadNow: at once between frames; during a frame (or a scene build) it waits
+    // for this frame's activation point, so no update runs on freed objects.
+    bool LoadNow(const std::string& name);
+    // The app's frame is running: user code may be on the stack.
+    void SetInFrame(bool on) { inFrame_ = on; }
 
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<Component*>& Components() const { return components_; }
@@ -67,6 +72,7 @@ public:
 private:
     void Compact();
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    void DestroyRoots(Scene* onlyScene);  // every root (of one scene), and what their teardown spawns
     void RemoveComponent(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -81,6 +87,10 @@ private:
     std::shared_ptr<SceneLoad> load_;
     int deferDepth_ = 0;
     bool dirty_ = false;
+    bool inFrame_ = false;
+    bool activating_ = false;
+    bool silentTeardown_ = false;  // a runaway respawn during teardown: no more user calls
+    friend class Transform;
 };
 
 template <class T> T* Find() { return World::Get().Find<T>(); }

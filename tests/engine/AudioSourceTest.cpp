@@ -327,3 +327,23 @@ TEST_F(AudioTest, WithoutADeviceClipsAndPlaysAreStillTracked) {
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST_F(AudioTest, AFloodOfEffectsTakesOverTheOldestOneShotButNeverTheMusic) {
+    Start();
+    ASSERT_TRUE(AudioModule::DeviceOpen());
+    auto track = Assets::Clip("Music/test_track");
+    auto shot = Assets::Clip("Sounds/test_other");
+    AudioSource* music = NewSource("Music");
+    music->clip = track;
+    music->loop = true;
+    music->Play();
+    AudioSource* sfx = NewSource("Effects");
+    // Far more overlapping effects than the mixer has channels, all within one frame.
+    for (int i = 0; i < 600; ++i) sfx->PlayOneShot(shot);
+    EXPECT_EQ(ChannelsPlaying(track), 1) << "the looping music keeps its channel";
+    EXPECT_GT(ChannelsPlaying(shot), 100);
+    EXPECT_EQ(WarningsMentioning(*h_, "dropped"), 0);
+    // The newest effect is sounding: it took over an old one rather than being lost.
+    ASSERT_FALSE(sfx->Voices().empty());
+    EXPECT_TRUE(AudioModule::VoiceSounding(sfx->Voices().back()));
+}

@@ -58,6 +58,20 @@ TEST(PlayBlocks, ABrickShowsItsColourFromSpawnToBreak) {
     EXPECT_NEAR(brick->transform()->localPosition().y, 0, 1e-4);
 }
 
+TEST(PlayBlocks, ABrickHitWhileFadingInIsNotLeftSeeThrough) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    p.ClearField();
+    BlockGroup* row = p.SpawnRow(2, 5);
+    auto* brick = dynamic_cast<Block*>(Play::Items(row, false).front());
+    p.h.Frames(3);
+    ASSERT_LT(brick->mySprite->color.a, 1) << "still fading in";
+    Play::Hit(brick);
+    p.h.Seconds(0.5);
+    EXPECT_FLOAT_EQ(brick->mySprite->color.a, 1);
+    EXPECT_FLOAT_EQ(brick->mySprite->transform()->localScale().x, 1) << "the hit pulse settles back";
+}
+
 TEST(PlayBlocks, ABrickOfOneBreaksOnTheFirstHitShowingZero) {
     Play p;
     ASSERT_TRUE(p.WaitOpen());

@@ -81,7 +81,7 @@ struct Play {
         auto p = Items(row, true);
         return p.empty() ? nullptr : dynamic_cast<BlockBall*>(p.front());
     }
-    // Removes items from a row without any effect on the run (as a continue does).
+    // Takes an item off its row as a cleared row would: no combo, no score, no all clear.
     static void Remove(BlockBase* item) { item->Destory(); }
 
     // One ball hit on an item, as the physics would deliver it.

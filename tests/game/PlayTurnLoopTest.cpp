@@ -91,6 +91,18 @@ TEST(PlayTurnLoop, AResumedRunTakesItsTurnScoreAndBallsFromTheSave) {
     for (int i = 0; i <= 60; ++i) EXPECT_EQ(counts[static_cast<size_t>(i)], 60 - i);
 }
 
+TEST(PlayTurnLoop, AStoredSkinThisBuildDoesNotHavePlaysWithTheFirst) {
+    engine::testing::Harness h(game::testing::GameOptions());
+    GameData::SetSelectBallNum(99);
+    ASSERT_TRUE(h.LoadScene(Data::scene_play));
+    h.Seconds(0.6);
+    Player* player = Player::instance();
+    ASSERT_NE(player->selectBall, nullptr);
+    EXPECT_EQ(player->selectBall, player->balls[0]);
+    EXPECT_TRUE(h.Logged("Ball skin 99 is not available"));
+    EXPECT_EQ(GameData::SelectBallNum(), 99) << "the stored choice is left alone";
+}
+
 TEST(PlayTurnLoop, InputIsRefusedFromStartUpThroughVolleyAdvanceAndGameOver) {
     Play p;
     // Start-up: the first half second.

@@ -20,6 +20,7 @@
 #include "game/play/ui/ComboEffectText.h"
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
+#include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
@@ -60,8 +61,11 @@ void CtrUI::OnCreate() {
 
 void CtrUI::OnStart() {
     BaseStart();
-    // Opened on its own (no common layer to switch UI input), the field still takes touches.
-    if (!engine::InputDispatcher::AnyActive()) gameObject()->Add<engine::InputDispatcher>();
+    // Without the common layer there is no switch for UI input; the field brings its own
+    // so that it still takes touches. With the layer, its switch alone decides.
+    PlayManager* pm = PlayManager::Instance();
+    const bool layer = pm && pm->commonUI && pm->commonUI->eventSystem;
+    if (!layer && !engine::InputDispatcher::AnyActive()) gameObject()->Add<engine::InputDispatcher>();
 }
 
 void CtrUI::SetResolutionScreen() {
