@@ -52,38 +52,37 @@ void RoutineScheduler::Resume(Entry& e) {
     if (e.stopped && !ticking_) Free(e);
 }
 
+// Destroying a frame runs its locals' destructors, which may start or stop routines:
+// the handle is taken first, and every list walk below is by index.
 void RoutineScheduler::Free(Entry& e) {
-    if (e.h) {
-        e.h.destroy();  // nested routines are owned by their parents' frames
-        e.h = {};
+    e.stopped = true;
+    if (auto h = std::exchange(e.h, {})) {
+        h.destroy();  // nested routines are owned by their parents' frames
         if (auto* c = e.ownerRef.Get()) --c->routineCount_;
     }
-    e.stopped = true;
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
     if (!h) return;
-    auto stop = [&](std::vector<std::unique_ptr<Entry>>& list) {
-        for (auto& e : list)
-            if (e->id == h.id && e->h) {
-                e->stopped = true;
-                if (!e->running && !ticking_) Free(*e);
+    for (auto* list : {&entries_, &added_})
+        for (size_t i = 0; i < list->size(); ++i) {
+            Entry& e = *(*list)[i];
+            if (e.id == h.id && e.h) {
+                e.stopped = true;
+                if (!e.running && !ticking_) Free(e);
             }
-    };
-    stop(entries_);
-    stop(added_);
+        }
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    auto stop = [&](std::vector<std::unique_ptr<Entry>>& list) {
-        for (auto& e : list)
-            if (e->owner == owner && e->h) {
-                e->stopped = true;
-                if (!e->running && !ticking_) Free(*e);
+    for (auto* list : {&entries_, &added_})
+        for (size_t i = 0; i < list->size(); ++i) {
+            Entry& e = *(*list)[i];
+            if (e.owner == owner && e.h) {
+                e.stopped = true;
+                if (!e.running && !ticking_) Free(e);
             }
-    };
-    stop(entries_);
-    stop(added_);
+        }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
@@ -112,10 +111,11 @@ void RoutineScheduler::Tick() {
         if (Ready(inner)) Resume(e);
     }
     ticking_ = false;
-    for (auto& e : entries_)
-        if (e->stopped) Free(*e);
-    for (auto& e : added_)
-        if (e->stopped) Free(*e);
+    // Routines started by the frees below land in entries_ and are walked too.
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->stopped) Free(*entries_[i]);
+    for (size_t i = 0; i < added_.size(); ++i)
+        if (added_[i]->stopped) Free(*added_[i]);
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->h; }),
                    entries_.end());
     for (auto& e : added_)
@@ -124,11 +124,14 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto* list : {&entries_, &added_})
-        for (auto& e : *list)
-            if (e->h) { e->h.destroy(); e->h = {}; }
-    entries_.clear();
-    added_.clear();
+    while (!entries_.empty() || !added_.empty()) {
+        std::vector<std::unique_ptr<Entry>> doomed;
+        doomed.swap(entries_);
+        for (auto& e : added_) doomed.push_back(std::move(e));
+        added_.clear();
+        for (auto& e : doomed)
+            if (auto h = std::exchange(e->h, {})) h.destroy();
+    }
 }
 
 }  // namespace engine

@@ -61,10 +61,6 @@ void CtrBlock::DestroyContinueBlock() {
 void CtrBlock::CheckAllClear() {
     for (auto& ref : blockGroups)
         if (BlockGroup* row = ref.Get(); row && !row->blockBases.empty()) return;
-    if (engine::Trace::Enabled()) {
-        CtrGame* game = CtrGame::instance();
-        engine::Trace::Event("allclear", {{"turn", game ? game->turnCount : 0}});
-    }
     if (CtrUI* ui = CtrUI::instance()) ui->AllClear();
 }
 

@@ -91,7 +91,7 @@ struct Play {
     }
 
     int Count(const std::string& event) const { return h.TraceCount(event); }
-    // The field's own all-clear events (the banner traces one of its own too).
+    // All-clear events (traced by the banner when it grants the bonus).
     int FieldAllClears() const {
         int n = 0;
         for (const auto& e : h.TraceEvents()) n += e.value("event", "") == "allclear" && e.contains("turn");

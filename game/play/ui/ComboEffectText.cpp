@@ -102,7 +102,7 @@ engine::Routine ComboEffectText::AllClearCo() {
     }
     const int bonus = game && game->isAllClear ? 200 : 100;
     if (game) game->turnScore += bonus;
-    engine::Trace::Event("allclear", {{"bonus", bonus}, {"count", allClearCount}});
+    engine::Trace::Event("allclear", {{"turn", game ? game->turnCount : 0}, {"bonus", bonus}, {"count", allClearCount}});
     PlayEffect(SoundList::sound_play_sfx_lucky);
     if (text) text->SetText("+" + Utility::ChangeThousandsSeparator(bonus));
     if (engine::SkeletonBanner* banner = animAllClear.Get()) banner->SetAnimation(0, "animation", false);
