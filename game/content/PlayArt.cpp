@@ -1,6 +1,5 @@
 #include "game/content/PlayArt.h"
 
-#include <SDL.h>
 
 #include "engine/core/Assets.h"
 #include "engine/render/ProceduralArt.h"

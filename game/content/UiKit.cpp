@@ -1,6 +1,5 @@
 #include "game/content/UiKit.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
