@@ -65,8 +65,10 @@ void GameObject::RefreshHierarchy() {
         if (want && !c->created_ && !deferring && !c->destroyRequested_) c->Create();
         c->RefreshLive();
     }
-    auto kids = transform_.children();
-    for (Transform* ch : kids) ch->gameObject()->RefreshHierarchy();
+    // By index, not a copy: this runs on every pooled spawn. A child moved away by a
+    // callback is refreshed by its re-parenting; visiting one twice is harmless.
+    for (size_t i = 0; i < transform_.children().size(); ++i)
+        transform_.children()[i]->gameObject()->RefreshHierarchy();
 }
 
 void Destroy(GameObject* obj) {
