@@ -174,6 +174,7 @@ void RenderModule::Render() {
     if (!renderer_) return;
     DrawFrame();
     SDL_RenderPresent(renderer_);
+    TextCache::Shared().ReleaseEvicted();
     ++frames_;
 }
 

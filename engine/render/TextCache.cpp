@@ -89,12 +89,14 @@ void TextCache::Trim() {
     for (auto it = lru_.end(); it != lru_.begin() && entries_.size() > capacity_;) {
         --it;
         if (it->texture.use_count() > 1) continue;  // still on screen somewhere
+        evicted_.push_back(std::move(it->texture));
         entries_.erase(it->key);
         it = lru_.erase(it);
     }
 }
 
 void TextCache::Clear() {
+    evicted_.clear();
     entries_.clear();
     lru_.clear();
     // After the font library has been shut down its faces are already gone.

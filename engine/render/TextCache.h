@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -40,6 +41,11 @@ public:
     long long renderedCount() const { return rendered_; }  // strings drawn with the font library
     // Drops every entry and closes the fonts; textures still held elsewhere stay valid.
     void Clear();
+    // Frees the textures evicted since the last call. Destroying a texture while a frame
+    // is being drawn forces the renderer to flush (costly in software), so eviction only
+    // parks them and the render module calls this once the frame is presented.
+    void ReleaseEvicted() { evicted_.clear(); }
+    size_t evictedCount() const { return evicted_.size(); }
 
 private:
     struct Entry {
@@ -51,6 +57,7 @@ private:
     size_t capacity_;
     long long rendered_ = 0;
     std::list<Entry> lru_;  // front: most recent
+    std::vector<std::shared_ptr<Texture>> evicted_;
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> missing_;  // font files that failed, logged once
