@@ -8,7 +8,7 @@
 // module has a fixed step), so "step ratio" compares one fixed step with one fixed step,
 // the same thing bench_physics_bench measures.
 //
-//   bench_frame_bench [frames]     (default 300 measured frames per size)
+//   bench_frame_bench [frames] [balls]   (default 300 measured frames; 50, 300 and 1000 balls)
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -114,6 +114,8 @@ void BuildScene() {
 struct StepTimes {
     Clock::time_point start;
     std::vector<double> us;
+    std::vector<int> contacts;  // Box2D contacts after each step
+    const b2World* world = nullptr;
 };
 class StepStart : public Module {
 public:
@@ -130,6 +132,7 @@ public:
     const char* Name() const override { return "BenchStepStop"; }
     void FixedStep(float) override {
         t_->us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t_->start).count());
+        t_->contacts.push_back(t_->world->GetContactCount());
     }
 
 private:
@@ -215,13 +218,15 @@ int main(int argc, char** argv) {
     Log::SetPrintLevel(LogLevel::Warning);
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const int warmup = 30;
+    std::vector<int> sizes = {50, 300, 1000};
+    if (argc > 2) sizes = {std::max(1, std::atoi(argv[2]))};
     Scenes::Register("bench/Frame", BuildScene);
     std::printf("%d measured frames of 1/60 s after %d warm-up; fixed step %.2f s; medians in microseconds\n",
                 frames, warmup, Time::fixedStep);
     std::printf("%6s %5s %10s %10s %11s %10s %10s %7s %15s\n", "balls", "draw", "frame", "frame_max", "steps/frame",
                 "eng_step", "raw_step", "ratio", "b2 contacts e/r");
     bool ok = true;
-    for (int balls : {50, 300, 1000})
+    for (int balls : sizes)
         for (bool draw : {false, true}) {
             g_launches = Launches(balls, 7u + balls);
             StepTimes steps;
@@ -233,36 +238,44 @@ int main(int argc, char** argv) {
             app.AddModule(std::make_unique<StepStart>(&steps));
             InstallModules(app);
             app.AddModule(std::make_unique<StepStop>(&steps));
+            steps.world = &app.GetModule<PhysicsModule>()->world();
             app.Init("bench/Frame");
-            b2World& engineWorld = app.GetModule<PhysicsModule>()->world();
             RawWorld raw;
             std::vector<double> frameUs, rawUs;
-            double contactsEngine = 0, contactsRaw = 0;
+            std::vector<int> rawContacts;
             size_t measuredFrom = 0;
-            for (int i = 0; i < warmup + frames; ++i) {
-                size_t before = steps.us.size();
-                auto t0 = Clock::now();
-                app.Frame();
-                double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-                // The raw world follows step for step, right after the frame that made them.
-                for (size_t s = before; s < steps.us.size(); ++s) {
+            // The raw world makes the same steps as the engine, one for one, right after the
+            // frame that made them or (every other frame) right before the next one, so
+            // neither side always runs on the cache the other just left.
+            auto catchUp = [&] {
+                while (rawContacts.size() < steps.us.size()) {
                     auto r0 = Clock::now();
                     raw.Step();
                     double r = std::chrono::duration<double, std::micro>(Clock::now() - r0).count();
-                    if (i >= warmup) {
-                        rawUs.push_back(r);
-                        contactsEngine += engineWorld.GetContactCount();
-                        contactsRaw += raw.world.GetContactCount();
-                    }
+                    if (rawContacts.size() >= measuredFrom) rawUs.push_back(r);
+                    rawContacts.push_back(raw.world.GetContactCount());
                 }
+            };
+            for (int i = 0; i < warmup + frames; ++i) {
+                if (i % 2) catchUp();
+                auto t0 = Clock::now();
+                app.Frame();
+                double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                if (i % 2 == 0) catchUp();
                 if (i == warmup - 1) measuredFrom = steps.us.size();
                 if (i >= warmup) frameUs.push_back(us);
             }
+            catchUp();
             app.Shutdown();
             std::vector<double> engUs(steps.us.begin() + static_cast<long>(measuredFrom), steps.us.end());
+            double contactsEngine = 0, contactsRaw = 0;
+            for (size_t k = measuredFrom; k < steps.contacts.size(); ++k) {
+                contactsEngine += steps.contacts[k];
+                contactsRaw += rawContacts[k];
+            }
             double frameMed = Median(frameUs), frameMax = *std::max_element(frameUs.begin(), frameUs.end());
             double eng = Median(engUs), rawMed = Median(rawUs), ratio = rawMed > 0 ? eng / rawMed : 0;
-            double n = std::max<size_t>(1, rawUs.size());
+            double n = std::max<size_t>(1, engUs.size());
             char contacts[32];
             std::snprintf(contacts, sizeof contacts, "%.0f/%.0f", contactsEngine / n, contactsRaw / n);
             std::printf("%6d %5s %10.0f %10.0f %11.2f %10.1f %10.1f %7.2f %15s\n", balls, draw ? "yes" : "no",

@@ -1,6 +1,8 @@
 // Physics frame cost: one fixed step of the engine's physics (transform push, Box2D step,
 // write-back, constant speed, contact delivery to components) against a raw b2World
-// holding the same bodies, stepped in the same run, step for step in turn.
+// holding the same bodies and doing the same speed hold, stepped in the same run, step for
+// step in turn. The Box2D contact counts of both worlds are printed side by side: equal
+// counts show the raw world really is the same simulation.
 // A closed field 7 x 12 with 60 static bricks and 50 / 300 / 1000 balls that pass through
 // each other and bounce off walls and bricks. Each size runs with Box2D's continuous
 // collision on (the default) and off; the last column counts heap allocations made during
@@ -46,7 +48,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr float kHalfW = 3.5f, kHalfH = 6.0f, kWall = 0.5f;
-constexpr float kBallRadius = 0.1f, kSpeed = 15.0f, kDt = 0.02f;
+constexpr float kBallRadius = 0.1f, kSpeed = 15.0f, kMinVertical = 0.05f, kDt = 0.02f;
 constexpr uint16_t kCatWorld = 1, kCatBall = 2;
 
 struct Rect {
@@ -126,7 +128,7 @@ struct EngineField {
             auto* body = g->Add<Body>(BodyType::Dynamic);
             g->Add<CircleShape>(kBallRadius)->SetMaterial(PhysicsMaterial::Bounce());
             g->Add<BallCounter>();
-            body->SetConstantSpeed(kSpeed);
+            body->SetConstantSpeed(kSpeed, kMinVertical);
             body->ApplyImpulse(Vec2{std::cos(l.angle), std::sin(l.angle)} * (kSpeed * body->mass()));
         }
     }
@@ -144,6 +146,7 @@ struct EngineField {
 
 struct RawField {
     b2World world{b2Vec2(0, 0)};
+    std::vector<b2Body*> ballBodies;
 
     RawField(int balls, unsigned seed, bool continuous) {
         world.SetContinuousPhysics(continuous);
@@ -167,7 +170,6 @@ struct RawField {
             b2BodyDef bd;
             bd.type = b2_dynamicBody;
             bd.position.Set(l.x, l.y);
-            bd.linearVelocity.Set(kSpeed * std::cos(l.angle), kSpeed * std::sin(l.angle));
             b2Body* b = world.CreateBody(&bd);
             b2CircleShape s;
             s.m_radius = kBallRadius;
@@ -180,9 +182,28 @@ struct RawField {
             fd.filter.categoryBits = kCatBall;
             fd.filter.maskBits = kCatWorld;
             b->CreateFixture(&fd);
+            // Launched as the engine side is (velocity = impulse / mass), to the last bit.
+            float p = kSpeed * b->GetMass();
+            b->ApplyLinearImpulseToCenter({std::cos(l.angle) * p, std::sin(l.angle) * p}, true);
+            ballBodies.push_back(b);
         }
     }
-    void Step() { world.Step(kDt, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations); }
+    // The step and the engine's constant speed: rescale, and nudge a near-level direction.
+    void Step() {
+        world.Step(kDt, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
+        for (b2Body* b : ballBodies) {
+            b2Vec2 v = b->GetLinearVelocity();
+            float len = v.Length();
+            if (!(len > 1e-6f)) continue;
+            float vx = v.x / len, vy = v.y / len;
+            if (std::fabs(vy) < kMinVertical) {
+                vy = vy < 0 || vy == 0 ? -kMinVertical : kMinVertical;
+                float h = std::sqrt(std::max(0.f, 1.f - vy * vy));
+                vx = vx < 0 ? -h : h;
+            }
+            b->SetLinearVelocity({vx * kSpeed, vy * kSpeed});
+        }
+    }
 };
 
 double Median(std::vector<double> v) {
@@ -202,8 +223,8 @@ template <class F> double Micros(F&& f) {
 // One table: each size, engine and raw stepped in turn. False if a ratio misses 1.5.
 bool Run(bool continuous, int steps, int warmup) {
     std::printf("\ncontinuous collision %s\n", continuous ? "on (default)" : "off");
-    std::printf("%6s %12s %12s %8s %14s %12s %8s\n", "balls", "engine_us", "raw_box2d_us", "ratio", "contacts/step",
-                "engine_p95", "allocs");
+    std::printf("%6s %12s %12s %8s %14s %12s %8s %16s\n", "balls", "engine_us", "raw_box2d_us", "ratio",
+                "hits/step", "engine_p95", "allocs", "b2 contacts e/r");
     bool ok = true;
     for (int n : {50, 300, 1000}) {
         EngineField eng(n, 7u + n, continuous);
@@ -212,6 +233,7 @@ bool Run(bool continuous, int steps, int warmup) {
         te.reserve(steps);
         tr.reserve(steps);
         long allocs = 0;
+        double contactsEngine = 0, contactsRaw = 0;
         for (int i = 0; i < warmup + steps; ++i) {
             long before = g_allocs;
             // Alternate which goes first so neither always gets the warmer cache.
@@ -227,12 +249,16 @@ bool Run(bool continuous, int steps, int warmup) {
                 allocs += g_allocs - before;
                 te.push_back(a);
                 tr.push_back(b);
+                contactsEngine += eng.physics->world().GetContactCount();
+                contactsRaw += raw.world.GetContactCount();
             }
         }
         double me = Median(te), mr = Median(tr), ratio = me / mr;
         std::sort(te.begin(), te.end());
-        std::printf("%6d %12.1f %12.1f %8.2f %14.1f %12.1f %8ld\n", n, me, mr, ratio,
-                    static_cast<double>(eng.contacts) / (warmup + steps), te[te.size() * 95 / 100], allocs);
+        char contacts[32];
+        std::snprintf(contacts, sizeof contacts, "%.0f/%.0f", contactsEngine / steps, contactsRaw / steps);
+        std::printf("%6d %12.1f %12.1f %8.2f %14.1f %12.1f %8ld %16s\n", n, me, mr, ratio,
+                    static_cast<double>(eng.contacts) / (warmup + steps), te[te.size() * 95 / 100], allocs, contacts);
         ok = ok && ratio <= 1.5;
     }
     return ok;
@@ -246,6 +272,8 @@ int main(int argc, char** argv) {
                 steps, kDt, warmup);
     bool ok = Run(true, steps, warmup);
     ok = Run(false, steps, warmup) && ok;
-    std::printf("\ntarget: engine within 1.5x of raw Box2D: %s\n", ok ? "met" : "NOT met");
+    std::printf("\n(engine_us / raw_box2d_us = medians of one fixed step; hits/step = OnCollision contacts the\n"
+                " engine delivered; b2 contacts = Box2D contacts per step in the engine's world / the raw world)\n");
+    std::printf("target: engine within 1.5x of raw Box2D: %s\n", ok ? "met" : "NOT met");
     return 0;
 }
