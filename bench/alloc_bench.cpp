@@ -10,9 +10,11 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,34 +101,77 @@ Routine Waiter() {
     for (;;) co_await Seconds(0.25);
 }
 
-std::string Name(void* pc) {
-    Dl_info info{};
-    if (!dladdr(pc, &info) || !info.dli_sname) return "?";
-    int status = 0;
-    char* d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : info.dli_sname;
-    std::free(d);
-    if (s.size() > 110) s = s.substr(0, 107) + "...";
-    return s;
+// Function names of code addresses, through addr2line (the binary exports no symbols).
+std::map<void*, std::string> Symbolize(const std::vector<void*>& pcs) {
+    std::map<void*, std::string> out;
+    std::map<std::string, std::vector<std::pair<void*, uintptr_t>>> byFile;
+    for (void* pc : pcs) {
+        Dl_info info{};
+        if (!dladdr(pc, &info) || !info.dli_fname) {
+            out[pc] = "?";
+            continue;
+        }
+        // A return address points after the call: look up the byte before it.
+        uintptr_t rel = reinterpret_cast<uintptr_t>(pc) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+        std::string file = info.dli_fname;
+        if (file.empty() || file.find(".so") == std::string::npos) {
+            char self[4096];
+            ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+            file = n > 0 ? std::string(self, static_cast<size_t>(n)) : file;
+        }
+        byFile[file].push_back({pc, rel});
+    }
+    for (auto& [file, list] : byFile) {
+        for (size_t at = 0; at < list.size(); at += 200) {
+            std::string cmd = "addr2line -f -C -e " + file;
+            size_t end = std::min(list.size(), at + 200);
+            char buf[32];
+            for (size_t i = at; i < end; ++i) {
+                std::snprintf(buf, sizeof buf, " 0x%lx", static_cast<unsigned long>(list[i].second));
+                cmd += buf;
+            }
+            FILE* f = popen(cmd.c_str(), "r");
+            if (!f) continue;
+            char line[4096];
+            for (size_t i = at; i < end; ++i) {
+                std::string fn = std::fgets(line, sizeof line, f) ? line : "?";
+                std::string loc = std::fgets(line, sizeof line, f) ? line : "";
+                while (!fn.empty() && fn.back() == '\n') fn.pop_back();
+                while (!loc.empty() && loc.back() == '\n') loc.pop_back();
+                if (auto slash = loc.rfind('/'); slash != std::string::npos) loc = loc.substr(slash + 1);
+                if (auto paren = loc.find(' '); paren != std::string::npos) loc = loc.substr(0, paren);
+                if (fn.size() > 90) fn = fn.substr(0, 87) + "...";
+                out[list[i].first] = fn + (loc.empty() || loc[0] == '?' ? "" : " [" + loc + "]");
+            }
+            pclose(f);
+        }
+    }
+    return out;
 }
 
 // The first frame of a stack that is ours and not the allocator or the library plumbing.
 bool Plumbing(const std::string& s) {
-    static const char* skip[] = {"operator new", "Note", "std::", "__gnu_cxx", "nlohmann", "?"};
+    static const char* skip[] = {"operator new", "(anonymous namespace)::Note", "std::", "__gnu_cxx", "nlohmann", "void std::", "?", "malloc"};
     for (const char* k : skip)
         if (s.rfind(k, 0) == 0 || s == k) return true;
     return false;
 }
 
-void Report(const char* scene) {
+void Report(int frames) {
+    std::vector<void*> pcs;
+    for (int i = 0; i < g_stackCount; ++i)
+        for (int k = 1; k < g_stacks[i].n; ++k) pcs.push_back(g_stacks[i].pc[k]);
+    std::sort(pcs.begin(), pcs.end());
+    pcs.erase(std::unique(pcs.begin(), pcs.end()), pcs.end());
+    auto names = Symbolize(pcs);
     std::map<std::string, std::pair<int, size_t>> sites;
     for (int i = 0; i < g_stackCount; ++i) {
         const Stack& st = g_stacks[i];
         std::string chain;
         int shown = 0;
         for (int k = 1; k < st.n && shown < 3; ++k) {
-            std::string f = Name(st.pc[k]);
-            if (Plumbing(f) && shown == 0) continue;
+            const std::string& f = names[st.pc[k]];
+            if (shown == 0 && Plumbing(f)) continue;
             chain += (shown ? "  <  " : "") + f;
             ++shown;
         }
@@ -136,8 +181,8 @@ void Report(const char* scene) {
     }
     std::vector<std::pair<std::string, std::pair<int, size_t>>> v(sites.begin(), sites.end());
     std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
-    std::printf("  sites in one recorded frame of %s:\n", scene);
-    for (auto& [chain, n] : v) std::printf("    %4d x %6zu B  %s\n", n.first, n.second, chain.c_str());
+    std::printf("  sites over %d recorded frames (count, bytes, innermost non-library callers):\n", frames);
+    for (auto& [chain, n] : v) std::printf("    %5d x %7zu B  %s\n", n.first, n.second, chain.c_str());
 }
 
 void Run(const std::string& scene, bool draw) {
@@ -173,10 +218,11 @@ void Run(const std::string& scene, bool draw) {
     std::printf("%-18s %s  %8.1f allocations/frame  %9.0f bytes/frame\n", scene.c_str(), draw ? "draw " : "logic",
                 static_cast<double>(g_count) / measured, static_cast<double>(g_bytes) / measured);
     g_stackCount = 0;
+    const int recorded = 120;
     g_counting = g_recording = true;
-    app.Frame();
+    for (int i = 0; i < recorded; ++i) app.Frame();
     g_counting = g_recording = false;
-    if (g_stackCount) Report(scene.c_str());
+    if (g_stackCount) Report(recorded);
     app.Shutdown();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/app/Trace.h"
@@ -105,8 +106,9 @@ void App::TakeDueScreenshots() {
         s.done = true;
         bool ok = false;
         for (auto& m : modules_) ok = ok || m->Screenshot(s.file);
+        // The module that drew it has logged why it could not write the file.
         if (ok) Log::Info("Screenshot " + s.file);
-        else Log::Error("Screenshot " + s.file + " failed: nothing draws");
+        else Log::Error("Screenshot " + s.file + " was not saved (nothing draws, or the file cannot be written)");
     }
 }
 
@@ -134,6 +136,12 @@ int App::Run() {
             }
         }
         if (cfg_.seconds > 0 && Time::realNow() + 1e-9 >= cfg_.seconds) break;
+    }
+    for (auto& s : cfg_.screenshots) {
+        if (s.done) continue;
+        char when[96];
+        std::snprintf(when, sizeof when, " at %g s was not taken: the run ended at %g s", s.at, Time::realNow());
+        Log::Warning("Screenshot " + s.file + when);
     }
     return exitCode_;
 }

@@ -14,6 +14,13 @@ struct Store {
     std::vector<std::string> dirs;
     std::set<std::string> missingLogged;
     Assets::ClipLoader loader = nullptr;
+    // Clip paths already looked for, with the file ("" if none) and the clip name: a play
+    // looks up its clip every time, and should not probe folders or build strings to do it.
+    struct Found {
+        std::string file, name;
+    };
+    std::map<std::string, Found, std::less<>> found;
+    std::vector<std::string> foundDirs;  // the search folders `found` was made with
 };
 Store& S() {
     static Store s;
@@ -52,17 +59,30 @@ std::string Assets::FindFile(const std::string& rel) {
     return "";
 }
 
-void Assets::SetClipLoader(ClipLoader loader) { S().loader = loader; }
+void Assets::SetClipLoader(ClipLoader loader) {
+    S().loader = loader;
+    S().found.clear();  // a new audio module: look at the folders afresh
+}
 
 std::shared_ptr<engine::AudioClip> Assets::Clip(const std::string& path) {
-    std::string file;
-    for (const char* ext : {".wav", ".ogg", ""}) {
-        file = FindFile(path + ext);
-        if (!file.empty()) break;
+    auto& st = S();
+    if (st.foundDirs != st.dirs) {
+        st.found.clear();
+        st.foundDirs = st.dirs;
+    }
+    auto it = st.found.find(path);
+    if (it == st.found.end()) {
+        std::string file;
+        for (const char* ext : {".wav", ".ogg", ""}) {
+            file = FindFile(path + ext);
+            if (!file.empty()) break;
+        }
+        // A miss is remembered too (an empty file) until the next run or folder change.
+        it = st.found.emplace(path, Store::Found{file, std::filesystem::path(path).filename().string()}).first;
     }
     std::shared_ptr<engine::AudioClip> clip;
-    if (!file.empty() && S().loader) clip = S().loader(file, std::filesystem::path(path).filename().string());
-    if (!clip && S().missingLogged.insert(path).second) Log::Warning("Assets: no clip at '" + path + "'");
+    if (!it->second.file.empty() && st.loader) clip = st.loader(it->second.file, it->second.name);
+    if (!clip && st.missingLogged.insert(path).second) Log::Warning("Assets: no clip at '" + path + "'");
     return clip;
 }
 
@@ -70,6 +90,7 @@ void Assets::Clear() {
     S().templates.clear();
     S().sprites.clear();
     S().missingLogged.clear();
+    S().found.clear();
 }
 
 GameObject* CreateFromTemplate(const engine::Template& t, Vec3 pos, float rotZ) {

@@ -65,10 +65,19 @@ void GameObject::RefreshHierarchy() {
         if (want && !c->created_ && !deferring && !c->destroyRequested_) c->Create();
         c->RefreshLive();
     }
-    // By index, not a copy: this runs on every pooled spawn. A child moved away by a
-    // callback is refreshed by its re-parenting; visiting one twice is harmless.
-    for (size_t i = 0; i < transform_.children().size(); ++i)
-        transform_.children()[i]->gameObject()->RefreshHierarchy();
+    // The children as they are now: a callback may move one away, and walking the live
+    // list would then skip its next sibling. They go on one stack shared by every level
+    // of the recursion, so activating a pooled object allocates nothing once warm.
+    static std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), transform_.children().begin(), transform_.children().end());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* ch = stack[i];
+        // Moved elsewhere by a callback meanwhile: its new parent's change refreshed it.
+        if (ch->parent() == &transform_) ch->gameObject()->RefreshHierarchy();
+    }
+    stack.resize(base);
 }
 
 void Destroy(GameObject* obj) {

@@ -51,11 +51,13 @@ void World::EndDeferCreate() {
 }
 
 void World::RunPendingStarts() {
+    // Swapped with a kept buffer, not a local: the queue keeps its capacity, so a pooled
+    // object coming back allocates nothing. OnStart may queue more; they run in this loop.
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> list;
-        list.swap(startQueue_);
-        for (auto& r : list)
-            if (Component* c = r.Get()) c->RunStart();
+        startWork_.swap(startQueue_);
+        for (size_t i = 0; i < startWork_.size(); ++i)
+            if (Component* c = startWork_[i].Get()) c->RunStart();
+        startWork_.clear();
     }
 }
 
@@ -193,21 +195,22 @@ void World::DestroyRoots(Scene* onlyScene) {
 }
 
 void World::ProcessDestroys() {
+    // Work buffers are kept (see RunPendingStarts); handlers may ask for more destroys.
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(pendingComponents_);
-        for (auto& r : comps) {
-            Component* c = r.Get();
+        componentWork_.swap(pendingComponents_);
+        for (size_t i = 0; i < componentWork_.size(); ++i) {
+            Component* c = componentWork_[i].Get();
             if (!c) continue;
             GameObject* go = c->go_;
             RemoveComponent(c);
             auto& v = go->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
         }
-        std::vector<Ref<GameObject>> objs;
-        objs.swap(pendingObjects_);
-        for (auto& r : objs)
-            if (GameObject* go = r.Get()) DestroyNow(go);
+        componentWork_.clear();
+        objectWork_.swap(pendingObjects_);
+        for (size_t i = 0; i < objectWork_.size(); ++i)
+            if (GameObject* go = objectWork_[i].Get()) DestroyNow(go);
+        objectWork_.clear();
     }
     if (dirty_) Compact();
 }

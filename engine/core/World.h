@@ -81,6 +81,8 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    std::vector<Ref<Component>> startWork_, componentWork_;  // kept for their capacity
+    std::vector<Ref<GameObject>> objectWork_;
     std::unique_ptr<Scene> active_ = std::make_unique<Scene>("(none)");
     Scene surviving_{"(surviving)"};
     Scene* building_ = nullptr;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,8 +26,8 @@ const std::string& TextCache::DefaultFont(bool bold) {
 
 TTF_Font* TextCache::Font(const std::string& fontFile, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
-    auto key = std::make_pair(fontFile, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(std::pair<std::string_view, int>(fontFile, pixelSize)); it != fonts_.end())
+        return it->second;
     if (missing_.count(fontFile)) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("Text: the font library did not start: ") + TTF_GetError());
@@ -40,16 +42,18 @@ TTF_Font* TextCache::Font(const std::string& fontFile, int pixelSize) {
     }
     // Numbers and labels look best with light hinting at small sizes.
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+    fonts_.emplace(std::make_pair(fontFile, pixelSize), f);
     return f;
 }
 
 std::shared_ptr<Texture> TextCache::Get(const std::string& fontFile, int pixelSize, const std::string& text) {
     if (text.empty()) return nullptr;
-    std::string key;
-    key.reserve(fontFile.size() + text.size() + 8);
+    std::string& key = key_;
+    key.clear();
     key.append(fontFile).push_back('\x1f');
-    key.append(std::to_string(pixelSize)).push_back('\x1f');
+    char px[16];
+    int n = std::snprintf(px, sizeof px, "%d", pixelSize);
+    key.append(px, static_cast<size_t>(n)).push_back('\x1f');
     key.append(text);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);

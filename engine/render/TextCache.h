@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,7 +60,16 @@ private:
     std::list<Entry> lru_;  // front: most recent
     std::vector<std::shared_ptr<Texture>> evicted_;
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Looked up by (file, size) without building a key: asked for on every measure.
+    struct FontKeyLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            int c = std::string_view(a.first).compare(std::string_view(b.first));
+            return c < 0 || (c == 0 && a.second < b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, TTF_Font*, FontKeyLess> fonts_;
+    std::string key_;  // scratch for entry lookups, kept for its capacity
     std::map<std::string, bool> missing_;  // font files that failed, logged once
 };
 

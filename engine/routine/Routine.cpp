@@ -9,6 +9,46 @@ namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+// Free lists of routine frames in 64-byte classes up to 4 KiB; larger ones use the heap.
+// The engine runs routines on one thread. Under AddressSanitizer every frame goes to the
+// heap, so a frame used after it was freed is still caught.
+constexpr std::size_t kClass = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_free[kClasses] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPool = false;
+#else
+constexpr bool kPool = true;
+#endif
+
+std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass - 1; }
+}  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (!kPool || c >= kClasses) return ::operator new(size);
+    if (FreeFrame* f = g_free[c]) {
+        g_free[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kClass);
+}
+
+void RoutinePromise::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    std::size_t c = ClassOf(size);
+    if (!kPool || c >= kClasses) {
+        ::operator delete(p, size);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = g_free[c];
+    g_free[c] = f;
 }
 
 bool Routine::Done() const { return !h_ || h_.done(); }

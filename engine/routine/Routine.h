@@ -10,6 +10,7 @@
 // A Routine is lazy and move-only; StartRoutine runs it at once up to its first wait.
 // A routine's frame is freed when it ends or is stopped, so `this` never dangles.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -58,6 +59,11 @@ struct RoutinePromise {
     std::function<bool()> pred;        // for Until / While
     std::coroutine_handle<RoutinePromise> child;   // innermost wait lives there
     std::coroutine_handle<RoutinePromise> parent;  // resumed when this one ends
+
+    // Frames come from free lists by size, so a pool's despawn timer or a camera shake
+    // started during play allocates nothing once the same routine has run before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

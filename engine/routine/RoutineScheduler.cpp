@@ -14,7 +14,14 @@ RoutineScheduler& RoutineScheduler::Instance() {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (!spare_.empty()) {
+        e = std::move(spare_.back());
+        spare_.pop_back();
+        *e = Entry{};
+    } else {
+        e = std::make_unique<Entry>();
+    }
     e->id = nextId_++;
     e->owner = owner;
     e->ownerRef = owner;
@@ -116,10 +123,18 @@ void RoutineScheduler::Tick() {
         if (entries_[i]->stopped) Free(*entries_[i]);
     for (size_t i = 0; i < added_.size(); ++i)
         if (added_[i]->stopped) Free(*added_[i]);
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->h; }),
-                   entries_.end());
-    for (auto& e : added_)
+    // Finished entries are kept for reuse: starting a routine then costs only its frame.
+    size_t j = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i]->h) spare_.push_back(std::move(entries_[i]));
+        else if (i != j) entries_[j++] = std::move(entries_[i]);
+        else ++j;
+    }
+    entries_.resize(j);
+    for (auto& e : added_) {
         if (e->h) entries_.push_back(std::move(e));
+        else spare_.push_back(std::move(e));
+    }
     added_.clear();
 }
 

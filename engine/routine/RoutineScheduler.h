@@ -38,6 +38,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<Entry>> added_;  // started during Tick
+    std::vector<std::unique_ptr<Entry>> spare_;  // finished, ready for reuse
     std::uint64_t nextId_ = 1;
     bool ticking_ = false;
 };

@@ -238,13 +238,27 @@ void Canvas::Draw(UiDrawList& list) {
 
 std::vector<Canvas*> Canvas::DrawOrder() {
     std::vector<Canvas*> out;
+    DrawOrder(out);
+    return out;
+}
+
+void Canvas::DrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : g_enabled)
         if (c->isRootCanvas() && !c->IsDestroyRequested()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    // Insertion sort: stable, in place (stable_sort takes a buffer), and there are few canvases.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableSeq_ < b->enableSeq_;
-    });
-    return out;
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+}
+
+bool Canvas::AnyIgnoresDispatcher() {
+    for (Canvas* c : g_enabled)
+        if (c->ignoresDispatcher && c->isRootCanvas() && !c->IsDestroyRequested()) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -68,6 +68,10 @@ public:
 
     // Root canvases in draw order (bottom first).
     static std::vector<Canvas*> DrawOrder();
+    // The same into a list the caller keeps, so a frame need not allocate.
+    static void DrawOrder(std::vector<Canvas*>& out);
+    // Whether any live root canvas takes input with the dispatcher off (platform overlays).
+    static bool AnyIgnoresDispatcher();
     // The window size the canvases fill; the UI module keeps it current. Before that
     // (or without the module) the app's configured window size is used.
     static Vec2 ScreenSize();

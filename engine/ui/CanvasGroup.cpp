@@ -9,12 +9,12 @@ namespace engine {
 namespace {
 template <class F>
 void ForGroups(const GameObject* go, F&& fn) {
+    // Asked for every control on every frame: walks the components in place, no list.
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->gameObject()->GetAll(groups);
         bool stop = false;
-        for (CanvasGroup* g : groups) {
-            if (!g->enabled()) continue;
+        for (auto& c : t->gameObject()->components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || g->IsDestroyRequested() || !g->enabled()) continue;
             fn(*g);
             stop |= g->ignoreParentGroups;
         }

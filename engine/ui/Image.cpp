@@ -141,21 +141,20 @@ void Image::DrawSliced(UiDrawContext& ctx, const UiBounds& r, Color c) {
         // Turned: one mesh with shared corners, so the nine pieces cannot open seams.
         float tw = static_cast<float>(std::max(1, tex->width())), th = static_cast<float>(std::max(1, tex->height()));
         SDL_Color col = UiDrawList::ToSdl(c);
-        std::vector<SDL_Vertex> v;
-        v.reserve(16);
+        SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
                 Vec2 p = f.toScreen.Apply({xs[i], ys[j]});
-                v.push_back({{p.x, p.y}, col, {sx[i] / tw, sy[j] / th}});
+                v[j * 4 + i] = {{p.x, p.y}, col, {sx[i] / tw, sy[j] / th}};
             }
-        std::vector<int> idx;
-        idx.reserve(54);
+        int idx[54];
+        int n = 0;
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
-                idx.insert(idx.end(), {a, b, e, a, e, d});
+                for (int k : {a, b, e, a, e, d}) idx[n++] = k;
             }
-        ctx.list.AddGeometry(tex, v, idx);
+        ctx.list.AddGeometry(tex, v, 16, idx, 54);
         return;
     }
     std::optional<Color> solid = SolidMiddle(sprite);
@@ -237,17 +236,20 @@ void Image::DrawRadial(UiDrawContext& ctx, const UiBounds& r, Color c) {
     float sweep = 360.f * fillAmount_;
     // Angles along the sweep: its ends plus every corner crossed, so that each triangle's
     // outer edge lies on one side of the box.
-    std::vector<float> steps{0.f};
+    // At most both ends and four corners: fixed arrays, drawn every frame without allocating.
+    float steps[6] = {0.f};
+    int nSteps = 1;
     float cornerAt = std::atan2(hh, hw) * kRad2Deg;
     float corners[4] = {cornerAt, 180.f - cornerAt, 180.f + cornerAt, 360.f - cornerAt};
     for (float cw : corners) {
         // Distance travelled from `start` (in the sweep's direction) to reach this corner.
         float d = std::fmod(dir * (cw - start), 360.f);
         if (d < 0) d += 360.f;
-        if (d > 0 && d < sweep) steps.push_back(d);
+        if (d > 0 && d < sweep) steps[nSteps++] = d;
     }
-    steps.push_back(sweep);
-    std::sort(steps.begin(), steps.end());
+    steps[nSteps++] = sweep;
+    for (int i = 1; i < nSteps; ++i)
+        for (int j = i; j > 0 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
 
     SDL_Color col = UiDrawList::ToSdl(c);
     float tw = 1, th = 1;
@@ -263,22 +265,24 @@ void Image::DrawRadial(UiDrawContext& ctx, const UiBounds& r, Color c) {
         float v = (src.y + (1.f - (p.y - r.y) / r.h) * src.h) / th;
         return SDL_Vertex{{s.x, s.y}, col, {u, v}};
     };
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    verts.push_back(vertex(ctr));
-    for (float d : steps) {
-        float a = (start + dir * d) * kDeg2Rad;
+    SDL_Vertex verts[7];
+    int idx[15];
+    int nv = 0, ni = 0;
+    verts[nv++] = vertex(ctr);
+    for (int k = 0; k < nSteps; ++k) {
+        float a = (start + dir * steps[k]) * kDeg2Rad;
         float cs = std::cos(a), sn = std::sin(a);
         float t = std::min(std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f,
                            std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f);
-        verts.push_back(vertex({ctr.x + cs * t, ctr.y + sn * t}));
+        verts[nv++] = vertex({ctr.x + cs * t, ctr.y + sn * t});
     }
-    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i + 1);
+    for (int i = 1; i + 1 < nv; ++i) {
+        idx[ni++] = 0;
+        idx[ni++] = i;
+        idx[ni++] = i + 1;
     }
-    ctx.list.AddGeometry(sprite ? sprite->texture().get() : nullptr, verts, idx);
+    ctx.list.AddGeometry(sprite ? sprite->texture().get() : nullptr, verts, static_cast<size_t>(nv), idx,
+                         static_cast<size_t>(ni));
 }
 
 }  // namespace engine

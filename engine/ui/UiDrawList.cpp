@@ -30,9 +30,10 @@ void UiDrawList::AddQuad(Texture* tex, const SDL_Rect* src, const Frame& f, UiBo
         SDL_Color col = ToSdl(c);
         Vec2 p[4] = {f.toScreen.Apply({r.x, r.y}), f.toScreen.Apply({r.x, r.yMax()}),
                      f.toScreen.Apply({r.xMax(), r.yMax()}), f.toScreen.Apply({r.xMax(), r.y})};
-        std::vector<SDL_Vertex> v(4);
-        for (int i = 0; i < 4; ++i) v[static_cast<size_t>(i)] = {{p[i].x, p[i].y}, col, {0, 0}};
-        AddGeometry(nullptr, v, {0, 1, 2, 0, 2, 3});
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {0, 0}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        AddGeometry(nullptr, v, 4, kQuad, 6);
         return;
     }
     UiDrawCommand cmd;
@@ -76,16 +77,20 @@ void UiDrawList::AddQuad(Texture* tex, const SDL_Rect* src, const Frame& f, UiBo
 }
 
 void UiDrawList::AddGeometry(Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
-    if (v.empty() || idx.empty()) return;
+    AddGeometry(tex, v.data(), v.size(), idx.data(), idx.size());
+}
+
+void UiDrawList::AddGeometry(Texture* tex, const SDL_Vertex* v, size_t nv, const int* idx, size_t ni) {
+    if (nv == 0 || ni == 0) return;
     UiDrawCommand cmd;
     cmd.kind = UiDrawCommand::Kind::Geometry;
     cmd.texture = tex;
     cmd.firstVertex = static_cast<int>(verts_.size());
-    cmd.vertexCount = static_cast<int>(v.size());
+    cmd.vertexCount = static_cast<int>(nv);
     cmd.firstIndex = static_cast<int>(idx_.size());
-    cmd.indexCount = static_cast<int>(idx.size());
-    verts_.insert(verts_.end(), v.begin(), v.end());
-    idx_.insert(idx_.end(), idx.begin(), idx.end());
+    cmd.indexCount = static_cast<int>(ni);
+    verts_.insert(verts_.end(), v, v + nv);
+    idx_.insert(idx_.end(), idx, idx + ni);
     cmds_.push_back(cmd);
 }
 

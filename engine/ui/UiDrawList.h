@@ -50,6 +50,7 @@ public:
                  bool snap = true);
     // Triangles in window pixels.
     void AddGeometry(Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
+    void AddGeometry(Texture* tex, const SDL_Vertex* v, size_t nv, const int* idx, size_t ni);
     void PushClip(SDL_Rect r);
     void PopClip();
 

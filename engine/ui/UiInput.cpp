@@ -60,7 +60,8 @@ UiInput& UiInput::Get() {
 bool UiInput::Enabled() const { return InputDispatcher::AnyActive(); }
 
 UiHit UiInput::Raycast(Vec2 screen) const {
-    auto order = Canvas::DrawOrder();
+    std::vector<Canvas*>& order = order_;
+    Canvas::DrawOrder(order);
     for (Canvas* c : order) c->Layout();
     for (size_t i = order.size(); i-- > 0;) {
         if (systemOnly_ && !order[i]->ignoresDispatcher) continue;
@@ -71,11 +72,7 @@ UiHit UiInput::Raycast(Vec2 screen) const {
 }
 
 bool UiInput::IsOverUi(Vec2 screen) const {
-    if (!Enabled()) {
-        bool any = false;
-        for (Canvas* c : Canvas::DrawOrder()) any |= c->ignoresDispatcher;
-        if (!any) return false;
-    }
+    if (!Enabled() && !Canvas::AnyIgnoresDispatcher()) return false;
     return static_cast<bool>(Raycast(screen));
 }
 
@@ -84,9 +81,7 @@ void UiInput::Process(const PointerSample& s) {
     if (systemOnly_) {
         if (pressActive_ && !pressOnSystem_) CancelPress();
         DropFocus();
-        bool any = false;
-        for (Canvas* c : Canvas::DrawOrder()) any |= c->ignoresDispatcher;
-        if (!any) return;
+        if (!Canvas::AnyIgnoresDispatcher()) return;
     }
     if (s.pressed) {
         if (pressActive_) Release(lastPos_);  // a release we never saw

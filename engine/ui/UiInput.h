@@ -10,6 +10,7 @@
 // receives nothing. With no active InputDispatcher nothing is routed at all, except to
 // canvases marked ignoresDispatcher (the platform's overlays).
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvent.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
 class ISelectable;
 
@@ -71,6 +73,7 @@ private:
     bool pressOnSystem_ = false;
     bool pressOnUi_ = false;  // the press began on an ignoresDispatcher canvas
     bool systemOnly_ = false;     // input is off: only ignoresDispatcher canvases take it
+    mutable std::vector<Canvas*> order_;  // reused by Raycast
 };
 
 }  // namespace engine

@@ -78,7 +78,9 @@ void UiModule::PollInput() {
 
 void UiModule::BuildDrawList(UiDrawList& list) {
     list.Clear();
-    for (Canvas* c : Canvas::DrawOrder()) c->Draw(list);
+    static std::vector<Canvas*> order;  // kept for its capacity: drawing a frame allocates nothing
+    Canvas::DrawOrder(order);
+    for (Canvas* c : order) c->Draw(list);
 }
 
 void UiModule::Draw(SDL_Renderer* r) {

@@ -134,3 +134,17 @@ TEST(App, HeadlessClockIsExactlyOneSixtiethPerFrame) {
     EXPECT_NEAR(Time::now(), 1.5, 1e-9);
     EXPECT_NEAR(Time::realNow(), 2.0, 1e-9);
 }
+
+// A screenshot the run never reached used to vanish without a word, and one that could
+// not be written was blamed on "nothing draws".
+TEST(App, ScreenshotsThatAreNotSavedOrNeverReachedAreReported) {
+    Harness h;
+    AppConfig& cfg = h.app().config();
+    cfg.seconds = 0.5;
+    cfg.screenshots = {{0.1, "/proc/no-such-dir/shot.png"}, {5, h.dataDir() + "/late.png"}};
+    h.app().Run();
+    EXPECT_TRUE(h.Logged("cannot write '/proc/no-such-dir/shot.png'"));
+    EXPECT_TRUE(h.Logged("Screenshot /proc/no-such-dir/shot.png was not saved"));
+    EXPECT_FALSE(h.Logged("failed: nothing draws")) << "something does draw";
+    EXPECT_TRUE(h.Logged("late.png at 5 s was not taken: the run ended at 0.5"));
+}
