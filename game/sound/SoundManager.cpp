@@ -21,7 +21,7 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::PlayEffect(const std::string& effect, float volume) {
-    engine::Trace::Event("sound", {{"name", effect}});
+    if (engine::Trace::Enabled()) engine::Trace::Event("sound", {{"name", effect}});
     engine::AudioSource* src = activeEffect.Get();
     if (!src) return;
     src->SetVolume(volume * Data::VolumeEffect());
@@ -30,7 +30,7 @@ void SoundManager::PlayEffect(const std::string& effect, float volume) {
 }
 
 void SoundManager::PlayEffectLoop(const std::string& soundName, float volume) {
-    engine::Trace::Event("sound", {{"name", soundName}, {"loop", true}});
+    if (engine::Trace::Enabled()) engine::Trace::Event("sound", {{"name", soundName}, {"loop", true}});
     engine::AudioSource* src = activeEffectLoop.Get();
     if (!src) return;
     src->SetVolume(volume * Data::VolumeEffect());

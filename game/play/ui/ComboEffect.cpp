@@ -38,7 +38,7 @@ void ComboEffect::SetCombo() {
     CtrGame* game = CtrGame::instance();
     if (!game) return;
     const int c = game->comboCount;
-    engine::Trace::Event("combo", {{"count", c}});
+    if (engine::Trace::Enabled()) engine::Trace::Event("combo", {{"count", c}});
 
     // 1. The picture of this combo in both renderers.
     CtrUI* ui = CtrUI::instance();
