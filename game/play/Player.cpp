@@ -153,6 +153,12 @@ engine::Routine Player::ReadyPlayerCo() {
     if (ui) ui->SetBallCount(ballCount);
     GatherPickups(0.1f, true);
     co_await engine::Seconds(0.15);
+    CreditPickups();
+    if (CtrGame* game = CtrGame::instance()) game->NextTurn();
+}
+
+// One more ball per collected pickup; the pickups go and the volley is over.
+void Player::CreditPickups() {
     const int n = static_cast<int>(addBallBlock.size());
     ShowGainedBalls(n);
     for (auto& ref : std::vector<engine::Ref<BlockBase>>(addBallBlock))
@@ -162,7 +168,6 @@ engine::Routine Player::ReadyPlayerCo() {
     if (CtrUI* u = CtrUI::instance()) u->SetBallCount(ballCount);
     addBallBlock.clear();
     isFirst = false;
-    if (CtrGame* game = CtrGame::instance()) game->NextTurn();
 }
 
 void Player::SetNextPositionX(float posX) {
@@ -202,15 +207,7 @@ engine::Routine Player::ContinuePlayerCo() {
     if (ui) ui->SetBallCount(ballCount);
     GatherPickups(0.15f, false);
     co_await engine::Seconds(0.15);
-    const int n = static_cast<int>(addBallBlock.size());
-    ShowGainedBalls(n);
-    for (auto& ref : std::vector<engine::Ref<BlockBase>>(addBallBlock))
-        if (BlockBase* pickup = ref.Get()) pickup->Destory();
-    ballMaxCount += n;
-    ballCount = ballMaxCount;
-    if (CtrUI* u = CtrUI::instance()) u->SetBallCount(ballCount);
-    addBallBlock.clear();
-    isFirst = false;
+    CreditPickups();
     if (CtrGame* game = CtrGame::instance()) {
         game->isGameOver = false;
         game->NextTurnMoveEnd();

@@ -62,6 +62,7 @@ private:
     // Collected pickups fly to the launch point; true for the sounds of the gathering.
     void GatherPickups(float duration, bool sounds);
     void ShowGainedBalls(int n);
+    void CreditPickups();
 
     static inline engine::Ref<Player> _instance;
 };
