@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/Trace.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -39,6 +40,7 @@ void App::AddModule(std::unique_ptr<Module> m) { modules_.push_back(std::move(m)
 bool App::Init(const std::string& firstScene) {
     Time::Reset();
     Random::Seed(cfg_.seed);
+    Assets::ForgetLoggedMisses();
     if (!cfg_.traceFile.empty()) Trace::Open(cfg_.traceFile);
     Log::SetObserver([](const LogLine& l) {
         if (!Trace::Enabled()) return;

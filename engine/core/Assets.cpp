@@ -86,6 +86,8 @@ std::shared_ptr<engine::AudioClip> Assets::Clip(const std::string& path) {
     return clip;
 }
 
+void Assets::ForgetLoggedMisses() { S().missingLogged.clear(); }
+
 void Assets::Clear() {
     S().templates.clear();
     S().sprites.clear();

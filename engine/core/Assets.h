@@ -25,6 +25,8 @@ public:
     static std::vector<std::string>& SearchDirs();
     static std::string FindFile(const std::string& relativePath);  // "" if none
     static void Clear();
+    // A new run logs each missing clip once again.
+    static void ForgetLoggedMisses();
 
     // Set by the audio module: how a clip is loaded from a file path.
     using ClipLoader = std::shared_ptr<engine::AudioClip> (*)(const std::string& file, const std::string& name);

@@ -170,6 +170,7 @@ TEST(PhysicsLayers, BallsThatIgnoreEachOtherStillHitWalls) {
 TEST(PhysicsLayers, NamesMasksAndBadInput) {
     EXPECT_EQ(Layers::Index("Default"), 0);
     int x = Layers::Add("TestMaskX"), y = Layers::Add("TestMaskY");
+    Layers::SetCollides(x, y, true);  // the matrix is process-wide; start from the default
     EXPECT_EQ(Layers::Add("TestMaskX"), x) << "adding a name twice gives the same layer";
     EXPECT_EQ(Layers::Name(y), "TestMaskY");
     EXPECT_EQ(Layers::Mask({"TestMaskX", "TestMaskY"}), (1u << x) | (1u << y));
