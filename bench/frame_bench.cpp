@@ -190,15 +190,9 @@ struct RawWorld {
         world.Step(Time::fixedStep, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
         for (b2Body* b : balls) {
             b2Vec2 v = b->GetLinearVelocity();
-            float len = v.Length();
-            if (!(len > 1e-6f)) continue;
-            float vx = v.x / len, vy = v.y / len;
-            if (std::fabs(vy) < kMinVertical) {
-                vy = vy < 0 || vy == 0 ? -kMinVertical : kMinVertical;
-                float h = std::sqrt(std::max(0.f, 1.f - vy * vy));
-                vx = vx < 0 ? -h : h;
-            }
-            b->SetLinearVelocity({vx * kSpeed, vy * kSpeed});
+            if (!(v.LengthSquared() > 1e-12f)) continue;
+            Vec2 held = Body::HeldVelocity({v.x, v.y}, kSpeed, kMinVertical);
+            b->SetLinearVelocity({held.x, held.y});
         }
     }
 };

@@ -1,5 +1,7 @@
 #include "engine/physics/Body.h"
 
+#include <cmath>
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -216,6 +218,19 @@ void Body::SetMass(float mass) {
     if (!body_) return;
     if (mass_ > 0) ApplyMass();
     else body_->ResetMassData();
+}
+
+Vec2 Body::HeldVelocity(Vec2 v, float speed, float minVerticalFraction) {
+    float len = v.Length();
+    if (!(len > 1e-6f)) return v;
+    float vx = v.x / len, vy = v.y / len;
+    float minV = minVerticalFraction;
+    if (minV > 0 && std::fabs(vy) < minV) {
+        vy = vy < 0 || vy == 0 ? -minV : minV;
+        float h = std::sqrt(std::max(0.f, 1.f - vy * vy));
+        vx = vx < 0 ? -h : h;
+    }
+    return {vx * speed, vy * speed};
 }
 
 void Body::SetConstantSpeed(float speed, float minVerticalFraction) {

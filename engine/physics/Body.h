@@ -62,6 +62,9 @@ public:
     // keeping its vertical sign (down when level), so a ball never bounces level between
     // two side walls forever. A body at rest stays at rest. speed <= 0 turns it off.
     void SetConstantSpeed(float speed, float minVerticalFraction = 0.05f);
+    // The rule SetConstantSpeed applies after each step, as a pure function: `v` rescaled
+    // to `speed`, turned off level to at least minVerticalFraction. A zero vector stays zero.
+    static Vec2 HeldVelocity(Vec2 v, float speed, float minVerticalFraction);
     float constantSpeed() const { return constantSpeed_; }
     float minVerticalFraction() const { return minVertical_; }
 

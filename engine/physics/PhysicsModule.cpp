@@ -199,17 +199,9 @@ void PhysicsModule::WriteBack() {
         }
         if (b->constantSpeed_ > 0) {
             b2Vec2 v = bb->GetLinearVelocity();
-            float len = v.Length();
-            if (len > 1e-6f) {
-                float vx = v.x / len, vy = v.y / len;
-                float minV = b->minVertical_;
-                if (minV > 0 && std::fabs(vy) < minV) {
-                    vy = vy < 0 || vy == 0 ? -minV : minV;
-                    float h = std::sqrt(std::max(0.f, 1.f - vy * vy));
-                    vx = vx < 0 ? -h : h;
-                }
-                float s = b->constantSpeed_;
-                bb->SetLinearVelocity({vx * s, vy * s});
+            if (v.LengthSquared() > 1e-12f) {
+                Vec2 held = Body::HeldVelocity({v.x, v.y}, b->constantSpeed_, b->minVertical_);
+                bb->SetLinearVelocity({held.x, held.y});
             }
         }
     }

@@ -129,3 +129,20 @@ TEST(PhysicsBounce, GrazingBounceNeedsTheLowThreshold) {
 }
 
 }  // namespace
+
+TEST(PhysicsSpeedHold, RescalesAndTurnsNearLevelDirectionsOffLevel) {
+    struct Case { engine::Vec2 v; engine::Vec2 expected; };
+    const float h = std::sqrt(1.f - 0.05f * 0.05f);
+    const Case cases[] = {
+        {{3, 4}, {6, 8}},                  // steep enough: only rescaled to 10
+        {{10, 0.1f}, {10 * h, 0.5f}},      // nearly level, rising: lifted to 5 % up
+        {{-10, -0.1f}, {-10 * h, -0.5f}},  // nearly level, falling left: 5 % down
+        {{10, 0}, {10 * h, -0.5f}},        // exactly level goes down
+        {{0, 0}, {0, 0}},                  // at rest stays at rest
+    };
+    for (const auto& c : cases) {
+        engine::Vec2 got = engine::Body::HeldVelocity(c.v, 10, 0.05f);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4) << c.v.x << "," << c.v.y;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4) << c.v.x << "," << c.v.y;
+    }
+}
