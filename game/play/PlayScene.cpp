@@ -297,6 +297,7 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     ui->_PopupContinue = HudPiece<PopupContinue>(root, "Play/PopupContinue");
     ui->_PopupPause = HudPiece<PopupPause>(root, "Play/PopupPause");
     game->_ButtonRocket = ui->_ButtonRocket;
+    drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
 
     if (AutoPlay::Enabled()) canvas->gameObject()->Add<AutoPlay>()->aimArea = drag;

@@ -17,6 +17,7 @@
 #include "game/play/Player.h"
 #include "game/play/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/GuideLine.h"
 #include "game/play/ui/Roket.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/PlayExtrasTestKit.h"
@@ -162,4 +163,32 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
     ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
     EXPECT_NEAR(engine::Time::now() - launched, 3.0, 0.05);
     EXPECT_FALSE(rocketGo->activeSelf());
+}
+
+TEST(RocketTest, TheAimAreaTakesNoInputWhileALaneIsBeingChosen) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    game::Player* player = game::Player::instance();
+    MakeReady(s, r);
+    r->Click_Rocket();
+    s.h.Frames(1);
+    // Just above the bottom band, below the lane overlay: still the aim area's ground.
+    const engine::Vec2 low{0.5f, game::PlayLayout::kLauncherY - 0.3f};
+    s.h.PressWorld(low);
+    s.h.DragWorld({-1.5f, 0});
+    s.h.ReleaseWorld({-1.5f, 0});
+    s.h.Frames(2);
+    EXPECT_TRUE(player->activeBall.empty());
+    EXPECT_FALSE(s.game->isLock);
+    EXPECT_FLOAT_EQ(player->guideLine->transform()->rotation(), 0.f);
+    EXPECT_TRUE(r->rocketArea->activeSelf());
+
+    // Once the choice is cancelled the same gesture aims and fires.
+    r->Cancel();
+    s.h.Frames(1);
+    s.h.PressWorld(low);
+    s.h.DragWorld({-1.5f, 0});
+    s.h.ReleaseWorld({-1.5f, 0});
+    s.h.Frames(2);
+    EXPECT_FALSE(player->activeBall.empty());
 }

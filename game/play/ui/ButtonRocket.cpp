@@ -44,6 +44,11 @@ float ButtonRocket::AreaWorldX(int num) const {
     return PlayLayout::ColumnX(1 + 2 * num);
 }
 
+bool ButtonRocket::IsChoosing() const {
+    const engine::GameObject* area = rocketArea.Get();
+    return area && area->activeSelf();
+}
+
 void ButtonRocket::OnStart() {
     if (!rokectShotPos.empty()) return;
     // The launch references stand in the world, on the launcher line below each area.

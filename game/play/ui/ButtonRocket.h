@@ -42,6 +42,9 @@ public:
     void Click_Rocket_Area(int num);
     void Cancel();
 
+    // True while the lanes are shown and one is being chosen.
+    bool IsChoosing() const;
+
     // World x of the centre of target area `num` (what rokectShotPos is placed from).
     float AreaWorldX(int num) const;
 

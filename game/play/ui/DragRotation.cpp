@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/play/CtrGame.h"
 #include "game/play/Player.h"
+#include "game/play/ui/ButtonRocket.h"
 
 namespace game {
 namespace {
@@ -24,6 +25,10 @@ float DragRotation::AimAngle(engine::Vec2 pivot, engine::Vec2 point) {
     return std::clamp(angle, -kMaxAngle, kMaxAngle);
 }
 
+bool DragRotation::Refused() const {
+    return !playerCenter || Locked() || (rocket && rocket->IsChoosing());
+}
+
 void DragRotation::ApplyAngle(engine::Vec2 screen) {
     engine::GameObject* pivot = playerCenter.Get();
     engine::Camera* cam = engine::Camera::main();
@@ -33,18 +38,20 @@ void DragRotation::ApplyAngle(engine::Vec2 screen) {
 }
 
 void DragRotation::OnPointerDown(const engine::PointerEvent& e) {
-    if (!playerCenter || Locked()) return;
+    if (Refused()) return;
     isInteractable = true;
     ApplyAngle(e.position);
 }
 
 void DragRotation::OnDrag(const engine::PointerEvent& e) {
-    if (Locked() || !playerCenter || !isInteractable) return;
+    if (Refused() || !isInteractable) return;
     ApplyAngle(e.position);
 }
 
 void DragRotation::OnPointerUp(const engine::PointerEvent&) {
-    if (Locked() || !playerCenter || !isInteractable) return;
+    // A press that was under way when the lanes opened ends here without a shot.
+    if (rocket && rocket->IsChoosing()) isInteractable = false;
+    if (Refused() || !isInteractable) return;
     isInteractable = false;
     if (Player* p = Player::instance()) p->ShotBall();
 }

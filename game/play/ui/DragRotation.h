@@ -1,7 +1,8 @@
 #pragma once
 // The aim area. A press and a drag turn the aim pivot towards the finger, within 83
 // degrees either side of straight up; the release fires the volley in the last aimed
-// direction. Everything is refused while the turn loop is locked.
+// direction. Everything is refused while the turn loop is locked, and while a rocket
+// lane is being chosen (the launcher is hidden then; a shot would lock the turn).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,8 @@ class GameObject;
 
 namespace game {
 
+class ButtonRocket;
+
 class DragRotation : public engine::Component,
                      public engine::IPointerDown,
                      public engine::IDrag,
@@ -24,6 +27,7 @@ public:
 
     bool isInteractable = false;
     engine::Ref<engine::GameObject> playerCenter;  // the pivot that carries the aim line
+    engine::Ref<ButtonRocket> rocket;              // optional: its lane choice mutes the area
 
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
@@ -33,6 +37,7 @@ public:
     static float AimAngle(engine::Vec2 pivot, engine::Vec2 point);
 
 private:
+    bool Refused() const;
     void ApplyAngle(engine::Vec2 screen);
 };
 
