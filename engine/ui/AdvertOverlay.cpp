@@ -16,6 +16,7 @@ AdvertOverlay::~AdvertOverlay() { CloseAdvert(); }
 void AdvertOverlay::OpenAdvert(LocalAdsSdk& ads, const std::string& placement) {
     CloseAdvert();
     ads_ = &ads;
+    rewarded_ = placement == "rewardedVideo";
     Canvas* canvas = Canvas::Create("AdvertOverlay", kSortingOrder);
     canvas->ignoresDispatcher = true;
     KeepAcrossScenes(canvas->gameObject());
@@ -29,7 +30,7 @@ void AdvertOverlay::OpenAdvert(LocalAdsSdk& ads, const std::string& placement) {
                      {540, 80})
         ->rect()
         ->SetAnchoredPosition({0, 320});
-    UiFactory::Label(p, "Placement", placement == "rewardedVideo" ? "Rewarded video" : "Video", UiStyle::small,
+    UiFactory::Label(p, "Placement", rewarded_ ? "Rewarded video" : "Video", UiStyle::small,
                      UiStyle::textSecondary, false, Text::Align::MiddleCenter, {540, 40})
         ->rect()
         ->SetAnchoredPosition({0, 262});
@@ -60,6 +61,12 @@ void AdvertOverlay::OpenAdvert(LocalAdsSdk& ads, const std::string& placement) {
     Tick();
 }
 
+std::string AdvertOverlay::HintText(bool rewarded, bool counting) {
+    // Only a rewarded advert pays out; an interstitial must not promise anything.
+    if (rewarded) return counting ? "Skipping now forgoes the reward" : "Reward earned";
+    return counting ? "This advert gives no reward" : "Advert over";
+}
+
 void AdvertOverlay::Tick() {
     if (!root_.Get()) return;
     LocalAdsSdk* ads = PlatformModule::Ads();
@@ -68,7 +75,7 @@ void AdvertOverlay::Tick() {
     if (Text* t = countdown_.Get()) t->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "✓");
     if (Image* i = progress_.Get()) i->SetFillAmount(left / LocalAdsSdk::kCountdownSeconds);
     if (Text* t = closeLabel_.Get()) t->SetText(left > 0 ? "Skip" : "Close");
-    if (Text* t = hint_.Get()) t->SetText(left > 0 ? "Skipping now forgoes the reward" : "Reward earned");
+    if (Text* t = hint_.Get()) t->SetText(HintText(rewarded_, left > 0));
 }
 
 void AdvertOverlay::CloseAdvert() {

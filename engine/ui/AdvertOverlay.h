@@ -25,9 +25,12 @@ public:
     bool open() const { return root_.Get() != nullptr; }
 
     static constexpr int kSortingOrder = 30000;
+    // The line under the countdown, by placement kind and whether it still runs.
+    static std::string HintText(bool rewarded, bool counting);
 
 private:
     LocalAdsSdk* ads_ = nullptr;
+    bool rewarded_ = false;
     Ref<GameObject> root_;
     Ref<Text> countdown_;
     Ref<Image> progress_;

@@ -65,6 +65,37 @@ TEST(UiOverlay, AdvertCountsDownAndItsCloseButtonSkipsOrFinishes) {
     ads.RemoveListener(&res);
 }
 
+TEST(UiOverlay, OnlyTheRewardedAdvertSpeaksOfAReward) {
+    struct Case {
+        const char* placement;
+        const char* counting;
+        const char* done;
+    };
+    const Case cases[] = {
+        {"rewardedVideo", "Skipping now forgoes the reward", "Reward earned"},
+        {"video", "This advert gives no reward", "Advert over"},
+    };
+    Harness h({.extra = {{"ads", "interactive"}}});
+    uitest::MakeStage();
+    Results res;
+    LocalAdsSdk& ads = Ready(h, res);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        ASSERT_TRUE(h.RunUntil([&] { return ads.IsReady(c.placement); }, 2));
+        const size_t before = res.finished.size();
+        ads.Show(c.placement);
+        h.Frames(2);
+        ASSERT_TRUE(h.Find("AdvertOverlay/Panel/Hint"));
+        EXPECT_EQ(h.Find("AdvertOverlay/Panel/Hint")->Get<Text>()->text(), c.counting);
+        h.Seconds(LocalAdsSdk::kCountdownSeconds + 0.2);
+        EXPECT_EQ(h.Find("AdvertOverlay/Panel/Hint")->Get<Text>()->text(), c.done);
+        h.Click("AdvertOverlay/Panel/Button_Close");
+        EXPECT_TRUE(h.RunUntil([&] { return res.finished.size() == before + 1; }, 1));
+        h.Frames(2);
+    }
+    ads.RemoveListener(&res);
+}
+
 TEST(UiOverlay, LeaderboardListsTheBestScoresAndCloses) {
     Harness h({.extra = {{"player-name", "Mina"}}});
     uitest::MakeStage();
