@@ -31,15 +31,19 @@ inline constexpr Color FieldLine = Color(1, 1, 1, 0.22f);       // the launcher 
 inline constexpr Color BrickHighlight = Color(1, 1, 1, 0.10f);  // the lit upper half of a brick
 inline constexpr Color HitSpark = Color(1, 1, 1, 0.9f);         // sparks where a ball hits
 
-// Brick ramp from weakest (cool) to strongest (hot); each keeps white numbers legible.
+// Brick ramp from weakest to strongest: one step every five turns or so walks the whole
+// wheel over the first ~110 turns (teal, green, gold, orange, red, magenta, violet,
+// blue). Every step is as light as white numbers allow (4.5 : 1 or better) and as
+// saturated as that lightness allows; neighbours sit far enough apart in hue to tell
+// apart, and the dark yellow-greens (olive) are skipped.
 inline constexpr int BrickRampSize = 24;
 inline constexpr Color BrickRamp[BrickRampSize] = {
-    Color::RGB(0x158471), Color::RGB(0x15845c), Color::RGB(0x168648), Color::RGB(0x168633),
-    Color::RGB(0x16861d), Color::RGB(0x248616), Color::RGB(0x398415), Color::RGB(0x4c8115),
-    Color::RGB(0x607f15), Color::RGB(0x707b14), Color::RGB(0x7f7615), Color::RGB(0x916f18),
-    Color::RGB(0xa7651b), Color::RGB(0xbf551f), Color::RGB(0xd53c23), Color::RGB(0xdd2f37),
-    Color::RGB(0xdc2a55), Color::RGB(0xdc2674), Color::RGB(0xd72393), Color::RGB(0xd022b0),
-    Color::RGB(0xc921ca), Color::RGB(0xba2fdd), Color::RGB(0x9e3adf), Color::RGB(0x7e3adf),
+    Color::RGB(0x00837e), Color::RGB(0x008568), Color::RGB(0x008744), Color::RGB(0x358600),
+    Color::RGB(0x917000), Color::RGB(0xa26900), Color::RGB(0xb25f00), Color::RGB(0xc45200),
+    Color::RGB(0xd73b00), Color::RGB(0xd93733), Color::RGB(0xd9344d), Color::RGB(0xd73464),
+    Color::RGB(0xd3357a), Color::RGB(0xcc398f), Color::RGB(0xc43ea3), Color::RGB(0xb944b6),
+    Color::RGB(0xab4ac7), Color::RGB(0x9c51d6), Color::RGB(0x8958e2), Color::RGB(0x745fe9),
+    Color::RGB(0x5667ed), Color::RGB(0x336deb), Color::RGB(0x0073df), Color::RGB(0x0079c6),
 };
 
 // Combo pictures "x1" … "x10", from calm to hot, with a dark rim that reads on any brick.
