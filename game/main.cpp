@@ -3,6 +3,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Modules.h"
+#include "engine/app/Trace.h"
 #include "engine/examples/Examples.h"
 #include "engine/core/Scenes.h"
 #include "game/GameSetup.h"
@@ -17,6 +18,13 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::CommandLine::Usage().c_str());
         return 0;
     }
+    // An unknown scene is a bad argument too: refused before anything starts.
+    if (rc == 0 && !cfg.scene.empty() && !engine::Scenes::IsRegistered(cfg.scene)) {
+        error = "--scene: no scene named '" + cfg.scene + "' (scenes:";
+        for (auto& name : engine::Scenes::Names()) error += " " + name;
+        error += ")";
+        rc = 2;
+    }
     if (rc != 0) {
         std::fprintf(stderr, "volley: %s\n(see volley --help)\n", error.c_str());
         return 2;
@@ -27,5 +35,7 @@ int main(int argc, char** argv) {
     if (!app.Init(first)) return 1;
     int code = app.Run();
     app.Shutdown();
+    // A trace asked for and not written is a failed run for whoever reads it.
+    if (code == 0 && engine::Trace::Failed()) code = 1;
     return code;
 }

@@ -1,7 +1,9 @@
 #include "engine/app/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +12,8 @@ namespace engine {
 namespace {
 struct TraceState {
     std::FILE* file = nullptr;
+    std::string path;
+    bool failed = false;
     bool capture = false;
     bool inLog = false;
     std::vector<nlohmann::json> captured;
@@ -18,22 +22,40 @@ TraceState& S() {
     static TraceState s;
     return s;
 }
+
+// Said once, straight on standard error: the log would only feed the failing trace.
+void Fail(const std::string& why) {
+    auto& s = S();
+    if (s.failed) return;
+    s.failed = true;
+    std::fprintf(stderr, "[E] Trace: cannot write '%s' (%s); the trace stops here\n", s.path.c_str(),
+                 why.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 bool Trace::Open(const std::string& path) {
     Close();
-    S().file = std::fopen(path.c_str(), "w");
-    if (!S().file) {
-        Log::Error("Trace: cannot write '" + path + "'");
+    auto& s = S();
+    s.path = path;
+    s.failed = false;
+    s.file = std::fopen(path.c_str(), "w");
+    if (!s.file) {
+        Fail(std::strerror(errno));
         return false;
     }
     return true;
 }
 
 void Trace::Close() {
-    if (S().file) std::fclose(S().file);
-    S().file = nullptr;
+    auto& s = S();
+    if (!s.file) return;
+    if (std::fclose(s.file) != 0) Fail(std::strerror(errno));
+    s.file = nullptr;
 }
+
+bool Trace::Failed() { return S().failed; }
 
 bool Trace::Enabled() { return S().file || S().capture; }
 
@@ -47,8 +69,13 @@ void Trace::Event(const std::string& name, nlohmann::json fields) {
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = v;
     if (s.file) {
-        std::string text = line.dump() + "\n";
-        std::fwrite(text.data(), 1, text.size(), s.file);
+        // Whole lines, flushed one by one: a killed run leaves no cut line behind.
+        const std::string text = line.dump() + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size() || std::fflush(s.file) != 0) {
+            Fail(std::strerror(errno));
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
     }
     if (s.capture) s.captured.push_back(std::move(line));
 }

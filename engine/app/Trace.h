@@ -10,8 +10,12 @@ namespace engine {
 
 class Trace {
 public:
-    static bool Open(const std::string& file);  // false (and an error logged) if it can't be written
+    // Each event is one whole line, flushed as it is written. A file that can't be opened
+    // or written (a full disk) is reported once on standard error and the trace stops;
+    // Failed() then stays true until the next Open, and the binary exits non-zero.
+    static bool Open(const std::string& file);  // false if it can't be written
     static void Close();
+    static bool Failed();
     static bool Enabled();
     static void Event(const std::string& name, nlohmann::json fields = nlohmann::json::object());
     // Tests: keep events in memory as well.

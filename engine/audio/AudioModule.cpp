@@ -81,6 +81,8 @@ bool AudioModule::Init(App& app) {
     Mix_AllocateChannels(kChannels);
     channelSerial_.assign(kChannels, 0);
     channelLoops_.assign(kChannels, false);
+    channelEnd_.assign(kChannels, 0);
+    channelPausedAt_.assign(kChannels, -1);
     return true;
 }
 
@@ -96,6 +98,9 @@ void AudioModule::Shutdown() {
     for (auto& d : addedDirs_) dirs.erase(std::remove(dirs.begin(), dirs.end(), d), dirs.end());
     addedDirs_.clear();
     channelSerial_.clear();
+    channelLoops_.clear();
+    channelEnd_.clear();
+    channelPausedAt_.clear();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -104,7 +109,13 @@ bool AudioModule::DeviceOpen() { return g_instance && g_instance->open_; }
 
 const std::vector<AudioModule::PlayRecord>& AudioModule::Played() { return g_played; }
 void AudioModule::ClearPlayed() { g_played.clear(); }
-void AudioModule::RecordPlay(PlayRecord r) { g_played.push_back(std::move(r)); }
+void AudioModule::RecordPlay(PlayRecord r) {
+    // A ring, not a history: a long session plays sounds for ever. Trimming in halves keeps
+    // the vector a plain vector (tests index it) and the cost per play constant.
+    if (g_played.size() >= 2 * kPlayLogKept)
+        g_played.erase(g_played.begin(), g_played.begin() + static_cast<std::ptrdiff_t>(kPlayLogKept));
+    g_played.push_back(std::move(r));
+}
 
 std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& file, const std::string& name) {
     if (auto it = g_cache.find(file); it != g_cache.end()) return it->second;
@@ -136,33 +147,48 @@ bool AudioModule::Owns(const Voice& v) const {
            channelSerial_[v.channel] == v.serial;
 }
 
+bool AudioModule::ChannelFree(int i) const {
+    if (channelSerial_[i] == 0) return true;  // stopped, or never used
+    if (channelLoops_[i] || channelPausedAt_[i] >= 0) return false;
+    return Time::realNow() + 1e-9 >= channelEnd_[i];
+}
+
 int AudioModule::FreeChannel() {
+    // Which channel is free is decided on the app's clock, never by asking the mixer: a
+    // headless run goes far faster than the device drains, and the choice (and what it
+    // logs) must be the same on every run of a seed. A channel whose sound is over by that
+    // clock is taken even if the device is still playing its tail.
     int n = static_cast<int>(channelSerial_.size());
-    // Mix_Playing counts paused channels too, so a paused track keeps its channel.
     for (int i = 0; i < n; ++i)
-        if (!Mix_Playing(i)) return i;
+        if (ChannelFree(i)) return i;
     if (n < kMaxChannels) {
         int grown = std::min(n * 2, kMaxChannels);
         Mix_AllocateChannels(grown);
         channelSerial_.resize(grown, 0);
         channelLoops_.resize(grown, false);
+        channelEnd_.resize(grown, 0);
+        channelPausedAt_.resize(grown, -1);
         return n;
     }
-    // Every channel busy (a flood of short effects, or a headless run far faster than
-    // real time): take over the oldest one-shot that is not paused.
+    // Every channel busy (a flood of short effects): take over the oldest one-shot that is
+    // not paused.
     int oldest = -1;
     for (int i = 0; i < n; ++i)
-        if (!channelLoops_[i] && !Mix_Paused(i) && (oldest < 0 || channelSerial_[i] < channelSerial_[oldest]))
+        if (!channelLoops_[i] && channelPausedAt_[i] < 0 &&
+            (oldest < 0 || channelSerial_[i] < channelSerial_[oldest]))
             oldest = i;
-    if (oldest >= 0) {
-        if (!stealLogged_) {
-            stealLogged_ = true;
-            Log::Info("Audio: every mixer channel busy; the oldest effects make way for new ones");
-        }
-        Mix_HaltChannel(oldest);
-        channelSerial_[oldest] = 0;
+    if (oldest >= 0 && !stealLogged_) {
+        stealLogged_ = true;
+        Log::Info("Audio: every mixer channel busy; the oldest effects make way for new ones");
     }
     return oldest;
+}
+
+float AudioModule::ChunkSeconds(const Mix_Chunk* chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels)) return 0;
+    return SecondsOf(chunk->alen, freq, format, channels);
 }
 
 AudioModule::Voice AudioModule::StartVoice(Mix_Chunk* chunk, bool loop, float volume) {
@@ -173,11 +199,15 @@ AudioModule::Voice AudioModule::StartVoice(Mix_Chunk* chunk, bool loop, float vo
         Log::Warning("Audio: every mixer channel is busy; a sound was dropped");
         return {};
     }
+    Mix_HaltChannel(ch);  // a sound over by the app's clock may still be draining
+    m->channelSerial_[ch] = 0;
     Mix_Volume(ch, MixVolume(volume));  // before it starts, so the first samples are right
     if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return {};
     Voice v{ch, m->nextSerial_++};
     m->channelSerial_[ch] = v.serial;
     m->channelLoops_[ch] = loop;
+    m->channelEnd_[ch] = Time::realNow() + ChunkSeconds(chunk);
+    m->channelPausedAt_[ch] = -1;
     return v;
 }
 
@@ -188,10 +218,16 @@ void AudioModule::StopVoice(const Voice& v) {
     }
 }
 void AudioModule::PauseVoice(const Voice& v) {
-    if (g_instance && g_instance->Owns(v)) Mix_Pause(v.channel);
+    if (!g_instance || !g_instance->Owns(v)) return;
+    Mix_Pause(v.channel);
+    if (g_instance->channelPausedAt_[v.channel] < 0) g_instance->channelPausedAt_[v.channel] = Time::realNow();
 }
 void AudioModule::ResumeVoice(const Voice& v) {
-    if (g_instance && g_instance->Owns(v)) Mix_Resume(v.channel);
+    if (!g_instance || !g_instance->Owns(v)) return;
+    Mix_Resume(v.channel);
+    double& pausedAt = g_instance->channelPausedAt_[v.channel];
+    if (pausedAt >= 0) g_instance->channelEnd_[v.channel] += Time::realNow() - pausedAt;
+    pausedAt = -1;
 }
 void AudioModule::SetVoiceVolume(const Voice& v, float volume) {
     if (g_instance && g_instance->Owns(v)) Mix_Volume(v.channel, MixVolume(volume));

@@ -1,6 +1,6 @@
 #pragma once
 // The audio module: opens the mixer, teaches Assets how to load clips, hands out mixer
-// channels to audio sources, and keeps a log of every play for tests.
+// channels to audio sources, and keeps a log of the latest plays for tests.
 //
 // If the device cannot open (no sound card, a bad SDL_AUDIODRIVER) the game runs on
 // silently: clips still load with their length, sources still track what is playing, and
@@ -9,7 +9,9 @@
 //
 // Channels: a source asks for a voice and gets (channel, serial). The serial changes every
 // time a channel is handed out, so a source whose sound ended long ago can never stop,
-// pause or turn down a newer sound that reuses its channel.
+// pause or turn down a newer sound that reuses its channel. Which channel is free is
+// judged on the app's clock, not by the device, so a seeded headless run makes the same
+// choices however fast the machine is.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,7 +51,9 @@ public:
     static AudioModule* Instance();
     static bool DeviceOpen();
 
-    // Every Play / PlayOneShot that had a clip, in order. Kept when no module runs.
+    // The latest Play / PlayOneShot calls that had a clip, in order: at least the last
+    // kPlayLogKept of them, never more than twice that. Kept when no module runs.
+    static constexpr std::size_t kPlayLogKept = 512;
     static const std::vector<PlayRecord>& Played();
     static void ClearPlayed();
     static void RecordPlay(PlayRecord r);
@@ -71,12 +75,18 @@ public:
 
 private:
     bool Owns(const Voice& v) const;
+    bool ChannelFree(int channel) const;
     int FreeChannel();
+    static float ChunkSeconds(const Mix_Chunk* chunk);
 
     bool open_ = false;
     bool sdlAudio_ = false;
     std::vector<std::uint64_t> channelSerial_;
     std::vector<bool> channelLoops_;  // looping voices are never taken over
+    // When each channel's sound is over on the app's clock (Time::realNow, virtual in a
+    // headless run), and since when it is paused (-1: not paused).
+    std::vector<double> channelEnd_;
+    std::vector<double> channelPausedAt_;
     bool stealLogged_ = false;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::string> addedDirs_;

@@ -3,6 +3,9 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -346,4 +349,51 @@ TEST_F(AudioTest, AFloodOfEffectsTakesOverTheOldestOneShotButNeverTheMusic) {
     // The newest effect is sounding: it took over an old one rather than being lost.
     ASSERT_FALSE(sfx->Voices().empty());
     EXPECT_TRUE(AudioModule::VoiceSounding(sfx->Voices().back()));
+}
+
+// Every play was appended to a log that only tests cleared: hours of camera flashes grew
+// it by megabytes. It keeps the latest plays only.
+TEST_F(AudioTest, ThePlayLogKeepsTheLatestPlaysOnly) {
+    Harness& h = Start();
+    auto shot = Assets::Clip("Sounds/test_short");
+    AudioSource* sfx = NewSource("Effects");
+    const std::size_t plays = 20 * AudioModule::kPlayLogKept;
+    for (std::size_t i = 0; i < plays; ++i) {
+        sfx->PlayOneShot(shot);
+        if (i % 50 == 0) h.Frames(1);
+    }
+    const auto& log = AudioModule::Played();
+    EXPECT_GE(log.size(), AudioModule::kPlayLogKept);
+    EXPECT_LE(log.size(), 2 * AudioModule::kPlayLogKept);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().clip, "test_short");
+    EXPECT_NEAR(log.back().at, engine::Time::realNow(), 1e-9) << "the newest play is the last entry";
+}
+
+// The mixer's own idea of which channels are free follows the wall clock (the device
+// drains in real time, a headless run does not): the channels a seeded run chooses, and
+// the log lines about them, changed with the machine's load.
+TEST_F(AudioTest, ChannelChoiceFollowsTheAppClockNotTheDevice) {
+    auto run = [&](bool wallClockPasses) {
+        Harness& h = Start();
+        EXPECT_TRUE(AudioModule::DeviceOpen());
+        auto shot = Assets::Clip("Sounds/test_short");  // 0.25 s
+        AudioSource* sfx = NewSource("Effects");
+        std::vector<int> channels;
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < 40; ++i) {
+                sfx->PlayOneShot(shot);
+                channels.push_back(sfx->Voices().back().channel);
+            }
+            // The device drains every one of them meanwhile, or none: the app's clock
+            // moves on by less than a clip either way.
+            if (wallClockPasses) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            h.Seconds(0.15);
+        }
+        h_.reset();
+        return channels;
+    };
+    const std::vector<int> fast = run(false);
+    const std::vector<int> slow = run(true);
+    EXPECT_EQ(fast, slow);
 }
