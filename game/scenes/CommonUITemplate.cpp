@@ -15,6 +15,8 @@
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
 #include "game/home/CoinGem.h"
+#include "game/play/ui/GetItem.h"
+#include "game/play/ui/GetItemObject.h"
 #include "game/scenes/CommonUI.h"
 
 namespace game {
@@ -26,13 +28,15 @@ using engine::Vec2;
 constexpr float kGap = 48;  // between the two counters, room for the gem's icon
 
 // One counter of the bar: a pill with the currency's icon at its left end.
-engine::Text* BuildCounter(engine::UiRect* bar, const std::string& name, const std::string& sprite, float x) {
+engine::Text* BuildCounter(engine::UiRect* bar, const std::string& name, const std::string& sprite, float x,
+                           engine::Transform** iconOut) {
     engine::Image* pill = UiKit::Panel(bar, {196, 60}, name, Palette::Panel);
     engine::UiRect* r = pill->rect();
     r->Place({0, 0.5f}, {0, 0.5f}, {x, 0}, {196, 60});
     engine::Image* icon = UiKit::Icon(r, sprite, {68, 68}, "Icon");
     icon->rect()->Place({0, 0.5f}, {0.5f, 0.5f}, {8, 0}, {68, 68});
     icon->raycastTarget = false;
+    *iconOut = icon->transform();
     engine::Text* text = UiKit::Label(r, "0", UiKit::kHud, Palette::TextPrimary, true,
                                       engine::Text::Align::MiddleRight, "Text");
     text->rect()->Stretch({48, 0}, {20, 0});
@@ -40,15 +44,36 @@ engine::Text* BuildCounter(engine::UiRect* bar, const std::string& name, const s
     return text;
 }
 
-CoinGem* BuildCoinGem(engine::UiRect* root) {
+CoinGem* BuildCoinGem(engine::UiRect* root, engine::Transform** coinIcon, engine::Transform** gemIcon) {
     engine::UiRect* bar = engine::UiRect::Create("CoinGem", root);
     // Top right, inside the side margin; the home header takes the top left.
     bar->Place({1, 1}, {1, 1}, {-UiKit::kMargin, -UiKit::kMargin - 4}, {196 * 2 + kGap, 68});
     bar->gameObject()->Add<engine::CanvasGroup>();
     auto* coinGem = bar->gameObject()->Add<CoinGem>();
-    coinGem->textCoin = BuildCounter(bar, "Coin", UiKit::kSpriteCoin, 0);
-    coinGem->textGem = BuildCounter(bar, "Gem", UiKit::kSpriteGem, 196 + kGap);
+    coinGem->textCoin = BuildCounter(bar, "Coin", UiKit::kSpriteCoin, 0, coinIcon);
+    coinGem->textGem = BuildCounter(bar, "Gem", UiKit::kSpriteGem, 196 + kGap, gemIcon);
     return coinGem;
+}
+
+// The reward burst: one full-screen rectangle over the bar's canvas carrying the player
+// and both spawners; the icons appear a little below the middle of the screen and fly
+// to the counters' icons.
+GetItem* BuildGetItem(engine::UiRect* root, engine::Transform* coinIcon, engine::Transform* gemIcon) {
+    engine::UiRect* r = engine::UiRect::Create("GetItem", root);
+    r->Stretch();
+    auto* getItem = r->gameObject()->Add<GetItem>();
+    getItem->posCoin = coinIcon;
+    getItem->posGem = gemIcon;
+    auto spawner = [&](ItemGetType type, const char* templatePath) {
+        auto* s = r->gameObject()->Add<GetItemObject>();
+        s->itemGetType = type;
+        s->pItem = engine::Assets::Template(templatePath);
+        s->first = {0, -80};
+        return s;
+    };
+    getItem->_itemCoin = spawner(ItemGetType::Coin, "UI/ItemCoin");
+    getItem->_itemGem = spawner(ItemGetType::Gem, "UI/ItemGem");
+    return getItem;
 }
 
 void BuildToast(engine::UiRect* root, CommonUI* ui) {
@@ -101,7 +126,10 @@ engine::GameObject* BuildCommonUI() {
 
     engine::Canvas* barCanvas = UiKit::Canvas("CanvasBar", UiKit::kOrderCoinBar, root->transform());
     ui->canvasBar = barCanvas;
-    ui->_CoinGem = BuildCoinGem(barCanvas->rootRect());
+    engine::Transform* coinIcon = nullptr;
+    engine::Transform* gemIcon = nullptr;
+    ui->_CoinGem = BuildCoinGem(barCanvas->rootRect(), &coinIcon, &gemIcon);
+    ui->_GetItem = BuildGetItem(barCanvas->rootRect(), coinIcon, gemIcon);
 
     engine::Canvas* canvas = UiKit::Canvas("Canvas", UiKit::kOrderCommon, root->transform());
     ui->canvas = canvas;

@@ -4,12 +4,14 @@
 
 namespace game {
 
+void RegisterGetItemTemplates();
 void RegisterCommonUITemplate();
 void RegisterPopupExitTemplate();
 void RegisterCommonUIExample();
 
 void RegisterScenesContent() {
     UiKit::RegisterSprites();
+    RegisterGetItemTemplates();
     RegisterCommonUITemplate();
     RegisterPopupExitTemplate();
     RegisterCommonUIExample();

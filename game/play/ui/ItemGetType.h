@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Which currency a reward burst shows.
+enum class ItemGetType { Coin = 0, Gem = 1 };
+
+}  // namespace game
