@@ -144,6 +144,25 @@ void ProceduralArt::FillCircle(SDL_Surface* s, float cx, float cy, float r, Colo
             [&](Vec2 p) { return Coverage(SdCircle(p, {cx, cy}, r)); });
 }
 
+void ProceduralArt::FillCircleShaded(SDL_Surface* s, float cx, float cy, float r,
+                                     const std::function<Color(Vec2 unit)>& shade) {
+    if (!s || r <= 0 || !shade) return;
+    int ix0 = std::max(0, static_cast<int>(std::floor(cx - r - 1))), iy0 = std::max(0, static_cast<int>(std::floor(cy - r - 1)));
+    int ix1 = std::min(s->w, static_cast<int>(std::ceil(cx + r + 1))), iy1 = std::min(s->h, static_cast<int>(std::ceil(cy + r + 1)));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    SDL_LockSurface(s);
+    for (int y = iy0; y < iy1; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = ix0; x < ix1; ++x) {
+            Vec2 p{x + 0.5f, y + 0.5f};
+            float k = Coverage(SdCircle(p, {cx, cy}, r));
+            if (k <= 0) continue;
+            Over(row + x * 4, shade(Vec2{(p.x - cx) / r, (cy - p.y) / r}), k);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 void ProceduralArt::FillRing(SDL_Surface* s, float cx, float cy, float r, float thickness, Color c, float glow) {
     float reach = r + thickness * 0.5f + glow * 2.f + 1;
     PaintFn(s, cx - reach, cy - reach, cx + reach, cy + reach, c, [&](Vec2 p) {

@@ -8,6 +8,7 @@
 // Pixel coordinates are y down, origin at the top-left of the surface. Fills composite
 // over what is already there. Transparent pixels keep the colour of what is drawn
 // nearest, so filtered edges never go dark.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     static void FillSoftRoundedRect(SDL_Surface* s, float x, float y, float w, float h, float radius, float blur,
                                     Color c);
     static void FillCircle(SDL_Surface* s, float cx, float cy, float r, Color c);
+    // A disc whose colour comes from `shade` at each pixel: it gets the pixel's place in
+    // the disc's own units (centre 0, edge 1, +y up) and returns the colour to composite.
+    static void FillCircleShaded(SDL_Surface* s, float cx, float cy, float r,
+                                 const std::function<Color(Vec2 unit)>& shade);
     // A ring of the given radius (to the middle of the band) and thickness; with glow > 0 a
     // soft halo falls off over about `glow` pixels on both sides.
     static void FillRing(SDL_Surface* s, float cx, float cy, float r, float thickness, Color c, float glow = 0);

@@ -61,6 +61,41 @@ inline constexpr Color BannerRibbonDark = Color::RGB(0x4a33a3);
 inline constexpr Color RocketFlame = Color::RGB(0xff9a3d);
 inline constexpr Color RocketSmoke = Color(0.86f, 0.84f, 0.9f, 0.0f);
 inline constexpr Color RocketAreaTint = Color(1.0f, 0.827f, 0.302f, 0.18f);
+// Ball skins, by skin number: body, pattern colour, rim (and halo).
+struct SkinInk {
+    Color base, accent, rim;
+};
+inline constexpr int SkinInkCount = 24;
+inline constexpr SkinInk SkinInks[SkinInkCount] = {
+    {Color::RGB(0xffffff), Color::RGB(0xe8e4f0), Color::RGB(0xcfc8de)},  // Basic
+    {Color::RGB(0xff7a3d), Color::RGB(0xffb347), Color::RGB(0xc2451b)},  // Ember
+    {Color::RGB(0x5ef2b0), Color::RGB(0xe0fff2), Color::RGB(0x1fae78)},  // Mint
+    {Color::RGB(0xff6fae), Color::RGB(0xffffff), Color::RGB(0xd63f84)},  // Candy
+    {Color::RGB(0x2f8cff), Color::RGB(0x9fe0ff), Color::RGB(0x1b4fb3)},  // Ocean
+    {Color::RGB(0xffe14d), Color::RGB(0xfff6b8), Color::RGB(0xd1a800)},  // Lemon
+    {Color::RGB(0x2b2440), Color::RGB(0xffffff), Color::RGB(0xffffff)},  // Checker
+    {Color::RGB(0x9b5cff), Color::RGB(0xd6bcff), Color::RGB(0x5f2fc4)},  // Grape
+    {Color::RGB(0xffc23d), Color::RGB(0xff3d7f), Color::RGB(0xc22a5c)},  // Sunset
+    {Color::RGB(0x3a2f7a), Color::RGB(0xffd34d), Color::RGB(0x8a7dff)},  // Orbit
+    {Color::RGB(0x9eeaff), Color::RGB(0xf2fdff), Color::RGB(0x4de1ff)},  // Frost
+    {Color::RGB(0xf4f4f4), Color::RGB(0x1e1a2b), Color::RGB(0x1e1a2b)},  // Zebra
+    {Color::RGB(0xffe600), Color::RGB(0x2b2440), Color::RGB(0xfff27a)},  // Volt
+    {Color::RGB(0xff4d1a), Color::RGB(0xffb300), Color::RGB(0xff7a1a)},  // Lava
+    {Color::RGB(0x24307a), Color::RGB(0xffd34d), Color::RGB(0xffd34d)},  // Star
+    {Color::RGB(0x3ccf58), Color::RGB(0x0f6b25), Color::RGB(0x0f6b25)},  // Melon
+    {Color::RGB(0x6a3dff), Color::RGB(0x4de1ff), Color::RGB(0xb36bff)},  // Nebula
+    {Color::RGB(0xffffff), Color::RGB(0xff3d4d), Color::RGB(0xff3d4d)},  // Target
+    {Color::RGB(0xe8f6ff), Color::RGB(0x7fd3ff), Color::RGB(0x7fd3ff)},  // Comet
+    {Color::RGB(0xe0203f), Color::RGB(0xff8aa0), Color::RGB(0xff4d6d)},  // Ruby
+    {Color::RGB(0x3dffb0), Color::RGB(0xb36bff), Color::RGB(0x7dffd0)},  // Aurora
+    {Color::RGB(0x120e1c), Color::RGB(0x2b2440), Color::RGB(0xffc83d)},  // Eclipse
+    {Color::RGB(0xff3dd2), Color::RGB(0x5ef2ff), Color::RGB(0xff6be0)},  // Plasma
+    {Color::RGB(0xffc83d), Color::RGB(0x9b5cff), Color::RGB(0xfff0b0)},  // Royal
+};
+// The soft light on every ball skin, and its shade.
+inline constexpr Color SkinLight = Color(1, 1, 1, 0.55f);
+inline constexpr Color SkinShade = Color::RGB(0x000000);
+
 // The experience bar's empty track.
 inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
 

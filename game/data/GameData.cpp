@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "game/data/BoolPrefs.h"
 #include "game/data/PlayerStore.h"
 #include "game/scenes/CtrBase.h"  // PlayManager.h needs the complete type
@@ -120,6 +121,23 @@ void GameData::SetGem(int value) {
 
 int GameData::SelectBallNum() { return ReadInt("SelectBallNum"); }
 void GameData::SetSelectBallNum(int value) { WriteInt("SelectBallNum", value); }
+
+bool GameData::BallUnlock(int id) {
+    const std::string key = "ball " + std::to_string(id);
+    const int v = PlayerStore().GetInt(key, 0);
+    if (v == 0 || v == 1) return v == 1;
+    engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; the skin stays locked");
+    return false;
+}
+void GameData::SetBallUnlock(int id) { PlayerStore().SetInt("ball " + std::to_string(id), 1); }
+int GameData::BallAds(int id) {
+    const std::string key = "ball ads " + std::to_string(id);
+    const int v = PlayerStore().GetInt(key, 3);
+    if (v >= 1 && v <= 3) return v;
+    engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; counting from 3 again");
+    return 3;
+}
+void GameData::SetBallAds(int id, int value) { PlayerStore().SetInt("ball ads " + std::to_string(id), value); }
 
 void GameData::SaveData() {
     PlayManager* pm = PlayManager::Instance();

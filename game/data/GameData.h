@@ -80,6 +80,14 @@ public:
     static int SelectBallNum();
     static void SetSelectBallNum(int value);
 
+    // The ball-skin panel's records per skin number: "ball {0}" is 1 once the skin is owned
+    // (default 0) and "ball ads {0}" the rewarded-advert views an advert skin still needs
+    // (default 3). A stored value out of range reads as its default, with a warning.
+    static bool BallUnlock(int id);
+    static void SetBallUnlock(int id);
+    static int BallAds(int id);
+    static void SetBallAds(int id, int value);
+
     // Adds the finished run's counters of the play manager into the stored totals.
     // The run counters are left as they are; the play scene resets them when it starts.
     static void SaveData();

@@ -3,15 +3,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CircleShape.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/BallSkins.h"
 #include "game/play/Ball.h"
+#include "game/play/BallTrail.h"
 #include "game/play/PlayContent.h"
 #include "game/play/PlayLayers.h"
 #include "game/play/PlayLayout.h"
 
 namespace game {
 namespace {
+
+// The skins that leave a trail: a line of the skin's accent that tapers and fades behind
+// the ball, drawn under the balls.
+void AddTrail(engine::GameObject* go, int skin) {
+    const BallSkin& look = BallSkins::All()[static_cast<size_t>(BallSkins::Valid(skin))];
+    if (!look.trail) return;
+    auto* line = go->Add<engine::LineRenderer>();
+    line->startWidth = BallSkins::ColliderRadius() * 1.6f;
+    line->endWidth = 0;
+    line->colorGradient = engine::Gradient::Fade(look.accent, 0.6f, 0);
+    line->sortingOrder = 5;
+    go->Add<BallTrail>()->line = line;
+}
 
 engine::GameObject* BuildBall(int skin) {
     PlayLayers::SetUp();
@@ -27,8 +42,9 @@ engine::GameObject* BuildBall(int skin) {
     body->SetConstantSpeed(PlayLayout::kBallSpeed, PlayLayout::kMinVerticalFraction);
     auto* circle = go->Add<engine::CircleShape>(BallSkins::ColliderRadius());
     circle->SetMaterial(engine::PhysicsMaterial::Bounce());
-    auto* picture = go->Add<engine::SpriteRenderer>(engine::Assets::Sprite(BallSkins::SpriteName(skin)));
+    auto* picture = go->Add<engine::SpriteRenderer>(engine::Assets::Sprite(BallSkins::PlaySpriteName(skin)));
     picture->sortingOrder = 6;
+    AddTrail(go, skin);
     auto* ball = go->Add<Ball>();
     ball->rb = body;
     ball->circle = circle;

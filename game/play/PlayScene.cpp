@@ -185,7 +185,7 @@ Player* BuildLauncher() {
     player->guideLine = guide;
 
     GameObject* marker = GameObject::Create("Center", pivot->transform());
-    marker->Add<engine::SpriteRenderer>(engine::Assets::Sprite(BallSkins::SpriteName(0)))->sortingOrder = 6;
+    marker->Add<engine::SpriteRenderer>(engine::Assets::Sprite(BallSkins::PlaySpriteName(0)))->sortingOrder = 6;
     player->center = marker;
 
     GameObject* fx = GameObject::Create("FxGet", go->transform());

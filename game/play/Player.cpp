@@ -42,15 +42,15 @@ Player* Player::instance() {
 }
 
 void Player::SetData() {
-    int skin = GameData::SelectBallNum();
-    if (skin < 0 || skin >= static_cast<int>(balls.size()) || !balls[static_cast<size_t>(skin)]) {
-        // A stored skin this build does not have: play with the first one.
+    int skin = BallSkins::Equipped();  // a stored skin outside the table or not owned: skin 0
+    if (skin >= static_cast<int>(balls.size()) || !balls[static_cast<size_t>(skin)]) {
         engine::Log::Warning("Ball skin " + std::to_string(skin) + " is not available; using skin 0");
         skin = 0;
     }
     selectBall = balls.empty() ? nullptr : balls[static_cast<size_t>(skin)];
     if (engine::GameObject* marker = center.Get())
-        if (auto* r = marker->Get<engine::SpriteRenderer>()) r->sprite = engine::Assets::Sprite(BallSkins::SpriteName(skin));
+        if (auto* r = marker->Get<engine::SpriteRenderer>())
+            r->sprite = engine::Assets::Sprite(BallSkins::PlaySpriteName(skin));
     PoolManager::CreatePool(selectBall, 50, false, 0);
     shotRot = engine::GameObject::Create("ShotRot");
     if (GuideLine* g = guideLine.Get()) nextPosition = g->transform()->position();
