@@ -27,6 +27,10 @@ b2BodyType ToB2(BodyType t) {
 
 Body::~Body() {
     // OnDestroy has normally run; this covers a component that never saw it.
+    if (projectileIndex_ >= 0) {
+        while (!colliders_.empty()) colliders_.back()->Unbind();
+        if (auto* m = PhysicsModule::Instance()) m->RemoveProjectile(this);
+    }
     if (body_) {
         while (!colliders_.empty()) colliders_.back()->Unbind();
         if (auto* m = PhysicsModule::Instance(); m && m->world_) {
@@ -44,6 +48,18 @@ void Body::OnEnable() {
     const Transform* t = transform();
     Vec3 p = t->position();
     float r = t->rotation();
+    if (projectile_ && !body_) {
+        projVelocity_ = pendingVelocity_;
+        pendingVelocity_ = {};
+        pendingAngular_ = 0;
+        m->AddProjectile(this);
+        m->scratch_.clear();
+        gameObject()->GetAllInChildren<Collider>(m->scratch_);
+        for (Collider* c : m->scratch_) c->QueueBuild();
+        m->scratch_.clear();
+        if (hasPendingImpulse_) m->impulses_.emplace_back(this);
+        return;
+    }
     if (!body_) {
         b2BodyDef def;
         def.type = ToB2(type_);
@@ -79,6 +95,16 @@ void Body::OnEnable() {
 
 void Body::OnDisable() {
     PhysicsModule* m = PhysicsModule::Instance();
+    if (projectileIndex_ >= 0 && m) {
+        while (!colliders_.empty()) {
+            Collider* c = colliders_.back();
+            c->Unbind();
+            c->QueueBuild();
+        }
+        projVelocity_ = {};
+        m->RemoveProjectile(this);
+        return;
+    }
     if (!body_ || !m) return;
     while (!colliders_.empty()) {  // Unbind detaches it from this list
         Collider* c = colliders_.back();
@@ -93,6 +119,15 @@ void Body::OnDisable() {
 
 void Body::OnDestroy() {
     PhysicsModule* m = PhysicsModule::Instance();
+    if (projectileIndex_ >= 0 && m) {
+        while (!colliders_.empty()) {
+            Collider* c = colliders_.back();
+            c->Unbind();
+            c->QueueBuild();
+        }
+        m->RemoveProjectile(this);
+        return;
+    }
     if (!body_ || !m) return;
     while (!colliders_.empty()) {
         Collider* c = colliders_.back();
@@ -110,10 +145,27 @@ void Body::Forget() {
         c->fixture_ = nullptr;
         c->body_ = nullptr;
         c->serial_ = 0;
+        c->onProjectile_ = false;
     }
     colliders_.clear();
     body_ = nullptr;
-    allIndex_ = activeIndex_ = -1;
+    allIndex_ = activeIndex_ = projectileIndex_ = -1;
+    projCircle_ = nullptr;
+    overlaps_.clear();
+}
+
+// A live body leaves the world and comes back in the other mode, keeping its velocity;
+// its colliders are rebuilt on it at the next flush.
+void Body::SetProjectile(bool on) {
+    if (on == projectile_) return;
+    const bool inWorld = InWorld();
+    const Vec2 v = velocity();
+    if (body_ || projectileIndex_ >= 0) OnDestroy();
+    projectile_ = on;
+    if (inWorld) {
+        pendingVelocity_ = v;
+        OnEnable();
+    }
 }
 
 void Body::Attach(Collider* c) { colliders_.push_back(c); }
@@ -130,6 +182,12 @@ void Body::ApplyMass() {
 }
 
 void Body::ApplyPending() {
+    if (hasPendingImpulse_ && projectileIndex_ >= 0) {
+        hasPendingImpulse_ = false;
+        projVelocity_ += pendingImpulse_ / ProjectileMass();
+        pendingImpulse_ = {};
+        return;
+    }
     if (!hasPendingImpulse_ || !body_ || activeIndex_ < 0) return;
     hasPendingImpulse_ = false;
     if (type_ == BodyType::Dynamic) body_->ApplyLinearImpulseToCenter({pendingImpulse_.x, pendingImpulse_.y}, true);
@@ -146,6 +204,7 @@ void Body::SetType(BodyType t) {
 }
 
 Vec2 Body::velocity() const {
+    if (projectileIndex_ >= 0) return projVelocity_;
     if (body_ && activeIndex_ >= 0) {
         const b2Vec2& v = body_->GetLinearVelocity();
         return {v.x, v.y};
@@ -154,7 +213,8 @@ Vec2 Body::velocity() const {
 }
 
 void Body::SetVelocity(Vec2 v) {
-    if (body_ && activeIndex_ >= 0) body_->SetLinearVelocity({v.x, v.y});
+    if (projectileIndex_ >= 0) projVelocity_ = v;
+    else if (body_ && activeIndex_ >= 0) body_->SetLinearVelocity({v.x, v.y});
     else pendingVelocity_ = v;
 }
 
@@ -209,8 +269,16 @@ void Body::SetSleepingAllowed(bool on) {
 
 float Body::mass() const {
     if (auto* m = PhysicsModule::Instance()) m->Flush();
+    if (projectile_ && !body_) return ProjectileMass();
     if (body_) return body_->GetMass();
     return mass_;
+}
+
+// As Box2D would have it: a fixed mass, or the circle's density times its area; 1 without.
+float Body::ProjectileMass() const {
+    if (mass_ > 0) return mass_;
+    float m = projCircle_ ? projCircle_->material().density * kPi * projRadius_ * projRadius_ : 0.f;
+    return m > 0 ? m : 1.f;
 }
 
 void Body::SetMass(float mass) {

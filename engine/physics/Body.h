@@ -8,11 +8,17 @@
 // A body whose object is inactive is out of the world and comes back at rest, where its
 // transform stands. Settings made before the body is in the world are kept and applied
 // when it enters.
+//
+// A projectile (SetProjectile) is a dynamic body that the engine
+// moves itself, not Box2D: one circle collider, swept exactly through static and
+// kinematic shapes and triggers, never meeting dynamic bodies or other projectiles.
+// Its cost grows with the number of projectiles alone (see docs/physics.md).
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 class b2Body;
 
@@ -68,6 +74,11 @@ public:
     float constantSpeed() const { return constantSpeed_; }
     float minVerticalFraction() const { return minVertical_; }
 
+    // Projectile mode (see above). Switching a body in the world takes it out and puts it
+    // back in the other mode, with its velocity; its colliders' overlaps start afresh.
+    bool projectile() const { return projectile_; }
+    void SetProjectile(bool on);
+
     // Engine-internal: the Box2D body while this component is alive (null before its first
     // enable or without a physics module). Never destroy it or its fixtures.
     b2Body* b2() const { return body_; }
@@ -85,6 +96,9 @@ private:
     void ApplyMass();
     void ApplyPending();
     void Forget();  // the world is going away
+    float ProjectileMass() const;
+    bool InProjectileMode() const { return projectileIndex_ >= 0; }
+    bool InWorld() const { return activeIndex_ >= 0 || projectileIndex_ >= 0; }
 
     BodyType type_;
     bool bullet_ = false;
@@ -109,6 +123,19 @@ private:
     float lastRot_ = 0;     // degrees
     Vec2 lastB2Pos_{};      // b2Body pose at the last sync
     float lastB2Angle_ = 0; // radians
+
+    // Projectile mode. An overlap of the circle with a trigger, as the step found it.
+    struct Overlap {
+        Ref<Collider> other;
+        std::uint32_t otherSerial;
+        bool fresh, ended, seen;
+    };
+    bool projectile_ = false;
+    int projectileIndex_ = -1;  // slot in the module's list of projectiles
+    Vec2 projVelocity_{};
+    Collider* projCircle_ = nullptr;
+    float projRadius_ = 0;
+    std::vector<Overlap> overlaps_;  // kept across pooled uses: no allocation per flight
 };
 
 }  // namespace engine

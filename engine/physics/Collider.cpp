@@ -70,6 +70,11 @@ void Collider::Build() {
     PhysicsModule* m = PhysicsModule::Instance();
     if (!m || !m->world_ || !isActiveAndEnabled() || IsDestroyRequested()) return;
     Body* want = gameObject()->GetInParent<Body>();
+    if (want && want->projectile_ && !want->body_) {
+        BuildOnProjectile(want);
+        return;
+    }
+    if (onProjectile_) Unbind();
     if (fixture_) {
         if (want == body_ && (want || ownBody_)) return;  // already where it belongs
         Unbind();
@@ -138,8 +143,50 @@ void Collider::Build() {
     }
 }
 
+// A projectile has one circle and no fixtures; the module sweeps it.
+void Collider::BuildOnProjectile(Body* want) {
+    if (onProjectile_ && body_ == want) return;
+    if (fixture_ || ownBody_ || onProjectile_) Unbind();
+    if (want->projectileIndex_ < 0) return;  // inert until that body is in the world
+    if (want->projCircle_) {
+        Log::Warning("Collider on '" + gameObject()->name() + "': a projectile body takes one circle; this one is ignored");
+        return;
+    }
+    Transform* t = transform();
+    Vec3 s3 = t->lossyScale();
+    const b2Shape* shape = MakeShape({}, 0, {std::fabs(s3.x), std::fabs(s3.y)});
+    if (!shape || shape->GetType() != b2Shape::e_circle || isTrigger_) {
+        Log::Warning("Collider on '" + gameObject()->name() + "': a projectile body needs a solid circle");
+        return;
+    }
+    if (t != want->transform() || !(offset_ == Vec2{}))
+        Log::Warning("Collider on '" + gameObject()->name() + "': a projectile's circle is taken at the body's centre");
+    int layer = gameObject()->layer();
+    layer_ = Layers::Valid(layer) ? layer : 0;
+    onProjectile_ = true;
+    body_ = want;
+    serial_ = PhysicsModule::Instance()->NextSerial();
+    want->Attach(this);
+    want->projCircle_ = this;
+    want->projRadius_ = shape->m_radius;
+    want->overlaps_.clear();
+}
+
 void Collider::Unbind() {
     PhysicsModule* m = PhysicsModule::Instance();
+    if (onProjectile_) {
+        onProjectile_ = false;
+        if (body_) {
+            if (body_->projCircle_ == this) {
+                body_->projCircle_ = nullptr;
+                body_->overlaps_.clear();  // its overlaps end silently
+            }
+            body_->Detach(this);
+            body_ = nullptr;
+        }
+        serial_ = 0;
+        return;
+    }
     bool world = m && m->world_;
     if (fixture_) {
         // Box2D reports EndContact for touching pairs here; the module ignores calls made

@@ -41,7 +41,7 @@ public:
     // (or one not in the world).
     Body* attachedBody() const { return body_; }
     // True while the shape is in the world and takes part in contacts.
-    bool inWorld() const { return fixture_ != nullptr; }
+    bool inWorld() const { return fixture_ != nullptr || onProjectile_; }
     // Rebuilds the shape from the current transform scale and layer.
     void Refresh();
 
@@ -66,6 +66,7 @@ private:
     friend class PhysicsModule;
     void QueueBuild();
     void Build();   // module Flush only
+    void BuildOnProjectile(Body* want);
     void Unbind();  // removes the fixture (and the own static body), ends all overlaps
 
     bool isTrigger_ = false;
@@ -78,6 +79,7 @@ private:
     std::uint32_t serial_ = 0;   // identifies the current fixture; 0 = none
     int layer_ = 0;              // the object's layer when the shape was built
     bool queued_ = false;
+    bool onProjectile_ = false;  // the circle of a projectile body: no fixture, swept by the module
     int ownIndex_ = -1;          // slot in the module's list of own static bodies
     Vec2 lastPos_{};             // own static body: pose last written to it
     float lastRot_ = 0;

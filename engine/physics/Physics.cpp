@@ -9,6 +9,11 @@ std::optional<RayHit> Physics::RayCast(Vec2 origin, Vec2 dir, float distance, st
     return m ? m->RayCast(origin, dir, distance, mask) : std::nullopt;
 }
 
+std::optional<RayHit> Physics::CircleCast(Vec2 origin, Vec2 dir, float radius, float distance, std::uint32_t mask) {
+    auto* m = PhysicsModule::Instance();
+    return m ? m->CircleCast(origin, dir, radius, distance, mask) : std::nullopt;
+}
+
 void Physics::OverlapCircle(Vec2 center, float radius, std::uint32_t mask, std::vector<Collider*>& out) {
     out.clear();
     if (auto* m = PhysicsModule::Instance()) m->OverlapCircle(center, radius, mask, out);

@@ -24,6 +24,14 @@ public:
     // inside a shape does not hit that shape. Nothing for a zero direction or distance.
     static std::optional<RayHit> RayCast(Vec2 origin, Vec2 dir, float distance,
                                          std::uint32_t mask = Layers::kAll);
+    // The first solid collider in mask that a circle of `radius` moving from origin along
+    // dir would touch within distance, found by the projectiles' own exact sweep: static
+    // and kinematic shapes only (no triggers, no dynamic bodies, no projectiles). point is
+    // the touch on the shape, normal faces the circle; the circle's centre is then at
+    // origin + unit(dir) * hit.distance. Reflect the direction off the normal and cast
+    // again from there to follow a ball's path; nothing moves.
+    static std::optional<RayHit> CircleCast(Vec2 origin, Vec2 dir, float radius, float distance,
+                                            std::uint32_t mask = Layers::kAll);
     // Colliders in mask overlapping a circle / a box (full size, turned by angleDegrees).
     static std::vector<Collider*> OverlapCircle(Vec2 center, float radius, std::uint32_t mask = Layers::kAll);
     static std::vector<Collider*> OverlapBox(Vec2 center, Vec2 size, float angleDegrees = 0,

@@ -23,6 +23,7 @@
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/ProjectileSolver.h"
 #include "engine/physics/RayHit.h"
 
 namespace engine {
@@ -58,6 +59,11 @@ public:
     void SyncTransforms();
 
     std::optional<RayHit> RayCast(Vec2 origin, Vec2 dir, float distance, std::uint32_t mask);
+    // The first solid shape in the mask that a circle moving from origin along dir meets,
+    // by the projectiles' own sweep (static and kinematic shapes only; triggers and
+    // projectiles are not seen). point is the touch on the shape; the circle's centre is
+    // then at origin + unit dir * distance.
+    std::optional<RayHit> CircleCast(Vec2 origin, Vec2 dir, float radius, float distance, std::uint32_t mask);
     // Replace `out` with the colliders in the mask that overlap the shape.
     void OverlapCircle(Vec2 center, float radius, std::uint32_t mask, std::vector<Collider*>& out);
     void OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t mask, std::vector<Collider*>& out);
@@ -95,6 +101,13 @@ private:
 
     void PushTransforms();
     void WriteBack();
+    void StepProjectiles(float dt);
+    void StepProjectile(Body* b, float dt);
+    void DeliverProjectileOverlaps(int phase);  // 0 enter, 1 stay, 2 exit
+    void ForgetEndedProjectileOverlaps();
+    void AddProjectile(Body* b);
+    void RemoveProjectile(Body* b);
+    void CompactProjectiles();
     void Deliver();
     void Refilter();
     void OverlapShape(const b2Shape& shape, const b2Transform& xf, std::uint32_t mask, std::vector<Collider*>& out);
@@ -112,6 +125,10 @@ private:
     std::vector<Body*> bodies_;   // every Body with a b2Body
     std::vector<Body*> active_;   // those in the world
     std::vector<Collider*> own_;  // colliders with a static body of their own
+    std::vector<Body*> projectiles_;  // bodies in projectile mode; null: removed while delivering
+    bool projectileHoles_ = false;
+    bool delivering_ = false;
+    ProjectileSolver solver_, castSolver_;  // the step's, and queries' (callable from handlers)
     std::vector<Ref<Collider>> queue_, queueWork_;
     std::vector<Ref<Body>> impulses_;
     std::vector<Collider*> scratch_;

@@ -34,6 +34,9 @@ engine::GameObject* BuildBall(int skin) {
     go->SetTag("Ball");
     go->SetLayer(PlayLayers::Ball());
     auto* body = go->Add<engine::Body>(engine::BodyType::Dynamic);
+    // Swept by the engine itself: balls meet only walls, bricks and triggers, so a volley
+    // of thousands costs in proportion to its size.
+    body->SetProjectile(true);
     body->SetGravityScale(0);
     body->SetFixedRotation(true);
     body->SetSleepingAllowed(false);

@@ -89,11 +89,11 @@ inline void Walls(float halfW, float halfH, float thickness) {
     Box("WallT", {0, halfH + t / 2}, {2 * halfW + 2 * t, t});
 }
 
-inline GameObject* Ball(const std::string& name, Vec2 pos, float radius, int layer = 0) {
+inline GameObject* Ball(const std::string& name, Vec2 pos, float radius, int layer = 0, bool projectile = false) {
     GameObject* go = GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition(pos);
-    go->Add<Body>(BodyType::Dynamic);
+    go->Add<Body>(BodyType::Dynamic)->SetProjectile(projectile);
     go->Add<CircleShape>(radius)->SetMaterial(PhysicsMaterial::Bounce());
     return go;
 }
