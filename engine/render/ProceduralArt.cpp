@@ -131,6 +131,20 @@ void ProceduralArt::FillRoundedRect(SDL_Surface* s, float x, float y, float w, f
             [&](Vec2 p) { return Coverage(SdRoundBox(p, ctr, half, radius)); });
 }
 
+void ProceduralArt::MaskRoundedRect(SDL_Surface* s, float radius) {
+    if (!s) return;
+    const Vec2 half{s->w * 0.5f, s->h * 0.5f};
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const float k = Coverage(SdRoundBox(Vec2{x + 0.5f, y + 0.5f}, half, half, radius));
+            row[x * 4 + 3] = static_cast<Uint8>(row[x * 4 + 3] * k + 0.5f);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 void ProceduralArt::FillSoftRoundedRect(SDL_Surface* s, float x, float y, float w, float h, float radius, float blur,
                                         Color c) {
     if (blur <= 0) return FillRoundedRect(s, x, y, w, h, radius, c);

@@ -49,6 +49,9 @@ public:
     static void FillCapsule(SDL_Surface* s, Vec2 a, Vec2 b, float radius, Color c);
     // Any simple polygon (either winding); `round` grows it with rounded corners.
     static void FillPolygon(SDL_Surface* s, const std::vector<Vec2>& pts, Color c, float round = 0);
+    // Cuts the surface's corners round: every pixel's alpha is scaled by its coverage of a
+    // rounded rectangle filling the surface.
+    static void MaskRoundedRect(SDL_Surface* s, float radius);
     // The whole surface, from `from` to `to`, top to bottom or left to right.
     static void FillGradient(SDL_Surface* s, Color from, Color to, bool vertical = true);
     // One icon filling a size × size square at (x, y).

@@ -96,6 +96,33 @@ inline constexpr SkinInk SkinInks[SkinInkCount] = {
 inline constexpr Color SkinLight = Color(1, 1, 1, 0.55f);
 inline constexpr Color SkinShade = Color::RGB(0x000000);
 
+// Flags of the ranking rows: a small set of flag colours, close to the real ones.
+namespace Flag {
+inline constexpr Color Red = Color::RGB(0xd52b1e);
+inline constexpr Color Crimson = Color::RGB(0xc8102e);
+inline constexpr Color White = Color::RGB(0xffffff);
+inline constexpr Color Blue = Color::RGB(0x0b3d91);
+inline constexpr Color Navy = Color::RGB(0x0a2a66);
+inline constexpr Color RoyalBlue = Color::RGB(0x0057b7);
+inline constexpr Color NordicBlue = Color::RGB(0x006aa7);
+inline constexpr Color Sky = Color::RGB(0x74acdf);
+inline constexpr Color Green = Color::RGB(0x009246);
+inline constexpr Color DarkGreen = Color::RGB(0x006847);
+inline constexpr Color Yellow = Color::RGB(0xffce00);
+inline constexpr Color Gold = Color::RGB(0xfcd116);
+inline constexpr Color Orange = Color::RGB(0xff883e);
+inline constexpr Color Saffron = Color::RGB(0xff9933);
+inline constexpr Color Black = Color::RGB(0x1a1a1a);
+inline constexpr Color Brown = Color::RGB(0x8c5a2b);
+}  // namespace Flag
+
+// Ranking medals for places 1, 2 and 3, and the ribbons they hang from.
+inline constexpr Color MedalGold = Color::RGB(0xffc83d);
+inline constexpr Color MedalSilver = Color::RGB(0xd5dbe6);
+inline constexpr Color MedalBronze = Color::RGB(0xd9894a);
+inline constexpr Color MedalRibbon = Color::RGB(0xff5d73);
+inline constexpr Color MedalRibbonDark = Color::RGB(0x6a4bd6);
+
 // The experience bar's empty track.
 inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
 

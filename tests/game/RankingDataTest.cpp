@@ -1,0 +1,97 @@
+// The ranking file's reader, and the list the game ships: records by member name, wrong
+// types keep defaults, anything that is not an array is refused; the shipped board looks
+// real and every country in it has a flag.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/TextFile.h"
+#include "engine/render/Sprite.h"
+#include "game/content/FlagArt.h"
+#include "game/home/RankingData.h"
+#include "tests/game/GameHarness.h"
+
+using game::RankingData;
+
+namespace {
+const std::string kFile = "SampleRankingData.json";
+}
+
+TEST(RankingData, ReadsRecordsByMemberNameAndKeepsDefaultsForWrongTypes) {
+    std::vector<RankingData> out;
+    std::string err;
+    ASSERT_TRUE(RankingData::ParseList(R"([
+        {"rank":1,"countryName":"KR","userName":"Ann","score":5000,"turn":40,"extra":true},
+        {"rank":"2","countryName":7,"userName":null,"score":[1],"turn":{"a":1}},
+        {"score":12.0,"turn":12.5,"rank":4294967296},
+        "not a record",
+        {}
+    ])", out, err)) << err;
+    ASSERT_EQ(out.size(), 4u);  // the string element is not a record
+    EXPECT_EQ(out[0].rank, 1);
+    EXPECT_EQ(out[0].countryName, "KR");
+    EXPECT_EQ(out[0].userName, "Ann");
+    EXPECT_EQ(out[0].score, 5000);
+    EXPECT_EQ(out[0].turn, 40);
+    // Every member of the wrong type keeps its default.
+    EXPECT_EQ(out[1].rank, 0);
+    EXPECT_EQ(out[1].countryName, "");
+    EXPECT_EQ(out[1].userName, "");
+    EXPECT_EQ(out[1].score, 0);
+    EXPECT_EQ(out[1].turn, 0);
+    // A whole number written with a point is read; a fraction and a 33-bit number are not.
+    EXPECT_EQ(out[2].score, 12);
+    EXPECT_EQ(out[2].turn, 0);
+    EXPECT_EQ(out[2].rank, 0);
+    EXPECT_EQ(out[3].rank, 0);
+
+    for (const char* bad : {"", "{\"rank\":1}", "[{\"rank\":1},", "plain words", "42", "null"}) {
+        SCOPED_TRACE(bad);
+        std::vector<RankingData> keep(1);
+        keep[0].userName = "earlier";
+        EXPECT_FALSE(RankingData::ParseList(bad, keep, err));
+        ASSERT_EQ(keep.size(), 1u);  // a failed read leaves what was there
+        EXPECT_EQ(keep[0].userName, "earlier");
+    }
+    // Deep nesting is refused, not a crash.
+    EXPECT_FALSE(RankingData::ParseList(std::string(100000, '[') , out, err));
+}
+
+TEST(RankingFile, TheShippedListIsARealLookingBoardWithAFlagForEveryCountry) {
+    engine::testing::Harness h(game::testing::GameOptions());
+    const std::string file = engine::Assets::FindFile(kFile);
+    ASSERT_FALSE(file.empty());
+    std::string text, err;
+    ASSERT_TRUE(engine::TextFile::Read(file, text, err)) << err;
+    std::vector<RankingData> list;
+    ASSERT_TRUE(RankingData::ParseList(text, list, err)) << err;
+    EXPECT_GE(list.size(), 120u);
+    const std::vector<std::string>& codes = game::FlagArt::Codes();
+    std::set<std::string> countries, names;
+    int zeros = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const RankingData& r = list[i];
+        std::string lower = r.countryName;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(std::find(codes.begin(), codes.end(), lower), codes.end()) << r.countryName;
+        countries.insert(lower);
+        names.insert(r.userName);
+        EXPECT_EQ(r.rank, static_cast<int>(i) + 1);
+        if (r.score == 0) {
+            ++zeros;
+        } else if (i > 0 && list[i - 1].score > 0) {
+            EXPECT_LT(r.score, list[i - 1].score) << i;
+        }
+        EXPECT_GE(r.turn, 0);
+    }
+    EXPECT_GE(countries.size(), 25u);
+    EXPECT_EQ(names.size(), list.size());
+    EXPECT_GE(zeros, 2);
+    // Every flag is drawn, and the default too.
+    EXPECT_EQ(game::FlagArt::All().size(), codes.size() + 1);
+    for (const auto& s : game::FlagArt::All()) EXPECT_GT(s->rect().w, 0);
+}
+
