@@ -23,7 +23,17 @@ void Setup() {
 const char* FirstScene() { return "3_Play"; }
 
 void RegisterGameOptions() {
-    engine::CommandLine::AddOption({"autoplay", false, "a seeded bot aims and shoots whenever it may", {}});
+    engine::CommandLine::Option bot{"autoplay", true, "a seeded bot plays: the planning bot, or the plain one",
+                                    {"plan", "simple"}};
+    bot.implicitValue = "plan";
+    bot.valueName = "BOT";
+    engine::CommandLine::AddOption(bot);
+    engine::CommandLine::Option cap{"autoplay-turns", true, "with --autoplay: the bot gives the run up at this turn"};
+    cap.kind = engine::CommandLine::Option::Kind::Integer;
+    cap.min = 1;
+    cap.max = 1000000;
+    cap.valueName = "N";
+    engine::CommandLine::AddOption(cap);
 }
 
 }  // namespace game

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/Trace.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerEvent.h"
+#include "game/play/AutoPlanner.h"
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
+#include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
+#include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/CtrUI.h"
+#include "game/play/ui/RocketArea.h"
 #include "game/play/ui/DragRotation.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/PopupContinue.h"
@@ -28,12 +37,104 @@ bool AutoPlay::Enabled() {
     return app && app->config().Has("autoplay");
 }
 
+bool AutoPlay::SimpleWanted() {
+    engine::App* app = engine::App::Current();
+    return app && app->config().Get("autoplay") == "simple";
+}
+
+int AutoPlay::TurnCap() {
+    engine::App* app = engine::App::Current();
+    if (!app) return 0;
+    const std::string v = app->config().Get("autoplay-turns");
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    return end && *end == 0 && n > 0 && n < 1000000 ? static_cast<int>(n) : 0;
+}
+
+VolleyModel::Field AutoPlay::Snapshot() {
+    VolleyModel::Field field;
+    if (Player* player = Player::instance()) {
+        field.balls = player->ballMaxCount;
+        if (player->guideLine) field.launchX = player->guideLine->transform()->position().x;
+    }
+    CtrBlock* blocks = CtrBlock::instance();
+    if (!blocks) return field;
+    for (auto& rowRef : blocks->blockGroups) {
+        BlockGroup* row = rowRef.Get();
+        if (!row) continue;
+        // New items settle into their row over a moment: the row's own height is where they will be.
+        const float y = PlayLayout::RowY(row->id);
+        for (auto& itemRef : row->blockBases) {
+            BlockBase* b = itemRef.Get();
+            if (!b || b->isDestory) continue;
+            field.items.push_back({{b->transform()->position().x, y}, row->id, b->blockHealth, b->isBall});
+        }
+    }
+    return field;
+}
+
 engine::Vec2 AutoPlay::ToScreen(engine::Vec2 world) const {
     engine::Camera* cam = engine::Camera::main();
     return cam ? cam->WorldToScreen(world) : world;
 }
 
 engine::Vec2 AutoPlay::ChooseTarget(engine::Vec2 from) const {
+    if (resigned_) return from + engine::Vec2{0, 5};
+    if (simple) return SimpleTarget(from);
+    const AutoPlanner::Shot shot = AutoPlanner::ChooseShot(Snapshot());
+    return from + VolleyModel::Direction(shot.angle) * 5.f;
+}
+
+bool AutoPlay::SendRocket() {
+    CtrUI* ui = CtrUI::instance();
+    ButtonRocket* rocket = ui ? ui->_ButtonRocket.Get() : nullptr;
+    if (!rocket || !rocket->isRocketReady || !rocket->buttonRocket || !rocket->rocketArea) return false;
+    float areaX[RocketArea::kAreaCount];
+    for (int i = 0; i < RocketArea::kAreaCount; ++i) areaX[i] = rocket->AreaWorldX(i);
+    const int area = AutoPlanner::ChooseRocketArea(Snapshot(), areaX, RocketArea::kAreaCount);
+    if (area < 0) return false;
+    engine::Button* press = rocket->buttonRocket->GetInChildren<engine::Button>();
+    if (!press) return false;
+    press->Click();
+    // The press opened the lanes; tap the chosen one.
+    std::vector<engine::Button*> lanes;
+    rocket->rocketArea->GetAllInChildren<engine::Button>(lanes);
+    for (engine::Button* lane : lanes)
+        if (lane->gameObject()->name() == "Area" + std::to_string(area)) {
+            lane->Click();
+            return true;
+        }
+    if (rocket->rocketArea->activeSelf()) rocket->Cancel();
+    return false;
+}
+
+void AutoPlay::CallBackWhenDone() {
+    Player* player = Player::instance();
+    CtrUI* ui = CtrUI::instance();
+    if (!player || !ui || player->isReturnBall || player->activeBall.empty() || player->ballCount > 0) return;
+    CtrBlock* blocks = CtrBlock::instance();
+    if (!blocks) return;
+    for (auto& rowRef : blocks->blockGroups)
+        if (BlockGroup* row = rowRef.Get())
+            for (auto& itemRef : row->blockBases)
+                if (BlockBase* b = itemRef.Get(); b && !b->isBall && !b->isDestory) return;
+    CallBack();
+}
+
+void AutoPlay::CallBack() {
+    CtrUI* ui = CtrUI::instance();
+    engine::GameObject* holder = ui ? ui->btnReturnBall.Get() : nullptr;
+    if (engine::Button* button = holder ? holder->GetInChildren<engine::Button>() : nullptr) button->Click();
+}
+
+void AutoPlay::Resign() {
+    if (resigned_) return;
+    resigned_ = true;
+    CtrGame* game = CtrGame::instance();
+    engine::Trace::Event("resign", {{"turn", game ? game->turnCount : 0}});
+}
+
+engine::Vec2 AutoPlay::SimpleTarget(engine::Vec2 from) const {
     // Mostly the lowest brick (the one that ends the run), sometimes a pickup for more
     // balls, sometimes anywhere: a fair but beatable player.
     const int mood = engine::Random::Range(0, 100);
@@ -67,7 +168,7 @@ void AutoPlay::AnswerContinueOffer() {
     if (!offer->IsDeclineShown()) return;
     switch (offer_) {
         case Offer::None:
-            if (PopupContinue::AutoplayAcceptsContinue() && offer->CanContinue()) {
+            if (!resigned_ && PopupContinue::AutoplayAcceptsContinue() && offer->CanContinue()) {
                 // Like a player, it waits a moment for the advert to be ready.
                 offerWait_ += engine::Time::realDelta();
                 ADManager* ads = ADManager::Instance();
@@ -106,6 +207,8 @@ void AutoPlay::OnUpdate() {
     const engine::Vec2 pivot = player->guideLine->transform()->position().xy();
     switch (phase_) {
         case Phase::Waiting:
+            if (resigned_ && game->IsLock()) CallBack();
+            else if (!simple && game->IsLock()) CallBackWhenDone();
             if (!game->IsLock()) {
                 phase_ = Phase::Thinking;
                 clock_ = 0;
@@ -118,6 +221,12 @@ void AutoPlay::OnUpdate() {
             }
             clock_ += dt;
             if (clock_ < thinkTime) break;
+            if (turnCap > 0 && game->turnCount >= turnCap) Resign();
+            if (!simple && !resigned_ && SendRocket()) {
+                // Look again once the rocket has cleared its lane.
+                clock_ = thinkTime - rocketWait;
+                break;
+            }
             start_ = pivot + engine::Vec2{0, 3};
             target_ = ChooseTarget(pivot);
             {

@@ -1,5 +1,7 @@
 #include "game/play/CtrGame.h"
 
+#include <algorithm>
+
 #include "engine/app/Trace.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +13,8 @@
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/home/CoinGem.h"
+#include "game/play/BlockBase.h"
+#include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
@@ -129,6 +133,23 @@ void CtrGame::TraceTurn() {
     Player* p = Player::instance();
     engine::Trace::Event("turn", {{"turn", turnCount}, {"score", pm ? pm->score : 0},
                                   {"balls", p ? p->ballMaxCount : 0}});
+    // What stands on the field as the turn opens.
+    int bricks = 0, pickups = 0, lowest = -1;
+    long long numbers = 0;
+    if (CtrBlock* field = CtrBlock::instance())
+        for (auto& rowRef : field->blockGroups) {
+            BlockGroup* row = rowRef.Get();
+            if (!row || row->blockBases.empty()) continue;
+            lowest = std::max(lowest, row->id);
+            for (auto& itemRef : row->blockBases) {
+                BlockBase* b = itemRef.Get();
+                if (!b) continue;
+                if (b->isBall) ++pickups;
+                else ++bricks, numbers += b->blockHealth;
+            }
+        }
+    engine::Trace::Event("field", {{"turn", turnCount}, {"bricks", bricks}, {"numbers", numbers},
+                                   {"pickups", pickups}, {"lowestRow", lowest}});
 }
 
 void CtrGame::GameOver() {

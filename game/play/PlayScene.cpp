@@ -300,7 +300,12 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
 
-    if (AutoPlay::Enabled()) canvas->gameObject()->Add<AutoPlay>()->aimArea = drag;
+    if (AutoPlay::Enabled()) {
+        auto* bot = canvas->gameObject()->Add<AutoPlay>();
+        bot->aimArea = drag;
+        bot->simple = AutoPlay::SimpleWanted();
+        bot->turnCap = AutoPlay::TurnCap();
+    }
     return ui;
 }
 

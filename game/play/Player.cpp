@@ -69,6 +69,7 @@ void Player::ShotBall() {
     }
     CtrGame* game = CtrGame::instance();
     if (game) game->isLock = true;
+    shotTime_ = engine::Time::now();
     if (engine::Trace::Enabled())
         engine::Trace::Event("shot", {{"turn", game ? game->turnCount : 0},
                                       {"balls", ballMaxCount},
@@ -144,6 +145,14 @@ void Player::ShowGainedBalls(int n) {
 }
 
 engine::Routine Player::ReadyPlayerCo() {
+    if (engine::Trace::Enabled()) {
+        CtrGame* game = CtrGame::instance();
+        engine::Trace::Event("volley", {{"turn", game ? game->turnCount : 0},
+                                        {"seconds", engine::Time::now() - shotTime_},
+                                        {"balls", ballMaxCount},
+                                        {"pickups", static_cast<int>(addBallBlock.size())},
+                                        {"recalled", isReturnBall}});
+    }
     CtrUI* ui = CtrUI::instance();
     if (ui) ui->SetReturnBallButton(false);
     PlaySound(SoundList::sound_play_sfx_ball_comback);

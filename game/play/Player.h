@@ -58,6 +58,7 @@ public:
     engine::Routine ReturnBallCo();
 
 private:
+    double shotTime_ = 0;  // game time of the last shot, for the volley's trace
     void ShowBallCount(bool visible, float duration);
     // Collected pickups fly to the launch point; true for the sounds of the gathering.
     void GatherPickups(float duration, bool sounds);

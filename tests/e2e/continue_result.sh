@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A seeded autoplay run: the first game over opens the continue offer, the bot watches the
-# stand-in advert to the end, the run goes on, the second game over leads straight to the
-# result screen; the result's trace and the player store read back with sqlite3 agree.
+# A seeded run of the simple autoplay bot (it loses quickly): the first game over opens the
+# continue offer, the bot watches the stand-in advert to the end, the run goes on, the second
+# game over leads straight to the result screen; the result's trace and the player store read back with sqlite3 agree.
 set -euo pipefail
 
 BIN="${1:?usage: continue_result.sh path/to/volley}"
@@ -11,7 +11,7 @@ TRACE="$DIR/run.jsonl"
 
 fail() { echo "continue_result: $*" >&2; exit 1; }
 
-timeout 90 "$BIN" --autoplay --ads=finish --data-dir "$DIR" --trace "$TRACE" --headless --seconds 600 \
+timeout 90 "$BIN" --autoplay=simple --ads=finish --data-dir "$DIR" --trace "$TRACE" --headless --seconds 600 \
     --scene 3_Play --seed 5 >"$DIR/out.log" 2>&1 || fail "volley exited with $? ($(tail -3 "$DIR/out.log"))"
 
 command -v sqlite3 >/dev/null || fail "the sqlite3 tool is needed"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A whole run, headless: the autoplay bot plays from the first row until the run is over.
+# A whole run, headless: the simple autoplay bot plays from the first row until the run is over
+# (the planning bot outlives any short test).
 # The trace must show turn after turn (each with its row, its shot and its breaks) up to
 # a game over and the result scene; a screenshot taken mid-volley must show the field.
 set -euo pipefail
@@ -7,7 +8,7 @@ volley="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-"$volley" --headless --scene 3_Play --autoplay --seed 7 --seconds 300 --data-dir "$dir/data" \
+"$volley" --headless --scene 3_Play --autoplay=simple --seed 7 --seconds 300 --data-dir "$dir/data" \
     --trace "$dir/trace.jsonl" --screenshot 30:"$dir/mid.png" >"$dir/out.txt" 2>&1 || {
     echo "volley exited with $?"; tail -20 "$dir/out.txt"; exit 1; }
 

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Two headless autoplay runs with the same seed write the same trace; another seed differs.
+# Both bots: the planning one (the default) and the simple one.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-run() {  # seed, name
-  "$bin" --headless --scene 3_Play --autoplay --seconds 40 --seed "$1" --data-dir "$dir/data-$2" \
-    --trace "$dir/$2.jsonl" >/dev/null 2>&1
+run() {  # bot, seed, name
+  "$bin" --headless --scene 3_Play "--autoplay=$1" --seconds 40 --seed "$2" --data-dir "$dir/data-$3" \
+    --trace "$dir/$3.raw" >/dev/null 2>&1
+  # The sound device's channels free up on the wall clock, so its "every channel busy"
+  # note may fall on another frame: it is no part of the game's replay.
+  grep -v '"text":"Audio: every mixer channel busy' "$dir/$3.raw" > "$dir/$3.jsonl" || true
 }
-run 21 a
-run 21 b
-run 22 c
-[ -s "$dir/a.jsonl" ] || { echo "no trace written"; exit 1; }
-grep -q '"event":"shot"' "$dir/a.jsonl" || { echo "the bot never shot"; exit 1; }
-if ! cmp -s "$dir/a.jsonl" "$dir/b.jsonl"; then
-  echo "same seed, different traces:"; diff "$dir/a.jsonl" "$dir/b.jsonl" | head -5; exit 1
-fi
-if cmp -s "$dir/a.jsonl" "$dir/c.jsonl"; then echo "another seed gave the same trace"; exit 1; fi
-echo "replay: $(wc -l < "$dir/a.jsonl") identical trace lines"
+for bot in plan simple; do
+  run $bot 21 $bot-a
+  run $bot 21 $bot-b
+  run $bot 22 $bot-c
+  [ -s "$dir/$bot-a.jsonl" ] || { echo "$bot: no trace written"; exit 1; }
+  grep -q '"event":"shot"' "$dir/$bot-a.jsonl" || { echo "$bot: the bot never shot"; exit 1; }
+  if ! cmp -s "$dir/$bot-a.jsonl" "$dir/$bot-b.jsonl"; then
+    echo "$bot: same seed, different traces:"; diff "$dir/$bot-a.jsonl" "$dir/$bot-b.jsonl" | head -5; exit 1
+  fi
+  if cmp -s "$dir/$bot-a.jsonl" "$dir/$bot-c.jsonl"; then echo "$bot: another seed gave the same trace"; exit 1; fi
+  echo "replay ($bot): $(wc -l < "$dir/$bot-a.jsonl") identical trace lines"
+done
