@@ -7,10 +7,7 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 run() {  # bot, seed, name
   "$bin" --headless --scene 3_Play "--autoplay=$1" --seconds 40 --seed "$2" --data-dir "$dir/data-$3" \
-    --trace "$dir/$3.raw" >/dev/null 2>&1
-  # The sound device's channels free up on the wall clock, so its "every channel busy"
-  # note may fall on another frame: it is no part of the game's replay.
-  grep -v '"text":"Audio: every mixer channel busy' "$dir/$3.raw" > "$dir/$3.jsonl" || true
+    --trace "$dir/$3.jsonl" >/dev/null 2>&1
 }
 for bot in plan simple; do
   run $bot 21 $bot-a
