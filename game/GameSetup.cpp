@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "engine/app/CommandLine.h"
+#include "game/home/HomeContent.h"
 #include "game/play/PlayContent.h"
 #include "game/play/ui/PlayExtras.h"
 #include "game/scenes/ScenesContent.h"
@@ -18,9 +19,10 @@ void Setup() {
     RegisterPlayContent();
     RegisterScenesContent();
     RegisterPlayExtrasContent();
+    RegisterHomeContent();
 }
 
-const char* FirstScene() { return "3_Play"; }
+const char* FirstScene() { return "0_Splash"; }
 
 void RegisterGameOptions() {
     engine::CommandLine::Option bot{"autoplay", true, "a seeded bot plays: the planning bot, or the plain one",

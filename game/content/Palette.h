@@ -125,5 +125,8 @@ inline constexpr Color MedalRibbonDark = Color::RGB(0x6a4bd6);
 
 // The experience bar's empty track.
 inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
+// Home and title: the light spot on a ball in the marks, and the avatar's backdrop.
+inline constexpr Color Gloss = Color(1, 1, 1, 0.55f);
+inline constexpr Color AvatarBack = Color::RGB(0x6a4bd6);
 
 }  // namespace game::Palette

@@ -249,7 +249,8 @@ void CtrResult::SetADs() {
 
 void CtrResult::Click_Home() {
     PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;
+    // A held back key asks every frame; only a switch that can happen locks and sounds.
+    if (!pm || !pm->CanLoadScene(Data::scene_home)) return;
     pm->SetIsTouch(false);
     PlayEffect(SoundList::sound_common_btn_in);
     pm->LoadScene(Data::scene_home, false);
@@ -257,7 +258,7 @@ void CtrResult::Click_Home() {
 
 void CtrResult::Click_Play() {
     PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;
+    if (!pm || !pm->CanLoadScene(Data::scene_play)) return;
     pm->SetIsTouch(false);
     PlayEffect(SoundList::sound_common_btn_in);
     pm->LoadScene(Data::scene_play, false);

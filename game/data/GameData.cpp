@@ -107,6 +107,10 @@ bool GameData::HapticOff() { return BoolPrefs::GetBool("HapticOff"); }
 void GameData::SetHapticOff(bool value) { BoolPrefs::SetBool("HapticOff", value); }
 bool GameData::AutoLogin() { return BoolPrefs::GetBool("AutoLogin"); }
 void GameData::SetAutoLogin(bool value) { BoolPrefs::SetBool("AutoLogin", value); }
+bool GameData::NickNameChosen() { return ReadInt("NickNameChosen") != 0; }
+void GameData::SetNickNameChosen(bool value) { WriteInt("NickNameChosen", value ? 1 : 0); }
+bool GameData::SpeedUpVolleys() { return ReadInt("SpeedUpVolleys") != 0; }
+void GameData::SetSpeedUpVolleys(bool value) { WriteInt("SpeedUpVolleys", value ? 1 : 0); }
 
 int GameData::Coin() { return ReadInt("Coin"); }
 void GameData::SetCoin(int value) {

@@ -69,6 +69,13 @@ public:
     static void SetHapticOff(bool value);
     static bool AutoLogin();
     static void SetAutoLogin(bool value);
+    // Stored as int 0/1. Set once the player picks a nickname; from then on the
+    // game-services name no longer replaces it.
+    static bool NickNameChosen();
+    static void SetNickNameChosen(bool value);
+    // Stored as int 0/1, default 0: the settings row that lets long volleys run faster.
+    static bool SpeedUpVolleys();
+    static void SetSpeedUpVolleys(bool value);
 
     // Writing a currency also refreshes the coin and gem bar of the common UI layer,
     // which creates the play manager if it does not exist yet.

@@ -1,6 +1,7 @@
 #include "game/scenes/PlayManager.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
@@ -32,8 +33,17 @@ void PlayManager::SetIsTouch(bool value) {
     if (commonUI && commonUI->eventSystem) commonUI->eventSystem->SetActive(value);
 }
 
+bool PlayManager::CanLoadScene(const std::string& sceneName) const {
+    return !isLoadScene && engine::Scenes::IsRegistered(sceneName);
+}
+
 void PlayManager::LoadScene(const std::string& sceneName, bool isRefresh) {
     if (isLoadScene) return;  // the first request wins
+    if (!engine::Scenes::IsRegistered(sceneName)) {
+        // Nothing to switch to: the current scene runs on untouched (time scale included).
+        engine::Log::Error("LoadScene: no scene named '" + sceneName + "'");
+        return;
+    }
     isLoadScene = true;
     engine::Time::SetScale(1);
     StartRoutine(LoadSceneCo(sceneName, isRefresh));

@@ -41,8 +41,12 @@ public:
     // True switches UI input on (the common UI layer's input dispatcher), false off.
     void SetIsTouch(bool value);
 
-    // Begins the switch to a scene; dropped while another switch is under way.
+    // Begins the switch to a scene; dropped while another switch is under way, and for a
+    // scene that does not exist (logged). A dropped request changes nothing at all.
     void LoadScene(const std::string& sceneName, bool isRefresh);
+    // Whether LoadScene would switch now: callers that sound or lock input around a
+    // switch ask first, so that a dropped one leaves no trace.
+    bool CanLoadScene(const std::string& sceneName) const;
     engine::Routine LoadSceneCo(std::string sceneName, bool isRefresh);
     void SceneCheck();
     std::string GetSceneName();

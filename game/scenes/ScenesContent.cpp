@@ -8,6 +8,8 @@ void RegisterGetItemTemplates();
 void RegisterCommonUITemplate();
 void RegisterPopupExitTemplate();
 void RegisterCommonUIExample();
+void RegisterSplashScene();
+void RegisterTitleScene();
 
 void RegisterScenesContent() {
     UiKit::RegisterSprites();
@@ -15,6 +17,8 @@ void RegisterScenesContent() {
     RegisterCommonUITemplate();
     RegisterPopupExitTemplate();
     RegisterCommonUIExample();
+    RegisterSplashScene();
+    RegisterTitleScene();
 }
 
 }  // namespace game

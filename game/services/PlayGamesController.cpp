@@ -43,7 +43,7 @@ void PlayGamesController::OnStart() {
     engine::KeepAcrossScenes(gameObject());
     auto failed = [](const std::string& why) {
         engine::Log::Error("Game services set-up failed: " + why);
-        GameData::SetNickName("Unknown User");
+        if (!GameData::NickNameChosen()) GameData::SetNickName("Unknown User");
         RefreshHomeInfo();
     };
     engine::GameServices* gs = engine::GameServices::Current();
@@ -57,8 +57,9 @@ void PlayGamesController::OnStart() {
         gs->SetDebugLog(true);
         gs->Activate();
         gs->SignIn([](bool) {});
-        // The name as the client reports it now; the sign-in may still be under way.
-        GameData::SetNickName(gs->DisplayName());
+        // The name as the client reports it now; the sign-in may still be under way. A
+        // nickname the player chose is theirs and survives every start.
+        if (!GameData::NickNameChosen()) GameData::SetNickName(gs->DisplayName());
         RefreshHomeInfo();
     } catch (const std::exception& e) {
         failed(e.what());

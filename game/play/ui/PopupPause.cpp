@@ -73,14 +73,27 @@ void PopupPause::Close() {
     });
 }
 
+// The switch sets the time scale to 1 at once; the field stays frozen behind the open
+// popup until the next scene replaces it (the switch sets 1 again when it is over).
+void PopupPause::LeaveFor(const std::string& scene) {
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm || !pm->CanLoadScene(scene)) return;
+    pm->LoadScene(scene, false);
+    if (isOn) engine::Time::SetScale(0);
+}
+
 void PopupPause::Click_Home() {
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm || !pm->CanLoadScene(Data::scene_home)) return;
     PlayEffect(SoundList::sound_common_btn_in);
-    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);
+    LeaveFor(Data::scene_home);
 }
 
 void PopupPause::Click_Again() {
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm || !pm->CanLoadScene(Data::scene_play)) return;
     PlayEffect(SoundList::sound_common_btn_in);
-    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_play, false);
+    LeaveFor(Data::scene_play);
     PlayEffect(SoundList::sound_play_sfx_in);
 }
 

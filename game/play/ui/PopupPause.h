@@ -2,6 +2,8 @@
 // The play scene's pause popup (template "Play/PopupPause", on the HUD canvas; it
 // starts inactive). Opening it stops game time; its own fades and buttons run on real
 // time. Best score, both volume sliders, the music chooser, resume / restart / home.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -38,6 +40,7 @@ public:
 
 private:
     void ShowMusic();
+    void LeaveFor(const std::string& scene);
 };
 
 }  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The autoplay bot's part outside the play field (--autoplay): at home it presses Play
+// and answers the start panel's offer, on the result screen it goes home or plays again.
+// Placed by the home scene once per run and kept across scene loads, so that a headless
+// autoplay run goes round home → play → result → home for as long as it lasts. Its
+// choices come from its own stream seeded by --seed, so the play field's random stream
+// is the same whatever happens at home. Runs opened straight into a scene (--scene)
+// never pass home and stop at the result screen, as before.
+//
+// Other panels add their visits with AddVisit (at content registration): each home stay
+// runs at most one of them before Play is pressed.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class HomeAutoPlay : public engine::Component {
+public:
+    using Visit = std::function<engine::Routine(HomeAutoPlay&)>;
+
+    float thinkTime = 0.8f;  // a look at each screen before a press
+    // Offers of more turns than this are declined: a resumed run is long, and a loop of
+    // runs should come round.
+    int longestResume = 100;
+    int takeOfferPercent = 50;
+    int goHomePercent = 70;  // on the result screen; otherwise play again
+
+    static bool Enabled();
+    static void AddVisit(std::string name, Visit visit);
+    // Clicks an active, interactable button found by name or path; false if there is none.
+    static bool Press(const std::string& nameOrPath);
+    // A seeded yes with the given chance.
+    bool Chance(int percent);
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    engine::Routine HomeCo();
+    engine::Routine ResultCo();
+    engine::Routine StartOfferCo();
+
+    struct NamedVisit {
+        std::string name;
+        Visit visit;
+    };
+    static std::vector<NamedVisit>& Visits();
+
+    std::mt19937 rng_;
+    std::string scene_;
+    int homeStays_ = 0;
+};
+
+}  // namespace game

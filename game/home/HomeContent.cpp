@@ -1,0 +1,16 @@
+#include "game/home/HomeContent.h"
+
+#include "game/content/HomeArt.h"
+#include "game/content/LogoArt.h"
+
+namespace game {
+
+void RegisterHomeScene();
+
+void RegisterHomeContent() {
+    LogoArt::RegisterSprites();
+    HomeArt::RegisterSprites();
+    RegisterHomeScene();
+}
+
+}  // namespace game

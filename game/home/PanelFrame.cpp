@@ -1,0 +1,30 @@
+#include "game/home/PanelFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/content/UiKit.h"
+
+namespace game {
+
+PanelFrame PanelFrame::Build(engine::UiRect* parent, const std::string& objectName, const std::string& title) {
+    PanelFrame f;
+    f.root = UiKit::Group(parent, objectName);
+    f.group = f.root->gameObject()->Add<engine::CanvasGroup>();
+    f.group->alpha = 0;
+
+    f.close = UiKit::IconButton(f.root, UiKit::kSpriteClose, {UiKit::kButtonHeight, UiKit::kButtonHeight}, "ButtonClose");
+    f.close->rect()->Place({0, 1}, {0, 1}, {UiKit::kMargin, -UiKit::kMargin}, {UiKit::kButtonHeight, UiKit::kButtonHeight});
+    f.title = UiKit::Label(f.root, title, UiKit::kTitle * 0.8f, Palette::TextPrimary, true,
+                           engine::Text::Align::MiddleLeft, "Title");
+    f.title->rect()->Place({0, 1}, {0, 1}, {UiKit::kMargin + UiKit::kButtonHeight + 20, -UiKit::kMargin},
+                           {220, UiKit::kButtonHeight});
+    f.title->SetWrap(false);
+
+    f.content = engine::UiRect::Create("Content", f.root);
+    f.content->Stretch({UiKit::kMargin, UiKit::kMargin}, {UiKit::kMargin, kTitleBarHeight});
+    return f;
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/home/PanelRanking.h"
+
+namespace game {
+
+void PanelRanking::ShowRanking() {}  // nothing to load yet
+
+}  // namespace game
