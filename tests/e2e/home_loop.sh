@@ -10,7 +10,10 @@ fail() { echo "home_loop: $*" >&2; exit 1; }
 
 "$bin" --headless --seconds 8 --data-dir "$dir/start" --trace "$dir/start.jsonl" >"$dir/start.log" 2>&1 ||
     fail "the start run exited with $? ($(tail -3 "$dir/start.log"))"
-"$bin" --headless --autoplay --ads=finish --seconds 900 --seed 11 --data-dir "$dir/loop" \
+# The planning bot can keep a run going for far longer than 900 s; the test bounds each run
+# by having the bot give it up at turn 20 (it then ends on the result screen within a few
+# turns), so that the rounds come whatever the bot's strength.
+"$bin" --headless --autoplay --autoplay-turns 20 --ads=finish --seconds 900 --seed 11 --data-dir "$dir/loop" \
     --trace "$dir/loop.jsonl" >"$dir/loop.log" 2>&1 || fail "the autoplay run exited with $? ($(tail -3 "$dir/loop.log"))"
 
 python3 - "$dir" <<'PY'
