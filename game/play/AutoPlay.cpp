@@ -15,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvent.h"
+#include "game/content/BallSkins.h"
 #include "game/play/AutoPlanner.h"
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
@@ -195,6 +196,19 @@ void AutoPlay::AnswerContinueOffer() {
             break;
         case Offer::Declined: break;
     }
+}
+
+void AutoPlay::OnStart() {
+    if (!engine::Trace::Enabled()) return;
+    static const char* kCostNames[] = {"Default", "Coin", "Gem", "Ads"};
+    nlohmann::json skins = nlohmann::json::array();
+    for (const BallSkin& skin : BallSkins::All()) {
+        const int type = static_cast<int>(skin.costType);
+        skins.push_back({{"name", skin.ballName},
+                         {"costType", type >= 0 && type < 4 ? kCostNames[type] : "Default"},
+                         {"cost", skin.cost}});
+    }
+    engine::Trace::Event("skins", {{"skins", skins}});
 }
 
 void AutoPlay::OnUpdate() {

@@ -40,6 +40,9 @@ public:
     static VolleyModel::Field Snapshot();
 
 protected:
+    // Traces the skin table ("skins": name, costType, cost of each), for reports of the
+    // economy that must read the prices from the game itself.
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
