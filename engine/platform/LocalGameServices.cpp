@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralArt.h"
+#include "engine/render/Sprite.h"
 #include "engine/store/Store.h"
 
 namespace engine {
@@ -49,8 +53,38 @@ void LocalGameServices::SignIn(std::function<void(bool success)> done) {
         signedIn_ = !offline_;
         if (signedIn_) Log::Info("Game services: signed in as '" + name_ + "'");
         else Log::Info("Game services: sign-in failed (offline)");
+        if (signedIn_ && !picture_)
+            calls_.Post([this] { picture_ = MakePicture(name_); }, kPictureDelay);
         if (done) done(signedIn_);
     });
+}
+
+std::shared_ptr<Sprite> LocalGameServices::MakePicture(const std::string& name, int size) {
+    // FNV-1a of the name: the same name always gets the same picture.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    const float hue = (h % 360) / 60.f;
+    const float x = 1 - std::fabs(std::fmod(hue, 2.f) - 1);
+    const int sector = static_cast<int>(hue);
+    const float r = sector == 0 || sector == 5 ? 1 : (sector == 1 || sector == 4 ? x : 0);
+    const float g = sector == 1 || sector == 2 ? 1 : (sector == 0 || sector == 3 ? x : 0);
+    const float b = sector == 3 || sector == 4 ? 1 : (sector == 2 || sector == 5 ? x : 0);
+    const Color back{0.25f + 0.5f * r, 0.25f + 0.5f * g, 0.25f + 0.5f * b, 1};
+    SDL_Surface* s = ProceduralArt::NewSurface(size, size, back.WithAlpha(0));
+    const float n = static_cast<float>(size);
+    ProceduralArt::FillCircle(s, n / 2, n / 2, n / 2, back);
+    // A 5 × 5 pattern, mirrored left to right, inside the disc.
+    const float cell = n * 0.12f, left = n / 2 - 2.5f * cell;
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (!((h >> (row * 3 + col + 8)) & 1u)) continue;
+            for (int c : {col, 4 - col}) {
+                const float px = left + c * cell, py = left + row * cell;
+                ProceduralArt::FillRoundedRect(s, px + 1, py + 1, cell - 2, cell - 2, cell * 0.25f, {1, 1, 1, 0.92f});
+            }
+        }
+    }
+    return Sprite::FromSurface(s, 100.f, "picture:" + name);
 }
 
 bool LocalGameServices::EnsureTable() const {

@@ -33,7 +33,12 @@ public:
     bool IsSignedIn() const override { return signedIn_; }
     void SignIn(std::function<void(bool success)> done) override;
     std::string DisplayName() const override { return name_; }
-    std::shared_ptr<Sprite> Picture() const override { return nullptr; }
+    // Null until a moment after a successful sign-in; then a picture drawn from the
+    // player's name (kPictureDelay of real time later, like a download).
+    std::shared_ptr<Sprite> Picture() const override { return picture_; }
+    static constexpr double kPictureDelay = 1.5;
+    // The picture a name gets: a disc of the name's own colour with a mirrored pattern.
+    static std::shared_ptr<Sprite> MakePicture(const std::string& name, int size = 128);
 
     void ReportScore(long long score, const std::string& leaderboardId,
                      std::function<void(bool success)> done) override;
@@ -59,6 +64,7 @@ private:
     bool offline_;
     bool headless_;
     bool signedIn_ = false;
+    std::shared_ptr<Sprite> picture_;
     bool debugLog_ = false;
     mutable bool tableReady_ = false;
     CheckedPtr<LeaderboardPresenter> presenter_;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/data/CtrResult.h"
@@ -55,7 +56,10 @@ void HomeAutoPlay::OnUpdate() {
     StopAllRoutines();
     if (now == Data::scene_home) StartRoutine(HomeCo());
     else if (now == Data::scene_result) StartRoutine(ResultCo());
+    else if (now == Data::scene_play) StartRoutine(PlayCo());
 }
+
+void HomeAutoPlay::Traced(const std::string& action) { engine::Trace::Event("autoplay", {{"action", action}}); }
 
 engine::Routine HomeAutoPlay::HomeCo() {
     // The home screen comes in a frame after its start; give it a look.
@@ -63,11 +67,12 @@ engine::Routine HomeAutoPlay::HomeCo() {
     const auto& visits = Visits();
     if (!visits.empty() && Chance(50)) {
         const NamedVisit& v = visits[static_cast<size_t>(homeStays_) % visits.size()];
-        engine::Trace::Event("autoplay", {{"visit", v.name}});
+        engine::Trace::Event("autoplay", {{"action", "visit"}, {"visit", v.name}});
         co_await v.visit(*this);
         co_await engine::Seconds(thinkTime);
     }
     ++homeStays_;
+    Traced("play");
     Press("Home/ButtonPlay");
     co_await engine::Seconds(0.4);
     PanelStart* panel = engine::Find<PanelStart>();
@@ -77,6 +82,7 @@ engine::Routine HomeAutoPlay::HomeCo() {
 engine::Routine HomeAutoPlay::StartOfferCo() {
     co_await engine::Seconds(thinkTime);
     const bool take = GameData::Save_Turn() <= longestResume && Chance(takeOfferPercent);
+    Traced(take ? "resume" : "newgame");
     if (take && Press("PanelStart/Card/ButtonReplay")) {
         // A finished advert starts the run; any other answer leaves the panel open.
         co_await engine::Seconds(3.0);
@@ -91,12 +97,32 @@ engine::Routine HomeAutoPlay::ResultCo() {
     CtrResult* result = nullptr;
     while (!(result = engine::Find<CtrResult>())) co_await engine::NextFrame();
     engine::Ref<CtrResult> ref = result;
-    while (ref && ref->isShow) co_await engine::NextFrame();
+    // The show ends when its buttons have grown in.
+    while (ref && (ref->isShow || !ref->buttonPlay || ref->buttonPlay->transform()->localScale().x < 1))
+        co_await engine::NextFrame();
     co_await engine::Seconds(thinkTime);
-    const char* button = Chance(goHomePercent) ? "ButtonHome" : "ButtonPlay";
+    const int roll = std::uniform_int_distribution<int>(0, 99)(rng_);
+    const char* action = roll < homeButtonPercent                    ? "result-home"
+                         : roll < homeButtonPercent + backKeyPercent ? "result-back"
+                                                                     : "again";
+    Traced(action);
     while (true) {
-        Press(button);
+        if (std::string(action) == "result-back") engine::Input::InjectBack();
+        else Press(std::string(action) == "again" ? "ButtonPlay" : "ButtonHome");
         co_await engine::Seconds(1.0);
+    }
+}
+
+engine::Routine HomeAutoPlay::PlayCo() {
+    if (!Chance(pauseHomePercent)) co_return;
+    // Somewhere in the first volleys; the popup then stops the game's clock.
+    co_await engine::Seconds(std::uniform_real_distribution<double>(6, 20)(rng_));
+    Traced("pause-home");
+    while (!Press("ButtonPause")) co_await engine::RealSeconds(0.5);
+    co_await engine::RealSeconds(thinkTime);
+    while (true) {
+        Press("PopupPause/PopupBg/ButtonHome");
+        co_await engine::RealSeconds(1.0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay bot's part outside the play field (--autoplay): at home it presses Play
-// and answers the start panel's offer, on the result screen it goes home or plays again.
+// and answers the start panel's offer, on the result screen it goes home (by the button or
+// the back key) or plays again, and now and then it leaves a run through the pause popup.
 // Placed by the home scene once per run and kept across scene loads, so that a headless
 // autoplay run goes round home → play → result → home for as long as it lasts. Its
 // choices come from its own stream seeded by --seed, so the play field's random stream
@@ -33,7 +34,11 @@ public:
     // runs should come round.
     int longestResume = 100;
     int takeOfferPercent = 50;
-    int goHomePercent = 70;  // on the result screen; otherwise play again
+    // On the result screen: home by the button, home by the back key, else play again.
+    int homeButtonPercent = 35;
+    int backKeyPercent = 35;
+    // Some runs are left half-way through the pause popup's Home.
+    int pauseHomePercent = 15;
 
     static bool Enabled();
     static void AddVisit(std::string name, Visit visit);
@@ -49,6 +54,9 @@ protected:
 private:
     engine::Routine HomeCo();
     engine::Routine ResultCo();
+    engine::Routine PlayCo();
+    // A trace line for each choice, so that a check can follow what the bot did.
+    static void Traced(const std::string& action);
     engine::Routine StartOfferCo();
 
     struct NamedVisit {

@@ -50,7 +50,7 @@ engine::Slider* ExpBar(engine::UiRect* parent, Vec2 size) {
     if (engine::Transform* handle = s->transform()->Find("Handle Slide Area/Handle"))
         handle->gameObject()->SetActive(false);
     if (engine::Transform* bg = s->transform()->Find("Background"))
-        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::ExpTrack;
+        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::PanelLight;
     if (engine::Transform* area = s->transform()->Find("Fill Area")) {
         auto* r = area->gameObject()->Get<engine::UiRect>();
         r->sizeDelta = {0, r->sizeDelta.y};
@@ -79,15 +79,12 @@ MyInfo* BuildHeader(engine::UiRect* home) {
     engine::Text* lv = UiKit::Label(badge->rect(), "1", UiKit::kSmall, Palette::TextDark, true,
                                     engine::Text::Align::MiddleCenter, "TextLv");
 
-    engine::Text* name = UiKit::Label(header, "", UiKit::kSmall + 2, Palette::TextPrimary, true,
-                                      engine::Text::Align::MiddleLeft, "TextName");
-    name->rect()->Place({0, 1}, {0, 1}, {100, -10}, {128, 40});
+    engine::Text* name = UiKit::Label(header, "", 24, Palette::TextPrimary, true, engine::Text::Align::MiddleLeft,
+                                      "TextName");
+    name->rect()->Place({0, 1}, {0, 1}, {100, -14}, {128, 40});
     name->SetWrap(false);
-    engine::Text* lvLabel = UiKit::Label(header, "LEVEL", 16, Palette::TextSecondary, true,
-                                         engine::Text::Align::MiddleLeft, "LabelLevel");
-    lvLabel->rect()->Place({0, 1}, {0, 1}, {100, -50}, {128, 20});
-    engine::Slider* exp = ExpBar(header, {124, 16});
-    exp->rect()->Place({0, 0}, {0, 0}, {100, 10}, {124, 16});
+    engine::Slider* exp = ExpBar(header, {124, 14});
+    exp->rect()->Place({0, 1}, {0, 1}, {102, -64}, {124, 14});
 
     auto* info = header->gameObject()->Add<MyInfo>();
     info->imageIcon = avatar;
@@ -95,6 +92,8 @@ MyInfo* BuildHeader(engine::UiRect* home) {
     info->textLv = lv;
     info->slider = exp;
     info->canvasGroup = group;
+    info->nameSize = 24;
+    info->nameFitChars = 9;
     return info;
 }
 

@@ -174,7 +174,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     onClick(close, &CtrHome::Click_Settings);
 
     // Who is playing: the avatar and the name, as the header shows them.
-    engine::UiRect* account = Row(sheet, "Account", 160, 88);
+    engine::UiRect* account = Row(sheet, "Account", 150, 88);
     engine::Image* avatar = UiKit::Icon(account, HomeArt::kSpriteAvatar, {80, 80}, "ImageAvatar");
     avatar->rect()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80});
     avatar->preserveAspect = true;
@@ -184,23 +184,23 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     name->SetWrap(false);
     if (MyInfo* info = ctr->_MyInfo.Get()) info->imageAvatar = avatar;
 
-    VolumeRow(sheet, "MusicVolume", SliderType::Music, kSpriteNote, 260);
-    VolumeRow(sheet, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 350);
-    SpeedUpRow(sheet, 440);
+    VolumeRow(sheet, "MusicVolume", SliderType::Music, kSpriteNote, 240);
+    VolumeRow(sheet, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 322);
+    SpeedUpRow(sheet, 404);
 
-    engine::UiRect* links = Row(sheet, "Links", 560, 112);
+    engine::UiRect* links = Row(sheet, "Links", 512, 112);
     onClick(LinkButton(links, "ButtonReview", HomeArt::kSpriteReview, "Rate us", -204), &CtrHome::Click_Review);
     onClick(LinkButton(links, "ButtonOtherGames", HomeArt::kSpriteGames, "More games", 0), &CtrHome::Click_OtherGames);
     onClick(LinkButton(links, "ButtonFacebook", HomeArt::kSpriteSocial, "Community", 204), &CtrHome::Click_Facebook);
 
     if (kDesktop) {
-        engine::UiRect* quitRow = Row(sheet, "Quit", 672, 88);
+        engine::UiRect* quitRow = Row(sheet, "Quit", 630, 88);
         ButtonBase* quit = UiKit::Button(quitRow, "Quit", ButtonStyle::Secondary, {kRowWidth, 88}, "ButtonQuit");
         quit->onClick.AddListener([] {
             if (const engine::Template* t = engine::Assets::Template("Popup/Popup_Exit")) engine::CreateFromTemplate(*t);
         });
     }
-    ctr->settingObjHaptic = HapticRow(sheet, 760);
+    ctr->settingObjHaptic = HapticRow(sheet, 720);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/home/MyInfo.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -34,7 +35,12 @@ void MyInfo::SetMyInfo() {
     }
     if (engine::Image* i = imageIcon.Get()) i->sprite = GameData::Avatar;
     if (engine::Image* i = imageAvatar.Get()) i->sprite = GameData::Avatar;
-    if (engine::Text* t = textName.Get()) t->SetText(GameData::NickName());
+    if (engine::Text* t = textName.Get()) {
+        const std::string name = GameData::NickName();
+        t->SetText(name);
+        const int n = static_cast<int>(name.size());
+        t->SetFontSize(n > nameFitChars ? std::max(14.f, nameSize * nameFitChars / n) : nameSize);
+    }
 }
 
 }  // namespace game

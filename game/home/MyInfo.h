@@ -21,6 +21,9 @@ public:
     engine::Ref<engine::Text> textLv;
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    // The name's box holds this many characters at nameSize; a longer name is set smaller.
+    float nameSize = 24;
+    int nameFitChars = 9;
 
     // Redraws the header from the stored record and shows it.
     void SetMyInfo();

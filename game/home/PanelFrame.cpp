@@ -16,10 +16,11 @@ PanelFrame PanelFrame::Build(engine::UiRect* parent, const std::string& objectNa
 
     f.close = UiKit::IconButton(f.root, UiKit::kSpriteClose, {UiKit::kButtonHeight, UiKit::kButtonHeight}, "ButtonClose");
     f.close->rect()->Place({0, 1}, {0, 1}, {UiKit::kMargin, -UiKit::kMargin}, {UiKit::kButtonHeight, UiKit::kButtonHeight});
-    f.title = UiKit::Label(f.root, title, UiKit::kTitle * 0.8f, Palette::TextPrimary, true,
-                           engine::Text::Align::MiddleLeft, "Title");
-    f.title->rect()->Place({0, 1}, {0, 1}, {UiKit::kMargin + UiKit::kButtonHeight + 20, -UiKit::kMargin},
-                           {220, UiKit::kButtonHeight});
+    // The name on a row of its own under the close button and the coin bar.
+    f.title = UiKit::Label(f.root, title, UiKit::kTitle, Palette::TextPrimary, true, engine::Text::Align::MiddleLeft,
+                           "Title");
+    f.title->rect()->Place({0, 1}, {0, 1}, {UiKit::kMargin, -(UiKit::kMargin + UiKit::kButtonHeight + 12)},
+                           {720 - 2 * UiKit::kMargin, 72});
     f.title->SetWrap(false);
 
     f.content = engine::UiRect::Create("Content", f.root);

@@ -1,7 +1,7 @@
 #pragma once
-// The frame every home panel shares: a full-screen group with its canvas group, a title
-// bar with the panel's name and a close button at the top left (the coin and gem bar
-// keeps the top right), and a content area below it. Panel templates build theirs with
+// The frame every home panel shares: a full-screen group with its canvas group, a close
+// button at the top left (the coin and gem bar keeps the top right), the panel's name on
+// the row below, and a content area under that. Panel templates build theirs with
 // it so that panels made by different hands look alike.
 #include <string>
 
@@ -23,7 +23,7 @@ struct PanelFrame {
     engine::UiRect* content = nullptr;    // below the title bar, inside the side margins
 
     // Height of the title bar, from the top edge.
-    static constexpr float kTitleBarHeight = 132;
+    static constexpr float kTitleBarHeight = 208;
 
     static PanelFrame Build(engine::UiRect* parent, const std::string& objectName, const std::string& title);
 };

@@ -32,7 +32,7 @@ PanelStart* BuildPanelStart(engine::UiRect* parent) {
     engine::Image* card = UiKit::Panel(root, {600, 640}, "Card");
     engine::UiRect* body = card->rect();
     PlacedLabel(body, "Title", "RESUME?", UiKit::kTitle, Palette::TextPrimary, {0, 240}, {520, 72});
-    PlacedLabel(body, "Hint", "Pick up your last run at half its turn and score", UiKit::kSmall,
+    PlacedLabel(body, "Hint", "Watch a video to pick up your last run", UiKit::kSmall,
                 Palette::TextSecondary, {0, 176}, {520, 60})
         ->SetWrap(true);
 
@@ -59,7 +59,7 @@ PanelStart* BuildPanelStart(engine::UiRect* parent) {
     fresh->rect()->SetAnchoredPosition({0, -200});
 
     ButtonBase* close = UiKit::IconButton(body, UiKit::kSpriteClose, {72, 72}, "ButtonClose");
-    close->rect()->Place({1, 1}, {0.5f, 0.5f}, {-20, -20}, {72, 72});
+    close->rect()->Place({1, 1}, {1, 1}, {-16, -16}, {72, 72});
 
     auto* panel = root->gameObject()->Add<PanelStart>();
     panel->canvasGroup = group;

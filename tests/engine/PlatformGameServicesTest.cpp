@@ -15,6 +15,7 @@
 #include "engine/platform/GameServices.h"
 #include "engine/platform/LocalGameServices.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -81,6 +82,24 @@ TEST(GameServices, OfflineSignInFailsAndScoresAreDropped) {
     EXPECT_FALSE(Report(h, gs, 500, "highscore"));
     EXPECT_TRUE(PlatformModule::Services()->TopScores("highscore", 10).empty());
     EXPECT_EQ(gs.Picture(), nullptr);
+    h.Seconds(LocalGameServices::kPictureDelay + 1);
+    EXPECT_EQ(gs.Picture(), nullptr) << "offline: never a picture";
+}
+
+TEST(GameServices, APictureOfItsOwnComesAMomentAfterSignIn) {
+    Harness h({.extra = {{"player-name", "Mina"}}});
+    LocalGameServices& gs = *PlatformModule::Services();
+    ASSERT_TRUE(SignIn(h, gs));
+    EXPECT_EQ(gs.Picture(), nullptr) << "not at once";
+    h.Seconds(LocalGameServices::kPictureDelay + 0.1);
+    ASSERT_NE(gs.Picture(), nullptr);
+    EXPECT_EQ(gs.Picture()->rect().w, 128);
+    EXPECT_EQ(gs.Picture()->rect().h, 128);
+    // A second sign-in keeps the picture it has.
+    auto first = gs.Picture();
+    ASSERT_TRUE(SignIn(h, gs));
+    h.Seconds(LocalGameServices::kPictureDelay + 0.1);
+    EXPECT_EQ(gs.Picture(), first);
 }
 
 TEST(GameServices, SignInSucceedsAFrameLaterUnderTheGivenName) {

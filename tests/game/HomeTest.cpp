@@ -484,3 +484,23 @@ TEST(WayHome, TheResultScreensHomeButtonAndBackKeyLeadHomeOnce) {
         EXPECT_TRUE(Bar()->gameObject()->activeSelf()) << "home brings the bar back";
     }
 }
+
+TEST(HomeStart, TheLocalServicesPictureReachesTheHeaderAndOfflineKeepsTheDefault) {
+    for (bool offline : {false, true}) {
+        auto o = Options();
+        if (offline) o.extra["offline"] = "";
+        engine::testing::Harness h(o);
+        CtrHome* home = GoHome(h);
+        ASSERT_NE(home, nullptr);
+        h.Seconds(3);
+        engine::GameServices* gs = engine::GameServices::Current();
+        ASSERT_NE(gs, nullptr);
+        if (offline) {
+            EXPECT_EQ(gs->Picture(), nullptr);
+            EXPECT_EQ(home->_MyInfo->imageIcon->sprite, home->defaultAvatar);
+        } else {
+            ASSERT_NE(gs->Picture(), nullptr);
+            EXPECT_EQ(home->_MyInfo->imageIcon->sprite->texture(), gs->Picture()->texture());
+        }
+    }
+}
