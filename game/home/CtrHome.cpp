@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/Data.h"
@@ -105,22 +106,22 @@ void CtrHome::SetHomeUI(bool value, engine::CanvasGroup* targetGroup, float t) {
     engine::Ref<engine::CanvasGroup> homeRef = home;
     engine::Ref<engine::CanvasGroup> target = targetGroup;
     if (!value) {
-        FadeAndScale(home, 0.f, 1.15f, t, engine::Ease::OutSine, engine::Ease::OutSine, [homeRef, target] {
+        FadeAndScale(home, 0.f, 1.15f, t, engine::Ease::OutSine, engine::Ease::OutSine, [homeRef, target, t] {
             if (engine::CanvasGroup* h = homeRef.Get()) h->gameObject()->SetActive(false);
             engine::CanvasGroup* g = target.Get();
             if (!g) return;
             g->gameObject()->SetActive(true);
-            FadeAndScale(g, 1.f, 1.f, 0.25f, engine::Ease::OutCubic, engine::Ease::OutCubic);
+            FadeAndScale(g, 1.f, 1.f, t, engine::Ease::OutCubic, engine::Ease::OutCubic);
             if (auto* ranking = g->gameObject()->Get<PanelRanking>()) ranking->ShowRanking();
         });
         return;
     }
     if (CoinGem* bar = Bar()) bar->Show();
-    auto showHome = [homeRef] {
+    auto showHome = [homeRef, t] {
         engine::CanvasGroup* h = homeRef.Get();
         if (!h) return;
         h->gameObject()->SetActive(true);
-        FadeAndScale(h, 1.f, 1.f, 0.25f, engine::Ease::OutCubic, engine::Ease::OutBack);
+        FadeAndScale(h, 1.f, 1.f, t, engine::Ease::OutCubic, engine::Ease::OutBack);
     };
     if (!targetGroup) {
         showHome();
@@ -194,6 +195,8 @@ void CtrHome::Click_Settings() {
         }
         SetHomeUI(true);
     } else {
+        // The sheet shows who is playing; the name may have changed since the scene was built.
+        if (engine::Text* name = textSettingName.Get()) name->SetText(GameData::NickName());
         if (dim) {
             dim->gameObject()->SetActive(true);
             engine::tween::Kill(dim);

@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class UiRect;
 class Image;
+class Text;
 class CanvasGroup;
 class Sprite;
 }  // namespace engine
@@ -47,6 +48,8 @@ public:
     engine::Ref<PanelShop> panelShop;
     engine::Ref<PopupBuy> _PopupBuy;
     std::shared_ptr<engine::Sprite> defaultAvatar;
+    // The player's name at the top of the settings sheet.
+    engine::Ref<engine::Text> textSettingName;
 
     // The start sequence; runs once, when the controller starts.
     void SetData();

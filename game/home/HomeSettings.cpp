@@ -182,6 +182,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     engine::Text* name = RowLabel(account, "", 100, 500);
     name->SetText(GameData::NickName());
     name->SetWrap(false);
+    ctr->textSettingName = name;
     if (MyInfo* info = ctr->_MyInfo.Get()) info->imageAvatar = avatar;
 
     VolumeRow(sheet, "MusicVolume", SliderType::Music, kSpriteNote, 240);

@@ -1,5 +1,5 @@
 // What a player sees of the splash, the title and the home screen at the window sizes we
-// check by eye (a phone, full HD and a tall phone): each frame is saved (to
+// check by eye (a phone, full HD, a tall phone and a narrow window): each frame is saved (to
 // $VOLLEY_SHOT_DIR, else a temporary folder), and the home screen's controls are checked
 // to lie on the screen, clear of each other, and drawn in their colour.
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ namespace {
 struct Size {
     int w, h;
 };
-constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}};
+// The narrow one is a desktop window squeezed from the side.
+constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {400, 1000}};
 
 std::string ShotDir() {
     const char* env = std::getenv("VOLLEY_SHOT_DIR");
