@@ -124,8 +124,9 @@ std::shared_ptr<engine::Sprite> Draw(const BallSkin& skin, int texture, float ra
 }  // namespace
 
 std::shared_ptr<engine::Sprite> BallSkinArt::ListPicture(const BallSkin& skin, const std::string& name) {
-    // 72-pixel radius in a 200-pixel square, 120 pixels per unit: 166 canvas units across.
-    return Draw(skin, 200, 72, 120, name);
+    // 72-pixel radius in a 200-pixel square, 150 pixels per unit: 133 canvas units across,
+    // the ball itself 96, sharp up to a 1080-pixel-wide window.
+    return Draw(skin, 200, 72, 150, name);
 }
 
 std::shared_ptr<engine::Sprite> BallSkinArt::PlayPicture(const BallSkin& skin, const std::string& name) {

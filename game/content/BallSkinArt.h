@@ -16,7 +16,7 @@ struct BallSkin;
 
 class BallSkinArt {
 public:
-    // Native size about 166 canvas units; the ball itself 120 across.
+    // Native size 133 canvas units; the ball itself 96 across.
     static std::shared_ptr<engine::Sprite> ListPicture(const BallSkin& skin, const std::string& name);
     // The ball fills the collider's diameter; a halo reaches beyond it.
     static std::shared_ptr<engine::Sprite> PlayPicture(const BallSkin& skin, const std::string& name);

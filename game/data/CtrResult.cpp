@@ -236,6 +236,8 @@ void CtrResult::LevelUp() {
 void CtrResult::GetCoin(int value) {
     SetText(textCoin, Utility::ChangeThousandsSeparator(value));
     GameData::SetCoin(value + GameData::Coin());
+    // Said when stored: a run that stops before the result event still accounts for it.
+    engine::Trace::Event("resultPay", {{"coin", value}});
     if (engine::GameObject* c = coinObject.Get())
         engine::tween::Scale(c->transform(), 1.f, 0.2f).SetEase(engine::Ease::OutBack);
 }

@@ -31,7 +31,9 @@ TEST(BallSkinTable, EverySkinHasItsPicturesAndATemplateInTableOrder) {
         const game::BallSkin& s = BallSkins::All()[static_cast<size_t>(i)];
         EXPECT_TRUE(names.insert(s.ballName).second) << "pictures are found by name: " << s.ballName;
         ++byCurrency[s.costType];
-        if (s.costType == CostType::Coin || s.costType == CostType::Gem) EXPECT_GT(s.cost, 0) << s.ballName;
+        if (s.costType == CostType::Coin || s.costType == CostType::Gem) {
+            EXPECT_GT(s.cost, 0) << s.ballName;
+        }
         ASSERT_TRUE(engine::Assets::Sprite(BallSkins::SpriteName(i))) << s.ballName;
         ASSERT_TRUE(engine::Assets::Sprite(BallSkins::PlaySpriteName(i))) << s.ballName;
 

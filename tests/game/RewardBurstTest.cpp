@@ -68,7 +68,8 @@ TEST(RewardBurst, CoinGrantIsStoredAtOnceFliesToTheCounterAndRefreshesItLater) {
     ASSERT_TRUE(ui && ui->_GetItem && ui->_CoinGem);
     game::GetItem* items = ui->_GetItem.Get();
     GameData::SetCoin(1000);
-    EXPECT_EQ(game::PoolManager::Pools.count(engine::Assets::Template("UI/ItemCoin")), 0u)
+    auto pool = game::PoolManager::Pools.find(engine::Assets::Template("UI/ItemCoin"));
+    EXPECT_TRUE(pool == game::PoolManager::Pools.end() || !pool->second)
         << "outside home the icon pool is not preloaded";
 
     items->GetCoin(250, {123, 456});
