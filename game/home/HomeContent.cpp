@@ -2,6 +2,7 @@
 
 #include "game/content/HomeArt.h"
 #include "game/content/LogoArt.h"
+#include "game/home/ShopAutoPlay.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterHomeContent() {
     LogoArt::RegisterSprites();
     HomeArt::RegisterSprites();
     RegisterHomeScene();
+    RegisterShopAutoPlay();
 }
 
 }  // namespace game

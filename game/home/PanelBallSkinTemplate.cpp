@@ -104,8 +104,10 @@ engine::GameObject* BuildSlot() {
 }  // namespace
 
 void RegisterBallSkinSlotTemplate() {
-    if (!engine::Assets::Template("Home/BallSkinSlot"))
-        engine::Assets::AddTemplate("Home/BallSkinSlot", {"BallSkinSlot", BuildSlot});
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Assets::AddTemplate("Home/BallSkinSlot", {"BallSkinSlot", BuildSlot});
 }
 
 PanelBallSkin* BuildPanelBallSkin(engine::UiRect* parent) {
