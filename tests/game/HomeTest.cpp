@@ -504,3 +504,30 @@ TEST(HomeStart, TheLocalServicesPictureReachesTheHeaderAndOfflineKeepsTheDefault
         }
     }
 }
+
+TEST(HomeScreen, AnEmptyLinkOpensNothingAndIsLoggedOnceAndOnlyWebLinksOpen) {
+    engine::testing::Harness h(Options());
+    auto count = [&](const std::string& fragment) {
+        int n = 0;
+        for (const auto& l : h.Log()) n += l.text.find(fragment) != std::string::npos;
+        return n;
+    };
+    CtrHome::OpenLink("test_link", "");
+    CtrHome::OpenLink("test_link", "");
+    EXPECT_EQ(count("test_link link is not set"), 1);
+    CtrHome::OpenLink("test_file", "file:///etc/passwd");
+    EXPECT_EQ(count("refused to open 'file:///etc/passwd'"), 1);
+    CtrHome::OpenLink("test_web", "https://volley.example/store");
+    EXPECT_EQ(count("open link https://volley.example/store"), 1) << "headless: logged instead of opened";
+
+    // The sheet's three buttons open the three link settings.
+    GoHome(h);
+    ASSERT_TRUE(h.Click("ButtonSettings"));
+    h.Seconds(0.4);
+    for (const auto& [button, url] : {std::pair{"ButtonReview", game::Data::url_app},
+                                      std::pair{"ButtonOtherGames", game::Data::url_othergame},
+                                      std::pair{"ButtonFacebook", game::Data::url_facebook}}) {
+        ASSERT_TRUE(h.Click(button));
+        EXPECT_EQ(count("open link " + url), 1) << button;
+    }
+}
