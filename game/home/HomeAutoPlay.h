@@ -35,8 +35,8 @@ public:
     int longestResume = 100;
     int takeOfferPercent = 50;
     // On the result screen: home by the button, home by the back key, else play again.
-    int homeButtonPercent = 35;
-    int backKeyPercent = 35;
+    int homeButtonPercent = 40;
+    int backKeyPercent = 40;
     // Some runs are left half-way through the pause popup's Home.
     int pauseHomePercent = 15;
 

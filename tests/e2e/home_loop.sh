@@ -17,10 +17,10 @@ command -v sqlite3 >/dev/null || fail "the sqlite3 tool is needed"
 sqlite3 "$dir/data/player.db" \
     "INSERT OR REPLACE INTO kv(key, type, ival) VALUES('Save_Turn', 1, 80), ('Save_Score', 1, 3000)"
 # The planning bot can keep a run going for far longer than 900 s; the test bounds each run
-# by having the bot give it up at turn 20 (it then ends on the result screen within a few
+# by having the bot give it up at turn 15 (it then ends on the result screen within a few
 # turns), so that the rounds come whatever the bot's strength. Seed 11 takes the offer and
 # uses every way home.
-"$bin" --headless --autoplay --autoplay-turns 20 --ads=finish --seconds 900 --seed 11 --data-dir "$dir/data" \
+"$bin" --headless --autoplay --autoplay-turns 15 --ads=finish --seconds 900 --seed 11 --data-dir "$dir/data" \
     --trace "$dir/loop.jsonl" >"$dir/loop.log" 2>&1 || fail "the autoplay run exited with $? ($(tail -3 "$dir/loop.log"))"
 
 python3 - "$dir" <<'PY'
