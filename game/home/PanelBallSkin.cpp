@@ -1,5 +1,7 @@
 #include "game/home/PanelBallSkin.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
@@ -12,6 +14,15 @@ namespace game {
 void PanelBallSkin::SetData() {
     if (panelBallLists.empty() && pListSlot) {
         engine::UiRect* parent = listTransform.Get();
+        // Every skin on one screen: a window shorter than the grid shrinks the cells alike.
+        const int rows = (static_cast<int>(ballDatas.size()) + columns - 1) / columns;
+        const float gridW = columns * cellSize.x + (columns - 1) * spacing.x;
+        const float gridH = rows * cellSize.y + (rows - 1) * spacing.y;
+        float scale = 1;
+        if (parent && rows > 0) {
+            const engine::Vec2 room = parent->size();
+            scale = std::min({1.f, room.x / gridW, room.y / gridH});
+        }
         for (size_t i = 0; i < ballDatas.size(); ++i) {
             ballDatas[i].id = static_cast<int>(i);
             engine::GameObject* go = engine::CreateFromTemplate(*pListSlot);
@@ -21,11 +32,10 @@ void PanelBallSkin::SetData() {
             if (parent) go->transform()->SetParent(parent->transform(), false);
             if (auto* r = go->Get<engine::UiRect>()) {
                 const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-                const float rowWidth = columns * cellSize.x + (columns - 1) * spacing.x;
+                const engine::Vec2 step = (cellSize + spacing) * scale;
                 r->Place({0.5f, 1}, {0.5f, 1},
-                         {-rowWidth / 2 + cellSize.x / 2 + col * (cellSize.x + spacing.x),
-                          -row * (cellSize.y + spacing.y)},
-                         cellSize);
+                         {(-gridW / 2 + cellSize.x / 2) * scale + col * step.x, -row * step.y}, cellSize);
+                go->transform()->SetLocalScale(scale);
             }
             entry->owner = this;
             entry->ballSkinData = ballDatas[i];

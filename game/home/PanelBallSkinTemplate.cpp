@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiArt.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/BallSkins.h"
 #include "game/content/UiKit.h"
@@ -49,9 +50,18 @@ engine::GameObject* BuildSlot() {
     button->targetGraphic = card;
     engine::UiRect* c = card->rect();
 
+    // The equipped mark first, so that its tint of the card lies under the ball and texts.
+    engine::UiRect* mark = engine::UiRect::Create("Selected", c);
+    mark->Stretch();
+    auto* tint = engine::UiRect::Create("Tint", mark)->gameObject()->Add<engine::Image>();
+    tint->rect()->Stretch();
+    engine::UiArt::MakeRounded(tint, Palette::Accent.WithAlpha(0.18f), UiKit::kRadius, false);
+    tint->raycastTarget = false;
+
     entry->textName = Text(c, "", UiKit::kSmall - 2, Palette::TextSecondary, false, {0, 70}, {kCell.x - 12, 28}, "TextName");
     engine::Image* ball = UiKit::Icon(c, UiKit::kSpriteCircle, {133, 133}, "ImageBall");
-    ball->rect()->SetAnchoredPosition({0, 8});
+    ball->rect()->SetAnchoredPosition({0, 14});
+    ball->transform()->SetLocalScale(0.86f);  // the ball 82 across, clear of the name and the status
     ball->raycastTarget = false;
 
     // Price: the currency's icon and the amount.
@@ -60,19 +70,23 @@ engine::GameObject* BuildSlot() {
     for (int i = 0; i < 2; ++i) {
         engine::Image* icon = UiKit::Icon(cost, i == 0 ? UiKit::kSpriteCoin : UiKit::kSpriteGem, {32, 32},
                                           i == 0 ? "IconCoin" : "IconGem");
-        icon->rect()->SetAnchoredPosition({-44, 0});
+        icon->rect()->SetAnchoredPosition({-50, 0});
         icon->raycastTarget = false;
         entry->costIcon[static_cast<size_t>(i)] = icon->gameObject();
     }
-    entry->textCost = Text(cost, "0", UiKit::kSmall + 2, Palette::TextPrimary, true, {14, 0}, {100, 36}, "TextCost");
+    entry->textCost = Text(cost, "0", UiKit::kSmall + 2, Palette::TextPrimary, true, {16, 0}, {104, 36}, "TextCost");
     entry->objCost = cost->gameObject();
 
     // Advert progress: "FREE" and the views still needed, over a bar of the same.
     engine::UiRect* ads = engine::UiRect::Create("ObjAds", c);
     ads->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, kStatusY}, {kCell.x, 56});
-    entry->textAdsFree = Text(ads, "", UiKit::kSmall, Palette::Accent, true, {0, 4}, {kCell.x - 12, 48}, "TextAdsFree");
-    engine::Image* track = Pill(ads, "Track", {112, 8}, {0, -26}, Palette::ExpTrack);
-    engine::Image* fill = UiKit::Icon(track->rect(), UiKit::kSpriteCircle, {112, 8}, "SliderAds", Palette::Accent);
+    entry->textAdsFree = Text(ads, "", UiKit::kSmall - 2, Palette::Accent, true, {0, 6}, {kCell.x - 12, 44}, "TextAdsFree");
+    engine::UiRect* trackRect = engine::UiRect::Create("Track", ads);
+    trackRect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -24}, {112, 6});
+    auto* track = trackRect->gameObject()->Add<engine::Image>();
+    engine::UiArt::MakeRounded(track, Palette::ExpTrack, 3, false);
+    track->raycastTarget = false;
+    engine::Image* fill = UiKit::Icon(trackRect, UiKit::kSpriteCircle, {112, 6}, "SliderAds", Palette::Accent);
     fill->sprite = nullptr;  // a flat bar: a filled picture is not sliced
     fill->rect()->Stretch();
     fill->type = engine::Image::Type::Filled;
@@ -85,8 +99,6 @@ engine::GameObject* BuildSlot() {
     engine::Image* equip = Pill(c, "Select", {112, 40}, {0, kStatusY}, Palette::PanelLight);
     Text(equip->rect(), "EQUIP", UiKit::kSmall, Palette::TextPrimary, true, {0, 0}, {112, 40}, "Label");
     entry->select = equip->gameObject();
-    engine::UiRect* mark = engine::UiRect::Create("Selected", c);
-    mark->Stretch();
     engine::Image* equipped = Pill(mark, "Equipped", {136, 40}, {0, kStatusY}, Palette::Accent);
     Text(equipped->rect(), "EQUIPPED", UiKit::kSmall - 2, Palette::TextDark, true, {0, 0}, {136, 40}, "Label");
     engine::Image* badge = UiKit::Icon(mark, UiKit::kSpriteCircle, {40, 40}, "Badge", Palette::Accent);

@@ -58,9 +58,9 @@ engine::CanvasGroup* FreeCard(engine::UiRect* content, PanelShop* shop, int type
     const bool coin = type == 1;
     ButtonBase* b = Card(content, coin ? "ButtonFreeCoin" : "ButtonFreeGem", {x, -56}, {kFreeW, kFreeH});
     engine::UiRect* r = b->rect();
-    Picture(r, coin ? ShopArt::kFreeCoin : ShopArt::kFreeGem, {150, 150}, {0, 50}, "Picture");
+    Picture(r, coin ? ShopArt::kFreeCoin : ShopArt::kFreeGem, {150, 150}, {0, 56}, "Picture");
     Text(r, "+" + std::to_string(coin ? shop->freeCoinValue : shop->freeGemValue), UiKit::kTitle * 0.75f,
-         coin ? Palette::Coin : Palette::Gem, {0, -52}, {kFreeW - 32, 52}, engine::Text::Align::MiddleCenter, "Amount");
+         coin ? Palette::Coin : Palette::Gem, {0, -44}, {kFreeW - 32, 52}, engine::Text::Align::MiddleCenter, "Amount");
     engine::Image* pill = UiKit::Panel(r, {180, 52}, "Free", Palette::Accent);
     pill->rect()->Place({0.5f, 0}, {0.5f, 0}, {0, 18}, {180, 52});
     pill->raycastTarget = false;

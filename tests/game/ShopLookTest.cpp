@@ -1,0 +1,161 @@
+// What a player sees of the shop, the buy popup in its three modes and the skin grid
+// (locked, owned, equipped, advert progress) at the window sizes we check by eye. Each
+// frame is saved (to $VOLLEY_SHOT_DIR, else a temporary folder); the cards are checked to
+// lie on the screen, clear of each other, and drawn in their colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiRect.h"
+#include "game/content/BallSkins.h"
+#include "game/content/Palette.h"
+#include "game/content/UiKit.h"
+#include "game/data/Data.h"
+#include "game/data/GameData.h"
+#include "game/home/CtrHome.h"
+#include "game/home/PopupBuy.h"
+#include "game/services/ADManager.h"
+#include "tests/game/GameHarness.h"
+#include "tests/game/SceneFlowTestKit.h"
+
+using game::GameData;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {400, 1000}};
+
+std::string ShotDir() {
+    const char* env = std::getenv("VOLLEY_SHOT_DIR");
+    std::string d = env && *env ? env : (std::filesystem::temp_directory_path() / "volley-look").string();
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+std::string Tag(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+engine::UiBounds Bounds(const std::string& name) {
+    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
+    return r ? r->ScreenBounds() : engine::UiBounds{};
+}
+
+bool Overlap(const engine::UiBounds& a, const engine::UiBounds& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool OnScreen(const engine::UiBounds& b, const Size& s) {
+    return b.w > 0 && b.x >= 0 && b.y >= 0 && b.xMax() <= s.w + 0.5f && b.yMax() <= s.h + 0.5f;
+}
+
+engine::Color ColourAt(const std::string& name, engine::Vec2 at) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!engine::RenderModule::Get() || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return {0, 0, 0, 0};
+    engine::UiBounds b = Bounds(name);
+    int x = static_cast<int>(b.x + b.w * at.x), y = static_cast<int>(b.y + b.h * at.y);
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+}
+
+bool Near(engine::Color a, engine::Color b, float tol = 0.08f) {
+    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+void Shot(engine::testing::Harness& h, const std::string& name, const Size& s) {
+    ASSERT_TRUE(h.app().Screenshot(ShotDir() + "/" + name + "-" + Tag(s) + ".png"));
+}
+
+}  // namespace
+
+TEST(ShopLook, ShopAndTheBuyPopupInEachMode) {
+    for (const Size& size : kSizes) {
+        engine::testing::Harness h(
+            game::testing::GameOptions({.extra = {{"ads", "finish"}}, .windowW = size.w, .windowH = size.h}));
+        GameData::SetCoin(1250);
+        GameData::SetGem(42);
+        ASSERT_TRUE(h.LoadScene(game::Data::scene_home));
+        h.Seconds(0.8);
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonShop"));
+        ASSERT_TRUE(h.RunUntil([] { return game::ADManager::Instance()->IsReady(); }, 5));
+        h.Seconds(0.6);
+        Shot(h, "shop", size);
+        const char* cards[] = {"ButtonFreeGem", "ButtonFreeCoin", "ButtonBuyCoin0", "ButtonBuyCoin1", "ButtonBuyCoin2"};
+        for (const char* c : cards) EXPECT_TRUE(OnScreen(Bounds(c), size)) << c << " " << Tag(size);
+        for (size_t i = 0; i < std::size(cards); ++i)
+            for (size_t j = i + 1; j < std::size(cards); ++j)
+                EXPECT_FALSE(Overlap(Bounds(cards[i]), Bounds(cards[j]))) << cards[i] << " / " << cards[j];
+        EXPECT_TRUE(Near(ColourAt("ButtonBuyCoin1/Price", {0.08f, 0.5f}), game::Palette::Accent)) << Tag(size);
+        EXPECT_TRUE(Near(ColourAt("ButtonFreeGem/Free", {0.1f, 0.5f}), game::Palette::Accent)) << Tag(size);
+
+        ASSERT_TRUE(h.Click("ButtonBuyCoin1"));
+        h.Seconds(0.4);
+        Shot(h, "popup-coins", size);
+        EXPECT_TRUE(OnScreen(Bounds("PopupBuy/Popup"), size));
+        EXPECT_TRUE(Near(ColourAt("PopupBuy/Popup/ButtonOK", {0.1f, 0.5f}), game::Palette::Accent));
+        ASSERT_TRUE(h.Click("PopupBuy/Popup/ButtonCancel"));
+        h.Seconds(0.3);
+
+        game::PopupBuy* popup = engine::Find<game::CtrHome>()->_PopupBuy.Get();
+        popup->spriteIcon = {engine::Assets::Sprite(game::UiKit::kSpriteStar)};
+        popup->SetIcon(0);
+        h.Seconds(0.4);
+        Shot(h, "popup-icon", size);
+        popup->UIReset();
+        popup->SetBallIcon(engine::Assets::Sprite(game::BallSkins::SpriteName(13)));
+        h.Seconds(0.4);
+        Shot(h, "popup-skin", size);
+        EXPECT_TRUE(OnScreen(Bounds("PopupBuy/Popup/BallSkinGroup/ImageBall"), size));
+        popup->UIReset();
+
+        // A confirmed offer: the coins burst out and fly to the bar.
+        ASSERT_TRUE(h.Click("ButtonBuyCoin2"));
+        h.Seconds(0.3);
+        ASSERT_TRUE(h.Click("PopupBuy/Popup/ButtonOK"));
+        h.Seconds(0.45);
+        Shot(h, "shop-burst", size);
+        EXPECT_EQ(GameData::Coin(), 1350);
+    }
+}
+
+TEST(ShopLook, SkinGridLockedOwnedEquippedAndAdvertProgress) {
+    for (const Size& size : kSizes) {
+        engine::testing::Harness h(
+            game::testing::GameOptions({.extra = {{"ads", "finish"}}, .windowW = size.w, .windowH = size.h}));
+        GameData::SetCoin(300);
+        GameData::SetGem(12);
+        GameData::SetBallUnlock(1);
+        GameData::SetBallUnlock(2);
+        GameData::SetSelectBallNum(2);
+        GameData::SetBallAds(4, 2);
+        ASSERT_TRUE(h.LoadScene(game::Data::scene_home));
+        h.Seconds(0.8);
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonBall"));
+        h.Seconds(0.6);
+        Shot(h, "skins", size);
+        for (int i = 0; i < game::BallSkins::Count(); ++i) {
+            const std::string slot = "BallSkinSlot" + std::to_string(i);
+            EXPECT_TRUE(OnScreen(Bounds(slot), size)) << slot << " " << Tag(size);
+            if (i + 1 < game::BallSkins::Count())
+                EXPECT_FALSE(Overlap(Bounds(slot), Bounds("BallSkinSlot" + std::to_string(i + 1)))) << slot;
+        }
+        EXPECT_FALSE(Overlap(Bounds("BallSkinSlot0"), Bounds("PanelBallSkin/Title"))) << "the grid starts under the title";
+        EXPECT_TRUE(Near(ColourAt("BallSkinSlot2/Card/Selected/Equipped", {0.06f, 0.5f}), game::Palette::Accent));
+        EXPECT_TRUE(Near(ColourAt("BallSkinSlot4/Card/ObjAds/Track/SliderAds", {0.3f, 0.5f}), game::Palette::Accent));
+
+        ASSERT_TRUE(h.Click("BallSkinSlot3/Card"));
+        h.Seconds(0.4);
+        Shot(h, "skins-popup", size);
+    }
+}
