@@ -106,10 +106,27 @@ void PanelStart::Click_Replay() {
         p->isClick = false;
     });
     if (!ready) {
-        isClick = false;
-        PlayManager* pm = PlayManager::Instance();
-        if (pm && pm->commonUI) pm->commonUI->SetToast("No video available right now.", 1.5f);
+        NoVideo();
+        return;
     }
+    StartRoutine(WatchAdvertCo());
+}
+
+void PanelStart::NoVideo() {
+    isClick = false;
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->commonUI) pm->commonUI->SetToast("No video available right now.", 1.5f);
+}
+
+engine::Routine PanelStart::WatchAdvertCo() {
+    // A showing advert makes its placement unready until it ends and its answer comes. Still
+    // ready a moment later means nothing is showing and no answer will come.
+    co_await engine::RealSeconds(kAdvertStartWait);
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    ADManager* ads = ADManager::Instance();
+    PlayManager* pm = PlayManager::Instance();
+    if (!isClick || (pm && pm->isLoadScene) || !sdk || !ads) co_return;
+    if (sdk->IsReady(ads->myPlacementId)) NoVideo();
 }
 
 void PanelStart::Close() {

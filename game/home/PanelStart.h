@@ -5,6 +5,7 @@
 // component over the home screen, not a home panel: the back key leaves it alone.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class CanvasGroup;
@@ -19,6 +20,8 @@ class PanelStart : public engine::Component {
 public:
     // A stored run shorter than this starts a new run without asking.
     static constexpr int kMinOfferTurn = 50;
+    // Real seconds after a resume press by which an advert must have begun showing.
+    static constexpr double kAdvertStartWait = 2.0;
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::Text> textTurnScore;
@@ -30,6 +33,11 @@ public:
     void Click_Play();
     void Click_Replay();
     void Close();
+
+private:
+    // Gives the resume press up with a toast: there is no advert to watch.
+    void NoVideo();
+    engine::Routine WatchAdvertCo();
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
@@ -33,6 +34,8 @@
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/scenes/PopupExit.h"
+#include "game/services/GameManager.h"
+#include "game/services/Localpush.h"
 #include "game/services/PlayGamesController.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/SceneFlowTestKit.h"
@@ -134,6 +137,10 @@ TEST(StartScenes, SplashThenTitleThenHomeAtTheirTimes) {
     EXPECT_TRUE(pm->isFade);
     EXPECT_FALSE(pm->commonUI->fade->gameObject()->activeSelf());
     EXPECT_EQ(pm->sceneType, game::SceneType::Home);
+    // The system set-up ran in the splash and again in the title; home replaces that step.
+    std::vector<game::Localpush*> pushes;
+    game::GameManager::Instance()->gameObject()->GetAll(pushes);
+    EXPECT_EQ(pushes.size(), 2u);
 }
 
 TEST(HomeStart, TheNicknameComesFromTheServiceOnlyWhenNoneIsStored) {
@@ -396,6 +403,26 @@ TEST(StartPanel, ASkippedAdvertLeavesThePanelOpenWithBothButtonsWorking) {
     EXPECT_TRUE(panel->gameObject()->activeSelf());
     EXPECT_EQ(engine::Scenes::Active().name, game::Data::scene_home);
     EXPECT_EQ(GameData::Save_Turn(), 45);
+}
+
+TEST(StartPanel, WhenNoAdvertStartsThePressIsGivenUpAndBothButtonsWorkAgain) {
+    engine::testing::Harness h(Options("", "never"));
+    GameData::SetSave_Turn(90);
+    CtrHome* home = GoHome(h);
+    h.Seconds(1.0);
+    ASSERT_TRUE(h.Click("Home/ButtonPlay"));
+    h.Seconds(0.3);
+    engine::Ref<game::PanelStart> panel = home->panelStart.Get();
+    ASSERT_TRUE(h.Click("PanelStart/Card/ButtonReplay"));
+    h.Seconds(1);
+    EXPECT_TRUE(panel->isClick) << "waiting for the advert";
+    h.Seconds(game::PanelStart::kAdvertStartWait);
+    EXPECT_FALSE(panel->isClick);
+    EXPECT_EQ(PlayManager::Instance()->commonUI->textToast->text(), "No video available right now.");
+    ASSERT_TRUE(h.Click("PanelStart/Card/ButtonNewGame"));
+    ASSERT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_play; }, 3));
+    h.Frames(2);
+    EXPECT_EQ(game::CtrGame::instance()->turnCount, 1) << "a fresh run";
 }
 
 TEST(SceneSwitch, ASwitchThatCannotHappenChangesNothing) {
