@@ -128,5 +128,8 @@ inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
 // Home and title: the light spot on a ball in the marks, and the avatar's backdrop.
 inline constexpr Color Gloss = Color(1, 1, 1, 0.55f);
 inline constexpr Color AvatarBack = Color::RGB(0x6a4bd6);
+// The full-screen fade of the common layer: darker than the background, so that the
+// first fade-in is seen as the screen brightening.
+inline constexpr Color Fade = Color::RGB(0x0e0a18);
 
 }  // namespace game::Palette

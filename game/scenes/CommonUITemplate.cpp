@@ -109,7 +109,7 @@ void BuildFade(engine::UiRect* root, CommonUI* ui) {
     engine::UiRect* r = engine::UiRect::Create("Fade", root);
     r->Stretch({-200, -200}, {-200, -200});
     auto* img = r->gameObject()->Add<engine::Image>();
-    img->color = Palette::BackgroundTop;  // opaque: the layer's first fade-in starts covered
+    img->color = Palette::Fade;  // opaque: the layer's first fade-in starts covered
     img->raycastTarget = true;            // nothing is pressed through a covered screen
     // Only the splash (the normal start) fades the screen in; a layer created in any
     // other scene (a test, a direct start into a scene) must not leave it covered.

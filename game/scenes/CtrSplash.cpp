@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/Data.h"
+#include "game/home/CoinGem.h"
+#include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 
 namespace game {
@@ -24,7 +26,12 @@ engine::Routine CtrSplash::StartCo() {
     co_await engine::Seconds(0.2);
     // The first use of the play manager in a normal start: it is created here, with the
     // common UI layer, which fades the screen in when it starts next frame.
-    if (PlayManager* pm = PlayManager::Instance()) pm->isFade = true;
+    if (PlayManager* pm = PlayManager::Instance()) {
+        pm->isFade = true;
+        // The start-up screens show no counters; home brings the bar in.
+        if (pm->commonUI)
+            if (CoinGem* bar = pm->commonUI->_CoinGem.Get()) bar->Hide();
+    }
     co_await CheckUpdateCo();
     if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_title, false);
 }
