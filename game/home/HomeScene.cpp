@@ -130,8 +130,9 @@ engine::UiRect* BuildHomeGroup(engine::UiRect* root, CtrHome* ctr) {
     ctr->_MyInfo = BuildHeader(home);
 
     // Under the coin and gem bar, in the top right corner.
-    ButtonBase* settings = UiKit::IconButton(home, HomeArt::kSpriteSettings, {80, 80}, "ButtonSettings");
-    settings->rect()->Place({1, 1}, {1, 1}, {-UiKit::kMargin, -112}, {80, 80});
+    const float side = UiKit::kButtonHeight;
+    ButtonBase* settings = UiKit::IconButton(home, HomeArt::kSpriteSettings, {side, side}, "ButtonSettings");
+    settings->rect()->Place({1, 1}, {1, 1}, {-UiKit::kMargin, -108}, {side, side});
     OnClick(settings, ref, [](CtrHome* h) { h->Click_Settings(); });
 
     // The title mark in the upper third, the best score under it.

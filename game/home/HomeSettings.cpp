@@ -78,9 +78,11 @@ void VolumeRow(engine::UiRect* sheet, const std::string& name, SliderType type, 
     bar->iconMude = mute->gameObject();
 }
 
-// "Speed up long volleys": an on/off pill at the row's right end.
+// "Speed up long volleys": an on/off pill at the row's right end; the whole row takes the tap.
 void SpeedUpRow(engine::UiRect* sheet, float y) {
-    engine::UiRect* row = Row(sheet, "SpeedUpVolleys", y);
+    engine::UiRect* row = Row(sheet, "SpeedUpVolleys", y, UiKit::kButtonHeight);
+    auto* hit = row->gameObject()->Add<engine::Image>();
+    hit->color = Palette::Panel.WithAlpha(0);
     RowLabel(row, "Speed up long volleys", 0, 440);
     engine::UiRect* pill = engine::UiRect::Create("Toggle", row);
     pill->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {128, 60});
@@ -91,7 +93,8 @@ void SpeedUpRow(engine::UiRect* sheet, float y) {
     engine::Text* state = UiKit::Label(pill, "OFF", UiKit::kSmall, Palette::TextSecondary, true,
                                        engine::Text::Align::MiddleCenter, "State");
     state->rect()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 40});
-    auto* toggle = pill->gameObject()->Add<SettingToggle>();
+    bg->raycastTarget = false;
+    auto* toggle = row->gameObject()->Add<SettingToggle>();
     toggle->read = [] { return GameData::SpeedUpVolleys(); };
     toggle->write = [](bool v) { GameData::SetSpeedUpVolleys(v); };
     toggle->background = bg;
@@ -169,8 +172,9 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     engine::Text* title = UiKit::Label(sheet, "SETTINGS", UiKit::kTitle * 0.75f, Palette::TextPrimary, true,
                                        engine::Text::Align::MiddleLeft, "Title");
     title->rect()->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -64}, {kRowWidth, 72});
-    ButtonBase* close = UiKit::IconButton(sheet, UiKit::kSpriteClose, {80, 80}, "ButtonCloseSettings");
-    close->rect()->Place({0.5f, 1}, {0.5f, 0.5f}, {kRowWidth / 2 - 40, -64}, {80, 80});
+    const float side = UiKit::kButtonHeight;
+    ButtonBase* close = UiKit::IconButton(sheet, UiKit::kSpriteClose, {side, side}, "ButtonCloseSettings");
+    close->rect()->Place({0.5f, 1}, {0.5f, 0.5f}, {kRowWidth / 2 - side / 2, -64}, {side, side});
     onClick(close, &CtrHome::Click_Settings);
 
     // Who is playing: the avatar and the name, as the header shows them.

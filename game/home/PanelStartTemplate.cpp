@@ -58,8 +58,9 @@ PanelStart* BuildPanelStart(engine::UiRect* parent) {
     ButtonBase* fresh = UiKit::Button(body, "New game", ButtonStyle::Secondary, {460, 96}, "ButtonNewGame");
     fresh->rect()->SetAnchoredPosition({0, -200});
 
-    ButtonBase* close = UiKit::IconButton(body, UiKit::kSpriteClose, {72, 72}, "ButtonClose");
-    close->rect()->Place({1, 1}, {1, 1}, {-16, -16}, {72, 72});
+    const float side = UiKit::kButtonHeight;
+    ButtonBase* close = UiKit::IconButton(body, UiKit::kSpriteClose, {side, side}, "ButtonClose");
+    close->rect()->Place({1, 1}, {1, 1}, {-16, -16}, {side, side});
 
     auto* panel = root->gameObject()->Add<PanelStart>();
     panel->canvasGroup = group;

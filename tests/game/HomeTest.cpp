@@ -262,8 +262,10 @@ TEST(HomeScreen, TheSpeedUpRowFlipsTheStoredSetting) {
     ASSERT_FALSE(GameData::SpeedUpVolleys());
     ASSERT_TRUE(h.Click("ButtonSettings"));
     h.Seconds(0.4);
-    ASSERT_TRUE(h.Click("SpeedUpVolleys/Toggle"));
+    // The whole row takes the tap: its label and its pill.
+    ASSERT_TRUE(h.Click("SpeedUpVolleys/Label"));
     EXPECT_TRUE(GameData::SpeedUpVolleys());
+    EXPECT_EQ(h.Find("SpeedUpVolleys/Toggle/State")->Get<engine::Text>()->text(), "ON");
     ASSERT_TRUE(h.Click("SpeedUpVolleys/Toggle"));
     EXPECT_FALSE(GameData::SpeedUpVolleys());
 }
