@@ -49,15 +49,15 @@ PopupBuy* BuildPopupBuy(engine::UiRect* parent) {
 
     // Profile icon offer: the icon alone.
     engine::Image* icon = UiKit::Icon(body, UiKit::kSpriteCircle, {200, 200}, "ImageIcon");
-    icon->rect()->SetAnchoredPosition({0, 30});
+    icon->rect()->SetAnchoredPosition({0, 14});
     icon->preserveAspect = true;
 
     // Ball skin offer: the ball large on a disc.
     engine::UiRect* ball = Stage(body, "BallSkinGroup");
     engine::Image* ballBack = UiKit::Icon(ball, UiKit::kSpriteCircle, {240, 240}, "Back", Palette::PanelLight);
-    ballBack->rect()->SetAnchoredPosition({0, 0});
+    ballBack->rect()->SetAnchoredPosition({0, -30});  // midway between the question and the buttons
     engine::Image* ballImage = UiKit::Icon(ball, UiKit::kSpriteCircle, {166, 166}, "ImageBall");
-    ballImage->rect()->SetAnchoredPosition({0, 0});
+    ballImage->rect()->SetAnchoredPosition({0, -30});
     ballImage->transform()->SetLocalScale(1.3f);  // the list's picture, shown larger here
 
     ButtonBase* cancel = UiKit::Button(body, "Cancel", ButtonStyle::Secondary, {232, 96}, "ButtonCancel");
