@@ -2,6 +2,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "game/home/HomeContent.h"
+#include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
 #include "game/play/ui/PlayExtras.h"
 #include "game/scenes/ScenesContent.h"
@@ -20,6 +21,7 @@ void Setup() {
     RegisterScenesContent();
     RegisterPlayExtrasContent();
     RegisterHomeContent();
+    RegisterProfileContent();
 }
 
 const char* FirstScene() { return "0_Splash"; }

@@ -3,6 +3,10 @@
 // lane's upward chevrons, a speaker and a music note for the volume sliders. White so
 // that an image's colour tints them; drawn large and scaled down crisp.
 #include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/content/ProfileIcons.h"
 
 namespace engine {
 class Sprite;
@@ -15,6 +19,10 @@ public:
     static std::shared_ptr<engine::Sprite> Chevrons();  // three chevrons stacked, pointing up
     static std::shared_ptr<engine::Sprite> Speaker();
     static std::shared_ptr<engine::Sprite> Note();
+    // A pencil on a slant: "edit this".
+    static std::shared_ptr<engine::Sprite> Pencil();
+    // A profile icon: a disc of `ink` with a white symbol on it.
+    static std::shared_ptr<engine::Sprite> ProfileIcon(IconSymbol symbol, engine::Color ink, const std::string& name);
 };
 
 }  // namespace game

@@ -123,6 +123,17 @@ inline constexpr Color MedalBronze = Color::RGB(0xd9894a);
 inline constexpr Color MedalRibbon = Color::RGB(0xff5d73);
 inline constexpr Color MedalRibbonDark = Color::RGB(0x6a4bd6);
 
+// Profile icons: the disc behind each icon's white symbol, by icon number.
+inline constexpr int ProfileIconInkCount = 14;
+inline constexpr Color ProfileIconInks[ProfileIconInkCount] = {
+    Color::RGB(0x6a4bd6), Color::RGB(0xff5d73), Color::RGB(0xffa83d), Color::RGB(0x3ad1b7),
+    Color::RGB(0x2f8cff), Color::RGB(0xe0407f), Color::RGB(0x8a4dff), Color::RGB(0x1fae78),
+    Color::RGB(0x4de1ff), Color::RGB(0xd53c23), Color::RGB(0x9b5cff), Color::RGB(0x15845c),
+    Color::RGB(0xc921ca), Color::RGB(0x24307a),
+};
+inline constexpr Color ProfileIconRim = Color(1, 1, 1, 0.35f);
+inline constexpr Color ProfileIconMark = Color::RGB(0xffffff);
+
 // The experience bar's empty track.
 inline constexpr Color ExpTrack = Color::RGB(0x2a2142);
 // Home and title: the light spot on a ball in the marks, and the avatar's backdrop.

@@ -143,6 +143,15 @@ int GameData::BallAds(int id) {
 }
 void GameData::SetBallAds(int id, int value) { PlayerStore().SetInt("ball ads " + std::to_string(id), value); }
 
+bool GameData::IconUnlock(int id) {
+    const std::string key = "Icon_Unlock" + std::to_string(id);
+    const int v = PlayerStore().GetInt(key, 0);
+    if (v == 0 || v == 1) return v == 1;
+    engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; the icon stays locked");
+    return false;
+}
+void GameData::SetIconUnlock(int id) { PlayerStore().SetInt("Icon_Unlock" + std::to_string(id), 1); }
+
 void GameData::SaveData() {
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;

@@ -95,6 +95,11 @@ public:
     static int BallAds(int id);
     static void SetBallAds(int id, int value);
 
+    // The profile page's record per icon number: "Icon_Unlock{0}" is 1 once the icon is
+    // owned (default 0). A stored value other than 0 or 1 reads as locked, with a warning.
+    static bool IconUnlock(int id);
+    static void SetIconUnlock(int id);
+
     // Adds the finished run's counters of the play manager into the stored totals.
     // The run counters are left as they are; the play scene resets them when it starts.
     static void SaveData();

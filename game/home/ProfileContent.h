@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The profile page's and the ranking's sprites, templates and autoplay visits.
+void RegisterProfileContent();
+}  // namespace game
