@@ -1,10 +1,8 @@
 #pragma once
 // What the profile page and the nickname editors ask of the home screen: the current
-// scene controller, taken as the home controller. Outside the home scene each call does
-// nothing (or gives null).
+// scene controller, taken as the home controller. Outside the home scene the header calls
+// do nothing.
 namespace game {
-
-class PopupBuy;
 
 class HomeLinks {
 public:
@@ -12,8 +10,6 @@ public:
     static void RedrawHeader();
     // The header and the profile page redrawn, and the home screen shown (SetMyInfoMyPage).
     static void RefreshHeaderAndPage();
-    // The home screen's buy popup.
-    static PopupBuy* BuyPopup();
     // Whether the player has picked the nickname (then the game-services name is not used).
     static bool NickNameChosen();
     // The player picked the nickname: the game-services name no longer replaces it.

@@ -20,6 +20,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/HomeArt.h"
 #include "game/content/LogoArt.h"
+#include "game/content/ProfileIcons.h"
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
@@ -30,6 +31,7 @@
 #include "game/home/MyInfo.h"
 #include "game/home/PanelBallSkin.h"
 #include "game/home/PanelMyPage.h"
+#include "game/home/PanelMyPageScroll.h"
 #include "game/home/PanelRanking.h"
 #include "game/home/PanelShop.h"
 #include "game/home/PanelStart.h"
@@ -204,6 +206,8 @@ void BuildHomeScene() {
     engine::Canvas* popups = UiKit::Canvas("CanvasPopup", UiKit::kOrderPopup);
     popups->gameObject()->SetActive(false);
     ctr->_PopupBuy = BuildPopupBuy(popups->rootRect());
+    ctr->_PopupBuy->spriteIcon = ProfileIcons::Sprites();
+    ctr->panelMyPage->panelMyPageScroll->popupBuy = ctr->_PopupBuy;
 
     canvas->gameObject()->SetActive(true);
     popups->gameObject()->SetActive(true);

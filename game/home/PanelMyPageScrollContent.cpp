@@ -5,7 +5,6 @@
 #include "game/data/GameData.h"
 #include "engine/ui/Button.h"
 #include "game/home/CoinGem.h"
-#include "game/home/HomeLinks.h"
 #include "game/home/PanelMyPageScroll.h"
 #include "game/home/PopupBuy.h"
 #include "game/scenes/CommonUI.h"
@@ -81,7 +80,7 @@ void PanelMyPageScrollContent::BuyItem() {
         return;
     }
     PanelMyPageScroll* scroll = panelMyPageScroll.Get();
-    PopupBuy* popup = scroll && scroll->popupBuy ? scroll->popupBuy.Get() : HomeLinks::BuyPopup();
+    PopupBuy* popup = scroll ? scroll->popupBuy.Get() : nullptr;
     if (!popup || !popup->buttonOK) return;
     popup->buttonOK->onClick.AddListener([self = engine::Ref<PanelMyPageScrollContent>(this)] {
         if (PanelMyPageScrollContent* c = self.Get()) c->BuySuccess();
