@@ -99,6 +99,7 @@ void App::Frame(double realDt) {
     }
     if (due) TakeDueScreenshots();
     for (auto& m : modules_) m->EndFrame();
+    store_.Pump();  // writes that could not land yet are retried
     w.SetInFrame(false);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,11 @@ constexpr const char* kFileName = "player.db";
 constexpr int kApplicationId = 0x564F4C59;
 // PRAGMA user_version: the layout of the kv table.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 3000;
+// A frame never waits longer than this on another instance's lock; what can't land waits in
+// the queue instead.
+constexpr int kBusyTimeoutMs = 100;
+// Written beside the file before a corrupt set is moved aside: the name it goes to.
+constexpr const char* kMoveIntentSuffix = ".moving-aside";
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS kv("
@@ -118,6 +123,54 @@ void Done(sqlite3_stmt* st) {
     sqlite3_clear_bindings(st);
 }
 
+constexpr int kOpenAttempts = 12;       // a lock held at start: retry this many times,
+constexpr int kOpenRetryMs = 150;       // this far apart
+constexpr int kCloseFlushAttempts = 10; // at exit, each waiting up to kCloseBusyMs
+constexpr int kCloseBusyMs = 250;
+constexpr double kRetrySeconds = 0.5;   // queued writes are retried this often
+constexpr double kBusyIsAProblemAfter = 5.0;  // a lock that long is a problem for the player
+
+bool IsBusyCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+const char* TypeName(Store::Type t) {
+    switch (t) {
+        case Store::Type::Int: return "int";
+        case Store::Type::Float: return "float";
+        case Store::Type::String: return "string";
+    }
+    return "value";
+}
+
+long long Clamp(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+
+std::string ReadSmallFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    char buf[512];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return std::string(buf, n);
+}
+
+bool WriteDurably(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void Step(int n) {
+    if (Store::moveStepHookForTests) Store::moveStepHookForTests(n);
+}
+
 }  // namespace
 
 Store::~Store() { Close(); }
@@ -125,6 +178,8 @@ Store::~Store() { Close(); }
 bool Store::Open(const std::string& dataDirIn) {
     std::lock_guard lock(mutex_);
     CloseLocked();
+    problem_.clear();
+    problemIsWriteFailure_ = false;
 
     const std::string dataDir = dataDirIn.empty() ? ResolveDataDir("") : dataDirIn;
     std::error_code ec;
@@ -133,23 +188,31 @@ bool Store::Open(const std::string& dataDirIn) {
         Log::Error("Store: cannot create the data dir '" + dataDir + "'" +
                    (ec ? " (" + ec.message() + ")" : std::string()) +
                    "; using an in-memory store, nothing will be saved this run");
-        OpenMemory();
+        OpenMemory("the save folder can't be created");
         return false;
     }
 
     const std::string file = (fs::path(dataDir) / kFileName).string();
+    FinishInterruptedMove(file);
     const bool existed = PathExists(file);
+    // Permission bits first; a file that opens read-only for another reason (an immutable
+    // file, a read-only mount) is caught after the open.
+    const bool readOnly = existed && (::access(file.c_str(), W_OK) != 0 || ::access(dataDir.c_str(), W_OK) != 0);
     std::string why;
-    Verdict v = OpenFile(file, why);
+    Verdict v = Verdict::Busy;
+    for (int attempt = 0; attempt < kOpenAttempts && v == Verdict::Busy; ++attempt) {
+        if (attempt > 0) ::usleep(kOpenRetryMs * 1000);
+        v = OpenFile(file, readOnly, why);
+    }
 
     if (v == Verdict::Corrupt) {
         std::string aside;
-        const bool moved = MoveAside(file, aside);
+        const bool moved = MoveFileAside(file, aside);
         const int moveErr = errno;
         if (moved) {
             Log::Error("Store: '" + file + "' is not a usable store (" + why +
                        "); moved it aside to '" + aside + "' and started a fresh store");
-            v = OpenFile(file, why);
+            v = OpenFile(file, false, why);
             if (v == Verdict::Ok) SyncDir(dataDir);
         } else {
             Log::Error("Store: '" + file + "' is not a usable store (" + why +
@@ -163,21 +226,32 @@ bool Store::Open(const std::string& dataDirIn) {
 
     if (v == Verdict::Ok) {
         path_ = file;
+        if (readOnly_) {
+            Log::Error("Store: '" + file + "' can only be read; changes wait in memory and are retried");
+            SetProblem("the save file is read-only");
+        }
         return true;
     }
     Log::Error("Store: cannot open '" + file + "' (" + why +
                "); using an in-memory store, nothing will be saved this run");
-    OpenMemory();
+    std::string forPlayer = "the save file can't be opened";
+    if (v == Verdict::Busy) forPlayer = "the save file is locked by another program";
+    else if (why.find("newer version") != std::string::npos)
+        forPlayer = "the save file is from a newer version of the game";
+    else if (readOnly || why.find("readonly") != std::string::npos)
+        forPlayer = "the save file is read-only";
+    OpenMemory(forPlayer);
     return false;
 }
 
-Store::Verdict Store::OpenFile(const std::string& path, std::string& why) {
+Store::Verdict Store::OpenFile(const std::string& path, bool readOnly, std::string& why) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         why = Errmsg(db, rc);
         sqlite3_close_v2(db);
+        if (IsBusyCode(rc)) return Verdict::Busy;
         return IsCorruptionCode(rc) ? Verdict::Corrupt : Verdict::Unusable;
     }
     db_ = db;
@@ -186,15 +260,19 @@ Store::Verdict Store::OpenFile(const std::string& path, std::string& why) {
     // Until the file has passed its checks, closing must not checkpoint: that would write
     // the WAL into a file we are about to move aside, and delete the WAL.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite quietly opens a file it may not write for reading only.
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) readOnly = true;
 
-    Verdict v = CheckAndPrepareSchema(why);
+    Verdict v = CheckAndPrepareSchema(readOnly, why);
     if (v != Verdict::Ok) CloseLocked();
+    else readOnly_ = readOnly;
     return v;
 }
 
-Store::Verdict Store::CheckAndPrepareSchema(std::string& why) {
+Store::Verdict Store::CheckAndPrepareSchema(bool readOnly, std::string& why) {
     auto fail = [&](int rc, const std::string& what) {
         why = what + ": " + Errmsg(db_, rc);
+        if (IsBusyCode(rc)) return Verdict::Busy;
         return IsCorruptionCode(rc) ? Verdict::Corrupt : Verdict::Unusable;
     };
 
@@ -252,6 +330,19 @@ Store::Verdict Store::CheckAndPrepareSchema(std::string& why) {
         }
     }
 
+    if (readOnly) {
+        // Nothing may be written: read what is there; writes will wait in the queue.
+        if (columns == 0) {
+            why = "the file is read-only and holds no store yet";
+            return Verdict::Unusable;
+        }
+        if (!PrepareStatements()) {
+            why = "preparing statements: " + Errmsg(db_, sqlite3_errcode(db_));
+            return Verdict::Unusable;
+        }
+        return Verdict::Ok;
+    }
+
     // 4. The file is sound and ours (or new): from here on we may write to it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -263,9 +354,7 @@ Store::Verdict Store::CheckAndPrepareSchema(std::string& why) {
     if (mode != "wal")
         Log::Warning("Store: WAL journal not available (mode '" + mode +
                      "'); writes stay durable with synchronous=FULL");
-    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
-        return fail(rc, "setting synchronous=FULL");
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "setting synchronous=FULL");
 
     // 5. Schema: create it if missing, stamp the file as ours.
     std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";";
@@ -273,9 +362,9 @@ Store::Verdict Store::CheckAndPrepareSchema(std::string& why) {
     if (version < kSchemaVersion)
         sql += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
     sql += "COMMIT;";
-    if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((rc = Exec(db_, sql.c_str())) != SQLITE_OK) {
         Verdict v = fail(rc, "creating the schema");
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         return v;
     }
 
@@ -286,19 +375,19 @@ Store::Verdict Store::CheckAndPrepareSchema(std::string& why) {
     return Verdict::Ok;
 }
 
-bool Store::OpenMemory() {
+bool Store::OpenMemory(const std::string& why) {
     inMemory_ = true;
     path_ = ":memory:";
+    SetProblem(why);
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
         return false;
     }
-    if (sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !PrepareStatements()) {
-        CloseLocked();
-        inMemory_ = true;
-        path_ = ":memory:";
+    if (Exec(db_, kCreateSchema) != SQLITE_OK || !PrepareStatements()) {
+        FinalizeStatements();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
         return false;
     }
     return true;
@@ -314,10 +403,10 @@ bool Store::PrepareStatements() {
         {&has_, "SELECT 1 FROM kv WHERE key=?1"},
         {&del_, "DELETE FROM kv WHERE key=?1"},
         {&delAll_, "DELETE FROM kv"},
+        {&rename_, "UPDATE kv SET key=?2 WHERE key=?1"},
     };
     for (auto& e : table) {
-        if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.st, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.st, nullptr) != SQLITE_OK) {
             FinalizeStatements();
             return false;
         }
@@ -326,43 +415,95 @@ bool Store::PrepareStatements() {
 }
 
 void Store::FinalizeStatements() {
-    for (sqlite3_stmt** st : {&get_, &put_, &has_, &del_, &delAll_}) {
+    for (sqlite3_stmt** st : {&get_, &put_, &has_, &del_, &delAll_, &rename_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
 }
 
-bool Store::MoveAside(const std::string& file, std::string& aside) {
+// The set goes aside companions first, the file last, under a name written down before the
+// first step: a kill between any two steps leaves the file under its live name with the
+// intent beside it, and the next open finishes the move before it looks at the file.
+bool Store::MoveFileAside(const std::string& file, std::string& aside) {
     const std::string stamp = file + ".corrupt-" + std::to_string(std::time(nullptr));
-    bool moved = false;
-    for (int i = 0; i < 10000 && !moved; ++i) {
+    bool named = false;
+    for (int i = 0; i < 10000 && !named; ++i) {
         aside = i == 0 ? stamp : stamp + "-" + std::to_string(i);
-        if (PathExists(aside) || PathExists(aside + "-wal") || PathExists(aside + "-journal"))
-            continue;
-        if (RenameNoReplace(file, aside)) moved = true;
-        else if (errno != EEXIST) return false;
+        named = !PathExists(aside) && !PathExists(aside + "-wal") && !PathExists(aside + "-journal");
     }
-    if (!moved) return false;
-    // The journal files belong to the old file: they go with it (so the pair can still be
-    // opened), and must not be replayed into the fresh store.
-    for (const char* suffix : {"-wal", "-journal"}) {
+    if (!named) {
+        errno = EEXIST;
+        return false;
+    }
+    const std::string dir = fs::path(file).parent_path().string();
+    const std::string intent = file + kMoveIntentSuffix;
+    if (!WriteDurably(intent, fs::path(aside).filename().string())) return false;
+    SyncDir(dir);
+
+    const char* suffixes[] = {"-wal", "-journal"};
+    int moved = 0;
+    for (const char* suffix : suffixes) {
         const std::string from = file + suffix;
         if (PathExists(from) && !RenameNoReplace(from, aside + suffix)) {
             const int err = errno;
-            // Put the file back beside its journal rather than split the pair.
-            if (std::string("-journal") == suffix) RenameNoReplace(aside + "-wal", file + "-wal");
-            RenameNoReplace(aside, file);
+            for (int k = moved - 1; k >= 0; --k) RenameNoReplace(aside + suffixes[k], file + suffixes[k]);
+            ::unlink(intent.c_str());
             errno = err;
             return false;
         }
+        ++moved;
+        Step(moved);
     }
+    if (!RenameNoReplace(file, aside)) {
+        const int err = errno;
+        for (int k = moved - 1; k >= 0; --k) RenameNoReplace(aside + suffixes[k], file + suffixes[k]);
+        ::unlink(intent.c_str());
+        errno = err;
+        return false;
+    }
+    Step(3);
     ::unlink((file + "-shm").c_str());  // an index rebuilt from the WAL; safe to drop
-    SyncDir(fs::path(file).parent_path().string());
+    SyncDir(dir);
+    ::unlink(intent.c_str());
+    SyncDir(dir);
     return true;
+}
+
+void Store::FinishInterruptedMove(const std::string& file) {
+    const std::string intent = file + kMoveIntentSuffix;
+    if (!PathExists(intent)) return;
+    const std::string name = ReadSmallFile(intent);
+    const std::string prefix = fs::path(file).filename().string() + ".corrupt-";
+    const std::string dir = fs::path(file).parent_path().string();
+    if (name.rfind(prefix, 0) != 0 || name.find('/') != std::string::npos) {
+        Log::Warning("Store: ignoring a garbled note of an interrupted move ('" + intent + "')");
+        ::unlink(intent.c_str());
+        return;
+    }
+    const std::string aside = (fs::path(dir) / name).string();
+    for (const char* suffix : {"-wal", "-journal"})
+        if (PathExists(file + suffix) && !PathExists(aside + suffix)) RenameNoReplace(file + suffix, aside + suffix);
+    if (PathExists(file) && !PathExists(aside)) {
+        if (RenameNoReplace(file, aside)) {
+            ::unlink((file + "-shm").c_str());
+            Log::Error("Store: finished moving the unusable '" + file + "' aside to '" + aside + "'");
+        }
+    }
+    SyncDir(dir);
+    if (!PathExists(file)) ::unlink(intent.c_str());
+    SyncDir(dir);
 }
 
 void Store::Close() {
     std::lock_guard lock(mutex_);
+    if (db_ && Queued() > 0 && !readOnly_) {
+        sqlite3_busy_timeout(db_, kCloseBusyMs);
+        for (int i = 0; i < kCloseFlushAttempts && !FlushLocked(); ++i) {
+        }
+    }
+    if (db_ && Queued() > 0)
+        Log::Error("Store: " + std::to_string(Queued()) + " change(s) could not be saved (" +
+                   (problem_.empty() ? std::string("the save file is busy") : problem_) + ")");
     CloseLocked();
 }
 
@@ -372,6 +513,12 @@ void Store::CloseLocked() {
     db_ = nullptr;
     path_.clear();
     inMemory_ = false;
+    readOnly_ = false;
+    pending_.clear();
+    pendingClearAll_ = false;
+    txnDepth_ = 0;
+    failingSince_ = -1;
+    nextRetryAt_ = 0;
 }
 
 bool Store::Usable(const char* op) {
@@ -384,127 +531,380 @@ bool Store::Usable(const char* op) {
     return false;
 }
 
-bool Store::ReadRow(const std::string& key, int& type, long long& ival, std::string* sval) {
+void Store::SetProblem(const std::string& why) {
+    if (problem_ == why) return;
+    problem_ = why;
+    ++problemSerial_;
+    if (!why.empty()) Log::Error("Store: progress can't be saved: " + why);
+}
+
+bool Store::ReadDbRow(const std::string& key, Row& row) {
     BindKey(get_, key);
     int rc = sqlite3_step(get_);
-    bool found = rc == SQLITE_ROW;
-    if (found) {
-        type = sqlite3_column_int(get_, 0);
-        ival = sqlite3_column_int64(get_, 1);
-        if (sval) *sval = ColumnText(get_, 2);
+    row.found = rc == SQLITE_ROW;
+    if (row.found) {
+        row.type = static_cast<Type>(sqlite3_column_int(get_, 0));
+        row.ival = sqlite3_column_int64(get_, 1);
+        row.sval = ColumnText(get_, 2);
     } else if (rc != SQLITE_DONE) {
         Log::Error("Store: cannot read key '" + key + "': " + Errmsg(db_, rc));
     }
     Done(get_);
-    return found;
+    return row.found;
 }
 
-void Store::Write(const std::string& key, Type type, long long ival, double fval, bool fvalNull,
-                  const std::string* sval) {
+void Store::ApplyTo(Row& row, const Pending& p) {
+    switch (p.op) {
+        case Pending::Op::Set:
+            row.found = true;
+            row.type = p.type;
+            row.ival = p.ival;
+            row.sval = p.sval;
+            break;
+        case Pending::Op::Delete: row = Row{}; break;
+        case Pending::Op::Add: {
+            // A stored value outside the range counts as its nearest bound (negative coins as 0).
+            const long long stored = row.found && row.type == Type::Int && FitsInt(row.ival) ? row.ival : p.addDef;
+            const long long base = Clamp(stored, p.addMin, p.addMax);
+            row.found = true;
+            row.type = Type::Int;
+            row.ival = Clamp(base + p.ival, p.addMin, p.addMax);
+            row.sval.clear();
+            break;
+        }
+    }
+}
+
+Store::Row Store::Read(const std::string& key) {
+    Row row;
+    if (!pendingClearAll_) ReadDbRow(key, row);
+    if (auto it = pending_.find(key); it != pending_.end()) ApplyTo(row, it->second);
+    return row;
+}
+
+void Store::Enqueue(const std::string& key, Pending p) {
+    auto it = pending_.find(key);
+    if (p.op == Pending::Op::Add && it != pending_.end()) {
+        Pending& q = it->second;
+        if (q.op == Pending::Op::Add) {
+            q.ival = Clamp(q.ival + p.ival, -(1LL << 40), 1LL << 40);
+            q.addDef = p.addDef;
+            q.addMin = p.addMin;
+            q.addMax = p.addMax;
+        } else {
+            // On top of a queued Set or Delete the sum is known: it becomes a Set.
+            Row row;
+            ApplyTo(row, q);
+            ApplyTo(row, p);
+            q = Pending{Pending::Op::Set, Type::Int, row.ival, "", 0, 0, 0};
+        }
+        return;
+    }
+    pending_[key] = std::move(p);
+}
+
+int Store::WriteRow(const std::string& key, Type type, long long ival, const std::string* sval) {
     BindKey(put_, key);
     sqlite3_bind_int(put_, 2, static_cast<int>(type));
     if (type == Type::String) sqlite3_bind_null(put_, 3);
     else sqlite3_bind_int64(put_, 3, ival);
-    if (type != Type::Float || fvalNull) sqlite3_bind_null(put_, 4);
-    else sqlite3_bind_double(put_, 4, fval);
-    if (sval)
-        sqlite3_bind_text64(put_, 5, sval->data(), sval->size(), SQLITE_STATIC, SQLITE_UTF8);
-    else
-        sqlite3_bind_null(put_, 5);
+    if (type == Type::Float) {
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(ival));
+        if (std::isnan(f)) sqlite3_bind_null(put_, 4);
+        else sqlite3_bind_double(put_, 4, static_cast<double>(f));
+    } else {
+        sqlite3_bind_null(put_, 4);
+    }
+    if (sval) sqlite3_bind_text64(put_, 5, sval->data(), sval->size(), SQLITE_STATIC, SQLITE_UTF8);
+    else sqlite3_bind_null(put_, 5);
     // Autocommit: this statement is its own transaction, synced (WAL + FULL) before step returns.
     int rc = sqlite3_step(put_);
-    if (rc != SQLITE_DONE) Log::Error("Store: cannot write key '" + key + "': " + Errmsg(db_, rc));
     Done(put_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::Apply(const std::string& key, const Pending& p) {
+    switch (p.op) {
+        case Pending::Op::Set: {
+            Row row;
+            if (ReadDbRow(key, row) && row.type == p.type &&
+                (p.type == Type::String ? row.sval == p.sval : row.ival == p.ival))
+                return SQLITE_OK;  // already stored: skip the disk sync
+            return WriteRow(key, p.type, p.ival, p.type == Type::String ? &p.sval : nullptr);
+        }
+        case Pending::Op::Delete: {
+            BindKey(del_, key);
+            int rc = sqlite3_step(del_);
+            Done(del_);
+            return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        case Pending::Op::Add: {
+            // Read and write under one write lock, so another instance can't slip in between.
+            const bool own = sqlite3_get_autocommit(db_) != 0;
+            int rc = own ? Exec(db_, "BEGIN IMMEDIATE") : SQLITE_OK;
+            if (rc != SQLITE_OK) return rc;
+            Row row;
+            ReadDbRow(key, row);
+            if (row.found && row.type != Type::Int) {
+                if (MoveAsideLocked(key, row.type).empty()) rc = SQLITE_ERROR;
+                row = Row{};
+            }
+            if (rc == SQLITE_OK) {
+                Row sum = row;
+                ApplyTo(sum, p);
+                if (!row.found || row.ival != sum.ival) rc = WriteRow(key, Type::Int, sum.ival, nullptr);
+            }
+            if (own) {
+                if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+                if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+            }
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void Store::NoteWriteFailure(int rc, const std::string& what) {
+    const double now = Time::realNow();
+    const bool first = failingSince_ < 0;
+    if (first) failingSince_ = now;
+    nextRetryAt_ = now + kRetrySeconds;
+    if (first)
+        Log::Warning("Store: cannot write " + what + " (" + Errmsg(db_, rc) + "); kept in memory and retried");
+    const int primary = rc & 0xff;
+    std::string why;
+    if (IsBusyCode(rc)) {
+        if (now - failingSince_ >= kBusyIsAProblemAfter) why = "the save file is locked by another program";
+    } else if (primary == SQLITE_FULL) {
+        why = "the disk is full";
+    } else if (primary == SQLITE_READONLY) {
+        why = "the save file is read-only";
+    } else {
+        why = std::string("the save file can't be written (") + sqlite3_errstr(rc) + ")";
+    }
+    if (!why.empty()) {
+        problemIsWriteFailure_ = true;
+        SetProblem(why);
+    }
+}
+
+bool Store::FlushLocked() {
+    if (Queued() == 0) return true;
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    int rc = own ? Exec(db_, "BEGIN IMMEDIATE") : SQLITE_OK;
+    if (rc == SQLITE_OK && pendingClearAll_) {
+        rc = sqlite3_step(delAll_);
+        Done(delAll_);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = Apply(it->first, it->second);
+    if (own && rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (own && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        NoteWriteFailure(rc, std::to_string(Queued()) + " queued change(s)");
+        return false;
+    }
+    if (own) {
+        pending_.clear();
+        pendingClearAll_ = false;
+        failingSince_ = -1;
+        if (problemIsWriteFailure_) {
+            problemIsWriteFailure_ = false;
+            SetProblem("");
+            Log::Info("Store: saving works again; every queued change is written");
+        }
+    }
+    return true;
+}
+
+void Store::Put(const std::string& key, Pending p) {
+    if (txnDepth_ > 0) {
+        Enqueue(key, std::move(p));
+        return;
+    }
+    if (Queued() > 0 || readOnly_) {
+        // Keep the order: behind what is already waiting.
+        Enqueue(key, std::move(p));
+        if (!readOnly_ && Time::realNow() >= nextRetryAt_) FlushLocked();
+        return;
+    }
+    const int rc = Apply(key, p);
+    if (rc != SQLITE_OK) {
+        Enqueue(key, std::move(p));
+        NoteWriteFailure(rc, "key '" + key + "'");
+    } else if (problemIsWriteFailure_) {
+        problemIsWriteFailure_ = false;
+        failingSince_ = -1;
+        SetProblem("");
+    }
 }
 
 int Store::GetInt(const std::string& key, int def) {
     std::lock_guard lock(mutex_);
     if (!Usable("GetInt")) return def;
-    int type = 0;
-    long long v = 0;
-    if (!ReadRow(key, type, v, nullptr) || type != static_cast<int>(Type::Int)) return def;
-    if (v < INT_MIN || v > INT_MAX) return def;  // not something we wrote
-    return static_cast<int>(v);
+    Row r = Read(key);
+    if (!r.found || r.type != Type::Int || !FitsInt(r.ival)) return def;  // not something we wrote
+    return static_cast<int>(r.ival);
 }
 
 void Store::SetInt(const std::string& key, int value) {
     std::lock_guard lock(mutex_);
     if (!Usable("SetInt")) return;
-    int type = 0;
-    long long v = 0;
-    if (ReadRow(key, type, v, nullptr) && type == static_cast<int>(Type::Int) && v == value)
-        return;  // already stored: skip the disk sync
-    Write(key, Type::Int, value, 0, true, nullptr);
+    Put(key, Pending{Pending::Op::Set, Type::Int, value, "", 0, 0, 0});
 }
 
 float Store::GetFloat(const std::string& key, float def) {
     std::lock_guard lock(mutex_);
     if (!Usable("GetFloat")) return def;
-    int type = 0;
-    long long v = 0;
-    if (!ReadRow(key, type, v, nullptr) || type != static_cast<int>(Type::Float)) return def;
-    if (v < 0 || v > static_cast<long long>(UINT32_MAX)) return def;
-    return std::bit_cast<float>(static_cast<uint32_t>(v));
+    Row r = Read(key);
+    if (!r.found || r.type != Type::Float) return def;
+    if (r.ival < 0 || r.ival > static_cast<long long>(UINT32_MAX)) return def;
+    return std::bit_cast<float>(static_cast<uint32_t>(r.ival));
 }
 
 void Store::SetFloat(const std::string& key, float value) {
     std::lock_guard lock(mutex_);
     if (!Usable("SetFloat")) return;
-    const long long bits = std::bit_cast<uint32_t>(value);
-    int type = 0;
-    long long v = 0;
-    if (ReadRow(key, type, v, nullptr) && type == static_cast<int>(Type::Float) && v == bits)
-        return;
-    Write(key, Type::Float, bits, static_cast<double>(value), std::isnan(value), nullptr);
+    Put(key, Pending{Pending::Op::Set, Type::Float, static_cast<long long>(std::bit_cast<uint32_t>(value)), "", 0,
+                     0, 0});
 }
 
 std::string Store::GetString(const std::string& key, const std::string& def) {
     std::lock_guard lock(mutex_);
     if (!Usable("GetString")) return def;
-    int type = 0;
-    long long v = 0;
-    std::string s;
-    if (!ReadRow(key, type, v, &s) || type != static_cast<int>(Type::String)) return def;
-    return s;
+    Row r = Read(key);
+    if (!r.found || r.type != Type::String) return def;
+    return r.sval;
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
     if (!Usable("SetString")) return;
-    int type = 0;
-    long long v = 0;
-    std::string s;
-    if (ReadRow(key, type, v, &s) && type == static_cast<int>(Type::String) && s == value)
-        return;
-    Write(key, Type::String, 0, 0, true, &value);
+    Put(key, Pending{Pending::Op::Set, Type::String, 0, value, 0, 0, 0});
+}
+
+std::optional<Store::Type> Store::TypeOf(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("TypeOf")) return std::nullopt;
+    Row r = Read(key);
+    if (!r.found) return std::nullopt;
+    return r.type;
+}
+
+std::optional<long long> Store::RawInt(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("RawInt")) return std::nullopt;
+    Row r = Read(key);
+    if (!r.found || r.type != Type::Int) return std::nullopt;
+    return r.ival;
+}
+
+int Store::AddInt(const std::string& key, long long delta, int def, int min, int max) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("AddInt")) return def;
+    Put(key, Pending{Pending::Op::Add, Type::Int, Clamp(delta, -(1LL << 40), 1LL << 40), "", def, min, max});
+    Row r = Read(key);
+    return r.found && r.type == Type::Int && FitsInt(r.ival) ? static_cast<int>(r.ival) : def;
+}
+
+bool Store::Transaction(const std::function<void()>& body) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("Transaction") || txnDepth_ > 0) {
+        body();
+        return false;
+    }
+    int rc = readOnly_ ? SQLITE_READONLY : Exec(db_, "BEGIN IMMEDIATE");
+    const bool began = rc == SQLITE_OK;
+    ++txnDepth_;
+    body();
+    --txnDepth_;
+    if (!began) {
+        if (!readOnly_) NoteWriteFailure(rc, std::to_string(Queued()) + " change(s)");
+        return false;
+    }
+    if (!FlushLocked()) {
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        NoteWriteFailure(rc, std::to_string(Queued()) + " change(s)");
+        return false;
+    }
+    pending_.clear();
+    pendingClearAll_ = false;
+    failingSince_ = -1;
+    if (problemIsWriteFailure_) {
+        problemIsWriteFailure_ = false;
+        SetProblem("");
+    }
+    return true;
+}
+
+std::string Store::MoveAsideLocked(const std::string& key, Type type) {
+    const std::string base = key + ".aside-" + TypeName(type);
+    for (int i = 1; i < 1000; ++i) {
+        const std::string to = i == 1 ? base : base + "-" + std::to_string(i);
+        Row taken;
+        if (ReadDbRow(to, taken)) continue;
+        BindKey(rename_, key);
+        sqlite3_bind_text64(rename_, 2, to.data(), to.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        int rc = sqlite3_step(rename_);
+        Done(rename_);
+        if (rc != SQLITE_DONE) return "";
+        Log::Warning("Store: key '" + key + "' held a " + TypeName(type) +
+                     " where the game keeps another type; kept it untouched as '" + to + "'");
+        return to;
+    }
+    return "";
+}
+
+std::string Store::MoveAside(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("MoveAside") || readOnly_) return "";
+    Row row;
+    if (!ReadDbRow(key, row)) return "";
+    return MoveAsideLocked(key, row.type);
 }
 
 bool Store::Has(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (!Usable("Has")) return false;
-    BindKey(has_, key);
-    int rc = sqlite3_step(has_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("Store: cannot read key '" + key + "': " + Errmsg(db_, rc));
-    Done(has_);
-    return rc == SQLITE_ROW;
+    return Read(key).found;
 }
 
 void Store::Delete(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (!Usable("Delete")) return;
-    BindKey(del_, key);
-    int rc = sqlite3_step(del_);
-    if (rc != SQLITE_DONE) Log::Error("Store: cannot delete key '" + key + "': " + Errmsg(db_, rc));
-    Done(del_);
+    Put(key, Pending{Pending::Op::Delete, Type::Int, 0, "", 0, 0, 0});
 }
 
 void Store::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (!Usable("DeleteAll")) return;
-    int rc = sqlite3_step(delAll_);
-    if (rc != SQLITE_DONE) Log::Error("Store: cannot delete all keys: " + Errmsg(db_, rc));
-    Done(delAll_);
+    if (txnDepth_ == 0 && Queued() == 0 && !readOnly_) {
+        int rc = sqlite3_step(delAll_);
+        Done(delAll_);
+        if (rc == SQLITE_DONE) return;
+        NoteWriteFailure(rc, "the deletion of every key");
+    }
+    pending_.clear();
+    pendingClearAll_ = true;
+}
+
+void Store::Pump() {
+    std::lock_guard lock(mutex_);
+    if (!db_ || Queued() == 0 || readOnly_ || txnDepth_ > 0) return;
+    if (Time::realNow() < nextRetryAt_) return;
+    FlushLocked();
+}
+
+bool Store::Flush() {
+    std::lock_guard lock(mutex_);
+    if (!db_) return Queued() == 0;
+    if (readOnly_ || txnDepth_ > 0) return Queued() == 0;
+    return FlushLocked();
 }
 
 std::string Store::ResolveDataDir(const std::string& cliDir) {

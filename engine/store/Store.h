@@ -8,13 +8,23 @@
 // Durability: the database is in WAL mode with synchronous=FULL, and every Set/Delete is
 // its own transaction, so a write is on disk when the call returns; a process killed
 // right after loses nothing. A write that would not change the stored value is skipped.
+// AddInt changes a stored total in one transaction, so instances sharing a data folder
+// never lose each other's increments, and Transaction() commits a group of changes as one.
+//
+// Nothing is dropped: a write that cannot land (the file is locked by another program, the
+// disk is full, the file is read-only) is kept in a queue, one entry per key, that reads see
+// at once; the queue is retried (Pump, each frame; the next write; Flush) and flushed at
+// Close. No call waits long on a lock. When saving is really impossible (read-only file,
+// in-memory fallback, a write error other than a short lock) SaveProblem() says why, in
+// words for the player.
 //
 // Robustness: a player.db that is not a valid SQLite database, fails its integrity check
 // or does not hold our schema is moved aside to "player.db.corrupt-<unix time>" (never
-// overwritten, never deleted), an error is logged, and a fresh store starts. If the data
-// dir cannot be used at all, the store falls back to an in-memory database so the game
-// still runs (Open returns false). No call ever throws or crashes; before Open (or after
-// Close) reads give their defaults and writes are ignored.
+// overwritten, never deleted), with its companions moved first, so a kill at any point of
+// the move loses nothing (the next open finishes an interrupted move). If the data dir
+// cannot be used at all, the store falls back to an in-memory database so the game still
+// runs (Open returns false, SaveProblem says why). No call ever throws or crashes; before
+// Open (or after Close) reads give their defaults and writes are ignored.
 //
 // Other engine parts (the local game-services stand-in) may keep their own tables in the
 // same database through Handle(); DeleteAll only clears the store's own table.
@@ -22,7 +32,11 @@
 // One Store is used from one thread at a time (the main thread); calls are serialised by
 // an internal mutex, so an occasional call from another thread is safe too.
 // See docs/store.md.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -41,10 +55,17 @@ public:
     // Returns false when it had to fall back to an in-memory database (the store still works).
     // Calling Open on an open store closes it first.
     bool Open(const std::string& dataDir);
+    // Flushes the queue of writes that have not landed (waiting a little for a lock), then
+    // closes; what still can't be written is reported as an error.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     // True when the store runs on the in-memory fallback: nothing will survive the process.
     bool InMemory() const { return inMemory_; }
+    // True when the file could only be opened for reading: writes wait in the queue.
+    bool ReadOnly() const { return readOnly_; }
+
+    // Stored value types (the kv.type column).
+    enum class Type : int { Int = 1, Float = 2, String = 3 };
 
     int GetInt(const std::string& key, int def = 0);
     void SetInt(const std::string& key, int value);
@@ -53,9 +74,41 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "");
     void SetString(const std::string& key, const std::string& value);
 
+    // The type a key holds (the queue included), or nothing when it is missing.
+    std::optional<Type> TypeOf(const std::string& key);
+    // Raw stored int of an Int key, before any range check (64-bit: rows written by hand
+    // may hold more than an int). Nothing when missing or of another type.
+    std::optional<long long> RawInt(const std::string& key);
+
+    // Adds delta to the int under key in one transaction and returns the new value:
+    // missing (or not an int) counts as def; the sum saturates into [min, max]. A value of
+    // another type is first moved aside (MoveAside) rather than overwritten.
+    int AddInt(const std::string& key, long long delta, int def, int min, int max);
+
+    // Runs body as one transaction: its reads see one consistent state (other instances
+    // wait), and its writes land together or not at all (then they stay queued). Nested
+    // calls join the outer one. Returns true when the changes are on disk.
+    bool Transaction(const std::function<void()>& body);
+
+    // Renames key to "<key>.aside-<type>" (then "-2", "-3", … if taken), keeping the value
+    // untouched under the new key. Returns the new key, or "" if nothing was moved.
+    std::string MoveAside(const std::string& key);
+
     bool Has(const std::string& key);
     void Delete(const std::string& key);
     void DeleteAll();
+
+    // Retries queued writes when a retry is due (call once per frame). Cheap when nothing
+    // is queued.
+    void Pump();
+    // Tries to write the queue now; true when nothing is left queued.
+    bool Flush();
+    // Writes waiting in the queue (one per key).
+    std::size_t Queued() const { return pending_.size() + (pendingClearAll_ ? 1 : 0); }
+    // Empty while saving works; otherwise why it does not, for the player
+    // ("the save file is read-only"). Changes are counted by SaveProblemSerial().
+    const std::string& SaveProblem() const { return problem_; }
+    int SaveProblemSerial() const { return problemSerial_; }
 
     // The open database (nullptr when closed), for engine parts that keep their own tables.
     sqlite3* Handle() const { return db_; }
@@ -67,25 +120,49 @@ public:
     // database when unset), else "volley-data" in the working directory.
     static std::string ResolveDataDir(const std::string& cliDir);
 
-    // Stored value types (the kv.type column).
-    enum class Type : int { Int = 1, Float = 2, String = 3 };
+    // Tests: called after each step of moving a corrupt file aside (1: -wal, 2: -journal,
+    // 3: the file itself), so a test can kill the process between any two steps.
+    static inline void (*moveStepHookForTests)(int step) = nullptr;
 
 private:
-    enum class Verdict { Ok, Corrupt, Unusable };
+    enum class Verdict { Ok, Corrupt, Unusable, Busy };
 
-    // Opens path and checks it; on anything but Ok the connection is closed again.
-    Verdict OpenFile(const std::string& path, std::string& why);
-    Verdict CheckAndPrepareSchema(std::string& why);
-    bool OpenMemory();
+    // One queued change of a key: the last Set or Delete, or the sum of the Adds since.
+    struct Pending {
+        enum class Op { Set, Delete, Add } op = Op::Set;
+        Type type = Type::Int;
+        long long ival = 0;  // Set: the int or the float's bits; Add: the delta
+        std::string sval;
+        int addDef = 0, addMin = 0, addMax = 0;
+    };
+    // A row as read, queue applied.
+    struct Row {
+        bool found = false;
+        Type type = Type::Int;
+        long long ival = 0;
+        std::string sval;
+    };
+
+    Verdict OpenFile(const std::string& path, bool readOnly, std::string& why);
+    Verdict CheckAndPrepareSchema(bool readOnly, std::string& why);
+    bool OpenMemory(const std::string& why);
     void CloseLocked();
     bool PrepareStatements();
     void FinalizeStatements();
-    bool MoveAside(const std::string& path, std::string& aside);
+    bool MoveFileAside(const std::string& path, std::string& aside);
+    void FinishInterruptedMove(const std::string& file);
 
-    // Reads the row of key into the out parameters; false when missing.
-    bool ReadRow(const std::string& key, int& type, long long& ival, std::string* sval);
-    void Write(const std::string& key, Type type, long long ival, double fval, bool fvalNull,
-               const std::string* sval);
+    bool ReadDbRow(const std::string& key, Row& row);
+    Row Read(const std::string& key);  // the database row with the queue applied
+    static void ApplyTo(Row& row, const Pending& p);
+    void Put(const std::string& key, Pending p);
+    void Enqueue(const std::string& key, Pending p);
+    int Apply(const std::string& key, const Pending& p);  // SQLite result code
+    int WriteRow(const std::string& key, Type type, long long ival, const std::string* sval);
+    std::string MoveAsideLocked(const std::string& key, Type type);
+    bool FlushLocked();
+    void NoteWriteFailure(int rc, const std::string& what);
+    void SetProblem(const std::string& why);
     bool Usable(const char* op);  // false (warning once) when no database is open
 
     sqlite3* db_ = nullptr;
@@ -94,10 +171,22 @@ private:
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* delAll_ = nullptr;
+    sqlite3_stmt* rename_ = nullptr;
     std::string path_;
     bool inMemory_ = false;
+    bool readOnly_ = false;
     bool warnedClosed_ = false;
-    std::mutex mutex_;
+
+    std::map<std::string, Pending> pending_;
+    bool pendingClearAll_ = false;
+    int txnDepth_ = 0;
+    double nextRetryAt_ = 0;     // on Time::realNow
+    double failingSince_ = -1;   // first failed write of the current run of failures
+    std::string problem_;
+    int problemSerial_ = 0;
+    bool problemIsWriteFailure_ = false;
+
+    std::recursive_mutex mutex_;
 };
 
 }  // namespace engine

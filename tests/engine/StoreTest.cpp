@@ -25,6 +25,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -739,3 +742,297 @@ TEST_F(StoreTest, OpenWithEmptyDirUsesTheResolvedDir) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- totals, transactions, queue
+
+namespace {
+
+// A second connection to the same file holding the write lock until released.
+class Locker {
+public:
+    explicit Locker(const std::string& path, bool exclusive = false) {
+        sqlite3_open(path.c_str(), &db_);
+        if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        ok_ = sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS lk(x);" : "BEGIN IMMEDIATE",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Locker() { Release(); }
+    bool ok() const { return ok_; }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+// What another program sees in the file right now (not through the store's queue).
+std::optional<long long> IntOnDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ival FROM kv WHERE key=?1 AND type=1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+double SecondsOf(const std::function<void()>& fn) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+TEST_F(StoreTest, AddIntSaturatesAndKeepsAWrongTypedValueAside) {
+    ASSERT_TRUE(store_.Open(dir_));
+    struct Case { const char* key; std::function<void()> seed; long long delta; int def, min, max, want; };
+    const Case cases[] = {
+        {"fresh", [] {}, 5, 0, 0, INT_MAX, 5},
+        {"top", [&] { store_.SetInt("top", INT_MAX - 2); }, 10, 0, 0, INT_MAX, INT_MAX},
+        {"floor", [&] { store_.SetInt("floor", 3); }, -10, 0, 0, INT_MAX, 0},
+        {"negative", [&] { store_.SetInt("negative", -50); }, 1, 0, 0, INT_MAX, 1},
+        {"level", [] {}, 1, 1, 1, 927, 2},
+        {"huge", [] {}, 1LL << 50, 0, 0, INT_MAX, INT_MAX},
+        {"text", [&] { store_.SetString("text", "twelve"); }, 2, 0, 0, INT_MAX, 2},
+    };
+    for (auto& c : cases) {
+        c.seed();
+        EXPECT_EQ(store_.AddInt(c.key, c.delta, c.def, c.min, c.max), c.want) << c.key;
+        EXPECT_EQ(store_.GetInt(c.key, -1), c.want) << c.key;
+    }
+    EXPECT_EQ(store_.GetString("text.aside-string"), "twelve") << "the wrong-typed value is kept, not overwritten";
+}
+
+TEST_F(StoreTest, ConcurrentInstancesLoseNoIncrement) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.Close(); }
+    constexpr int kProcs = 6, kAdds = 60;
+    fflush(nullptr);
+    std::vector<pid_t> kids;
+    for (int p = 0; p < kProcs; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetQuiet(true);
+            Store s;
+            if (!s.Open(dir_)) _exit(2);
+            for (int i = 0; i < kAdds; ++i) {
+                s.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+                s.Transaction([&] { s.AddInt("Coin", 3, 0, 0, INT_MAX); s.AddInt("Gem", 1, 0, 0, INT_MAX); });
+            }
+            s.Close();
+            _exit(s.Queued() == 0 ? 0 : 3);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("CountPlay"), kProcs * kAdds);
+    EXPECT_EQ(store_.GetInt("Coin"), 3 * kProcs * kAdds);
+    EXPECT_EQ(store_.GetInt("Gem"), kProcs * kAdds);
+}
+
+TEST_F(StoreTest, AWriteUnderAnotherProgramsLockWaitsInTheQueueAndLandsLater) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 10);
+    Locker lock(Db());
+    ASSERT_TRUE(lock.ok());
+    double took = SecondsOf([&] {
+        store_.SetInt("Coin", 25);
+        store_.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+        store_.Transaction([&] {
+            store_.SetInt("BestScore", 900);
+            store_.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+        });
+    });
+    EXPECT_LT(took, 1.0) << "a frame must not wait seconds on a lock";
+    EXPECT_EQ(store_.GetInt("Coin"), 25) << "the game sees its own writes at once";
+    EXPECT_EQ(store_.GetInt("CountPlay"), 2);
+    EXPECT_EQ(store_.GetInt("BestScore"), 900);
+    EXPECT_GT(store_.Queued(), 0u);
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 10);
+    EXPECT_TRUE(store_.SaveProblem().empty()) << "a short lock is not a problem for the player";
+
+    lock.Release();
+    EXPECT_TRUE(store_.Flush());
+    EXPECT_EQ(store_.Queued(), 0u);
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 25);
+    EXPECT_EQ(IntOnDisk(Db(), "CountPlay"), 2);
+    EXPECT_EQ(IntOnDisk(Db(), "BestScore"), 900);
+}
+
+TEST_F(StoreTest, QueuedWritesAreFlushedAtClose) {
+    ASSERT_TRUE(store_.Open(dir_));
+    {
+        Locker lock(Db());
+        ASSERT_TRUE(lock.ok());
+        store_.SetString("NickName", "queued");
+        store_.AddInt("CountPlay", 4, 0, 0, INT_MAX);
+    }  // released: the close flushes
+    store_.Close();
+    EXPECT_EQ(IntOnDisk(Db(), "CountPlay"), 4);
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetString("NickName"), "queued");
+}
+
+TEST_F(StoreTest, AFullDiskIsToldAndTheWritesLandOnceThereIsRoom) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 1);
+    int pages = 0;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(store_.Handle(), "PRAGMA page_count", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) pages = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    ASSERT_GT(pages, 0);
+    sqlite3_exec(store_.Handle(), ("PRAGMA max_page_count=" + std::to_string(pages)).c_str(), nullptr, nullptr,
+                 nullptr);
+    const std::string big(64 * 1024, 'x');
+    store_.SetString("Big", big);
+    EXPECT_EQ(store_.SaveProblem(), "the disk is full");
+    EXPECT_EQ(store_.GetString("Big"), big);
+    store_.AddInt("Coin", 2, 0, 0, INT_MAX);
+    EXPECT_EQ(store_.GetInt("Coin"), 3);
+
+    sqlite3_exec(store_.Handle(), "PRAGMA max_page_count=1000000", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(store_.Flush());
+    EXPECT_TRUE(store_.SaveProblem().empty());
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 3);
+}
+
+TEST_F(StoreTest, AReadOnlyFileIsDetectedAtOpenAndNothingIsLostInTheSession) {
+    {
+        Store s;
+        ASSERT_TRUE(s.Open(dir_));
+        s.SetInt("Coin", 40);
+    }
+    const std::string before = ReadBytes(Db());
+    if (std::system(("chattr +i '" + Db() + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    struct Unlock {
+        std::string p;
+        ~Unlock() { std::system(("chattr -i '" + p + "'").c_str()); }
+    } unlock{Db()};
+
+    store_.Open(dir_);
+    EXPECT_TRUE(store_.ReadOnly() || store_.InMemory());
+    EXPECT_EQ(store_.SaveProblem(), "the save file is read-only");
+    if (store_.ReadOnly()) EXPECT_EQ(store_.GetInt("Coin"), 40) << "what was saved still shows";
+    store_.SetInt("Coin", 55);
+    EXPECT_EQ(store_.GetInt("Coin"), 55) << "the session goes on with its own figures";
+    store_.Close();
+    EXPECT_EQ(ReadBytes(Db()), before);
+}
+
+TEST_F(StoreTest, ALockHeldThroughTheOpenIsToldNotHidden) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 7); store_.Close(); }
+    Locker lock(Db(), /*exclusive=*/true);
+    ASSERT_TRUE(lock.ok());
+    EXPECT_FALSE(store_.Open(dir_));
+    EXPECT_EQ(store_.SaveProblem(), "the save file is locked by another program");
+}
+
+TEST_F(StoreTest, ALockReleasedDuringTheOpenIsWaitedFor) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 7); store_.Close(); }
+    auto lock = std::make_unique<Locker>(Db(), /*exclusive=*/true);
+    ASSERT_TRUE(lock->ok());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        lock->Release();
+    });
+    EXPECT_TRUE(store_.Open(dir_));
+    release.join();
+    EXPECT_EQ(store_.GetInt("Coin"), 7);
+    EXPECT_TRUE(store_.SaveProblem().empty());
+}
+
+// ---------------------------------------------------------------- moving a corrupt set aside
+
+namespace {
+int g_dieAtStep = 0;
+void DieAtStep(int step) {
+    if (step == g_dieAtStep) _exit(0);
+}
+
+// Another program's database (so it is moved aside) whose last rows are only in its WAL.
+void MakeForeignDbWithWal(const std::string& path, int rows) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA application_id=4321; CREATE TABLE notes(n INTEGER);",
+                     nullptr, nullptr, nullptr);
+        for (int i = 0; i < rows; ++i)
+            sqlite3_exec(db, ("INSERT INTO notes VALUES(" + std::to_string(i) + ")").c_str(), nullptr, nullptr,
+                         nullptr);
+        _exit(0);  // no close: no checkpoint, the rows stay in the WAL
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+int NotesIn(const std::string& path) {
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM notes", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+}  // namespace
+
+// The main file used to go first: a kill before its -wal followed left the WAL under the
+// live name, and the next open dropped the committed frames of the copy set aside.
+TEST_F(StoreTest, AKillAtAnyStepOfMovingASetAsideLosesNothing) {
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path(), ec);
+        MakeForeignDbWithWal(Db(), 25);
+        ASSERT_TRUE(fs::exists(Db() + "-wal"));
+        ASSERT_EQ(NotesIn("file:" + Db() + "?mode=ro"), 25);
+
+        fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetQuiet(true);
+            g_dieAtStep = step;
+            Store::moveStepHookForTests = &DieAtStep;
+            Store s;
+            s.Open(dir_);
+            _exit(9);  // the hook did not fire
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "killed at step " << step;
+
+        ASSERT_TRUE(store_.Open(dir_));
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        store_.SetInt("fresh", 1);
+        store_.Close();
+        EXPECT_EQ(NotesIn(aside[0]), 25) << "every committed row of the set aside is still there";
+        EXPECT_FALSE(fs::exists(Db() + ".moving-aside"));
+    }
+}
