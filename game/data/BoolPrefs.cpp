@@ -1,11 +1,11 @@
 #include "game/data/BoolPrefs.h"
 
-#include "game/data/PlayerStore.h"
+#include "game/data/StoredValue.h"
 
 namespace game {
 
-void BoolPrefs::SetBool(const std::string& key, bool state) { PlayerStore().SetInt(key, state ? 1 : 0); }
+void BoolPrefs::SetBool(const std::string& key, bool state) { StoredValue::Set(StoredValue::Bool{key.c_str()}, state); }
 
-bool BoolPrefs::GetBool(const std::string& key) { return PlayerStore().GetInt(key, 0) == 1; }
+bool BoolPrefs::GetBool(const std::string& key) { return StoredValue::Get(StoredValue::Bool{key.c_str()}); }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #include "game/data/CtrResult.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "engine/app/Trace.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
+#include "game/data/StoredValue.h"
 #include "game/data/Utility.h"
 #include "game/home/CoinGem.h"
 #include "game/scenes/CommonUI.h"
@@ -42,18 +44,11 @@ void PlayEffect(const std::string& name) {
 }
 
 // The shortest text that reads back as the same float, as the log has always shown it.
+// (Never parsed back: a value near the float range's edge must not throw.)
 std::string FloatText(float v) {
-    std::ostringstream o;
-    o.precision(9);
-    o << v;
-    std::string s = o.str();
-    for (int p = 1; p <= 9; ++p) {
-        std::ostringstream q;
-        q.precision(p);
-        q << v;
-        if (std::stof(q.str()) == v) return q.str();
-    }
-    return s;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
 
 }  // namespace
@@ -74,12 +69,59 @@ int CtrResult::CoinReward(int turn, int score, int lucky, int allClear) {
     return static_cast<int>(c);  // toward zero
 }
 
+CtrResult::ExpStep CtrResult::StepExp(int level, float exp, float add) {
+    const float e = exp + add;
+    const float max = GameData::MaxExpOfLevel(level);
+    if (e >= max && level < GameData::kMaxPlayerLevel) return {true, e - max, 0};
+    return {false, 0, std::min(e, max)};
+}
+
+CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int lucky, int allClear) {
+    Outcome o;
+    // Everything in one transaction: a crash or a full disk leaves the run counted with all
+    // its rewards, or not at all; another instance's changes are read, never overwritten.
+    StoredValue::Transaction([&] {
+        GameData::SaveData();
+        o.oldBest = GameData::BestScore();
+        o.oldLevel = o.newLevel = GameData::PlayerLevel();
+        o.oldExp = o.newExp = GameData::PlayerExp();
+        // The run as the saved run (Score and Turn share their keys with Save_Score and
+        // Save_Turn), which the replay and the start panel resume from.
+        GameData::SetScore(score);
+        GameData::SetTurn(turn);
+        if (score > o.oldBest) {
+            GameData::SetBestScore(score);
+            GameData::SetBestTurn(turn);
+        }
+        if (breaks < 1) return;  // a run that broke no brick earns nothing
+        o.earned = true;
+        o.expGain = ExpReward(turn, score, lucky, allClear);
+        o.coinGain = CoinReward(turn, score, lucky, allClear);
+        // The same segments the show plays, one level-up at a time.
+        float add = o.expGain;
+        for (;;) {
+            const ExpStep step = StepExp(o.newLevel, o.newExp, add);
+            if (!step.levelUp) {
+                o.newExp = step.exp;
+                break;
+            }
+            ++o.newLevel;
+            o.newExp = 0;
+            if (step.remainder == 0) break;
+            add = step.remainder;
+        }
+        GameData::SetPlayerLevel(o.newLevel);
+        GameData::SetPlayerExp(o.newExp);
+        GameData::AddCoin(o.coinGain);
+    });
+    // Said when stored: a run that stops before the result event still accounts for it.
+    if (o.earned) engine::Trace::Event("resultPay", {{"coin", o.coinGain}});
+    return o;
+}
+
 void CtrResult::OnCreate() {
     PlayManager* pm = PlayManager::Instance();
-    if (pm) {
-        pm->countPlay += 1;
-        GameData::SaveData();
-    }
+    if (pm) pm->countPlay += 1;
 
     SetScale(objRibon, 0);
     SetScale(buttonHome, 0);
@@ -88,15 +130,20 @@ void CtrResult::OnCreate() {
     SetScale(coinObject, 0);
     if (engine::Text* t = levelupText.Get()) t->SetAlpha(0);
 
-    if (engine::Slider* s = slideExpBar.Get()) s->SetValue(GameData::PlayerExp() / GameData::PlayerMaxExp());
-    SetText(textLv, std::to_string(GameData::PlayerLevel()));
-
-    bestScore = GameData::BestScore();
     score = pm ? pm->score : 0;
-    GameData::SetScore(score);
     turn = pm ? pm->turn : 0;
-    GameData::SetTurn(turn);
+    if (pm)
+        outcome_ = CommitRun(score, turn, pm->countBreakeBrick, pm->countLuckyBonus, pm->countAllClear);
+    else
+        outcome_ = Outcome{GameData::BestScore(), GameData::PlayerLevel(), GameData::PlayerLevel(),
+                           GameData::PlayerExp(), GameData::PlayerExp()};
+    shownLevel_ = outcome_.oldLevel;
+    shownExp_ = outcome_.oldExp;
 
+    if (engine::Slider* s = slideExpBar.Get()) s->SetValue(shownExp_ / GameData::MaxExpOfLevel(shownLevel_));
+    SetText(textLv, std::to_string(shownLevel_));
+
+    bestScore = outcome_.oldBest;
     SetText(textTurn, "Turn " + std::to_string(turn));
     SetText(textBestScore, Utility::ChangeThousandsSeparator(bestScore));
 }
@@ -145,20 +192,16 @@ engine::Routine CtrResult::ShowResultCo() {
             count -= engine::Time::delta();
             co_await engine::NextFrame();
         }
-        GameData::SetBestScore(score);
-        GameData::SetBestTurn(turn);
-        SetText(textBestScore, Utility::ChangeThousandsSeparator(score));
+        SetText(textBestScore, Utility::ChangeThousandsSeparator(score));  // stored at the start
     }
 
     if (sm) sm->StopEffectLoop();
     SetADs();
 
-    float expGain = 0;
-    int coinGain = 0;
-    if (PlayManager* pm = PlayManager::Instance(); pm && pm->countBreakeBrick >= 1) {
-        expGain = ExpReward(pm->turn, pm->score, pm->countLuckyBonus, pm->countAllClear);
+    const float expGain = outcome_.expGain;
+    const int coinGain = outcome_.coinGain;
+    if (outcome_.earned) {
         GetExp(expGain);
-        coinGain = CoinReward(pm->turn, pm->score, pm->countLuckyBonus, pm->countAllClear);
         GetCoin(coinGain);
     }
 
@@ -185,19 +228,20 @@ engine::Routine CtrResult::ShowResultCo() {
                                         {"level", GameData::PlayerLevel()}});
 }
 
+// The show's part of the experience: the bar and the level label move; the figures were
+// stored when the screen was created.
 void CtrResult::GetExp(float addexp) {
     engine::Log::Info("addexp : " + FloatText(addexp));
     if (sliderAnim) return;
     sliderAnim = true;
     isExpAnimation = true;
 
-    const float e = GameData::PlayerExp() + addexp;
-    const float max = GameData::PlayerMaxExp();
+    const ExpStep step = StepExp(shownLevel_, shownExp_, addexp);
     engine::Ref<CtrResult> self = this;
     engine::Slider* bar = slideExpBar.Get();
 
-    if (e >= max) {
-        const float r = e - max;
+    if (step.levelUp) {
+        const float r = step.remainder;
         auto done = [self, r] {
             CtrResult* c = self.Get();
             if (!c) return;
@@ -215,8 +259,9 @@ void CtrResult::GetExp(float addexp) {
                 c->isExpAnimation = false;
             }
         };
-        GameData::SetPlayerExp(GameData::PlayerExp() + addexp);
-        if (bar) engine::tween::SliderValue(bar, e / max, 0.5f).SetEase(engine::Ease::Linear).OnComplete(done);
+        shownExp_ = step.exp;
+        const float to = shownExp_ / GameData::MaxExpOfLevel(shownLevel_);
+        if (bar) engine::tween::SliderValue(bar, to, 0.5f).SetEase(engine::Ease::Linear).OnComplete(done);
         else done();
     }
 }
@@ -227,17 +272,14 @@ void CtrResult::LevelUp() {
         t->gameObject()->SetActive(true);
         engine::tween::Fade(t, 1.f, 0.25f).SetEase(engine::Ease::Linear).Loops(-1, engine::LoopType::Yoyo);
     }
-    GameData::SetPlayerLevel(GameData::PlayerLevel() + 1);
-    GameData::SetPlayerExp(0);
+    shownLevel_ = std::min(shownLevel_ + 1, GameData::kMaxPlayerLevel);
+    shownExp_ = 0;
     if (engine::Slider* s = slideExpBar.Get()) s->SetValue(0);
-    SetText(textLv, std::to_string(GameData::PlayerLevel()));
+    SetText(textLv, std::to_string(shownLevel_));
 }
 
 void CtrResult::GetCoin(int value) {
     SetText(textCoin, Utility::ChangeThousandsSeparator(value));
-    GameData::SetCoin(value + GameData::Coin());
-    // Said when stored: a run that stops before the result event still accounts for it.
-    engine::Trace::Event("resultPay", {{"coin", value}});
     if (engine::GameObject* c = coinObject.Get())
         engine::tween::Scale(c->transform(), 1.f, 0.2f).SetEase(engine::Ease::OutBack);
 }

@@ -51,6 +51,29 @@ public:
     static float ExpReward(int turn, int score, int lucky, int allClear);
     static int CoinReward(int turn, int score, int lucky, int allClear);
 
+    // One segment of the experience bar: experience `add` on top of `exp` at `level`
+    // either completes the level (levelUp, with what is left over) or fills the bar to exp.
+    // The last level never completes: the bar stops full.
+    struct ExpStep {
+        bool levelUp = false;
+        float remainder = 0;  // levelUp: carried into the next level
+        float exp = 0;        // otherwise: the experience after the segment
+    };
+    static ExpStep StepExp(int level, float exp, float add);
+
+    // The finished run's whole outcome, computed and stored in one transaction when the
+    // screen is created; the show then animates from the old figures to the new ones.
+    struct Outcome {
+        int oldBest = 0;
+        int oldLevel = 1, newLevel = 1;
+        float oldExp = 0, newExp = 0;
+        bool earned = false;  // the run broke a brick: experience and coins
+        float expGain = 0;
+        int coinGain = 0;
+    };
+    static Outcome CommitRun(int score, int turn, int breaks, int lucky, int allClear);
+    const Outcome& outcome() const { return outcome_; }
+
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -58,6 +81,12 @@ protected:
 
 private:
     engine::Routine ShowResultCo();
+
+    Outcome outcome_;
+    // The figures the show displays: the stored ones before the run, moved on segment by
+    // segment until they meet what CommitRun stored.
+    int shownLevel_ = 1;
+    float shownExp_ = 0;
 };
 
 }  // namespace game

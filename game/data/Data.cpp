@@ -3,14 +3,19 @@
 #include <array>
 
 #include "engine/device/Device.h"
-#include "game/data/PlayerStore.h"
+#include "game/data/StoredValue.h"
 
 namespace game {
 
-float Data::VolumeEffect() { return PlayerStore().GetFloat("VolumeEffect", 1.0f); }
-void Data::SetVolumeEffect(float value) { PlayerStore().SetFloat("VolumeEffect", value); }
-float Data::VolumeMusic() { return PlayerStore().GetFloat("VolumeMusic", 1.0f); }
-void Data::SetVolumeMusic(float value) { PlayerStore().SetFloat("VolumeMusic", value); }
+namespace {
+constexpr StoredValue::Float kVolumeEffect{"VolumeEffect", 1.f, 0.f, 1.f};
+constexpr StoredValue::Float kVolumeMusic{"VolumeMusic", 1.f, 0.f, 1.f};
+}  // namespace
+
+float Data::VolumeEffect() { return StoredValue::Get(kVolumeEffect); }
+void Data::SetVolumeEffect(float value) { StoredValue::Set(kVolumeEffect, value); }
+float Data::VolumeMusic() { return StoredValue::Get(kVolumeMusic); }
+void Data::SetVolumeMusic(float value) { StoredValue::Set(kVolumeMusic, value); }
 
 std::string Data::GetSystemLanguageLetter() { return GetSystemLanguageLetter(engine::Device::SystemLanguage()); }
 

@@ -1,11 +1,13 @@
 #include "game/data/GameData.h"
 
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 
 #include "engine/core/Log.h"
 #include "game/data/BoolPrefs.h"
 #include "game/data/PlayerStore.h"
+#include "game/data/StoredValue.h"
 #include "game/scenes/CtrBase.h"  // PlayManager.h needs the complete type
 #include "game/scenes/PlayManager.h"
 
@@ -26,14 +28,35 @@
 namespace game {
 namespace {
 
-int ReadInt(const char* key, int def = 0) { return PlayerStore().GetInt(key, def); }
-void WriteInt(const char* key, int value) { PlayerStore().SetInt(key, value); }
-
-// Totals only grow; a sum past the int range stays at its top instead of turning negative.
-int AddTotal(int total, int add) {
-    const long long sum = static_cast<long long>(total) + add;
-    return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
-}
+// Every stored figure: key, default, range. Totals and currencies never go negative; the
+// level stops where the experience it needs would no longer fit a 32-bit int.
+constexpr int kTop = INT_MAX;
+constexpr StoredValue::Int kBestScore{"BestScore", 0, 0, kTop};
+constexpr StoredValue::Int kBestTurn{"BestTurn", 0, 0, kTop};
+constexpr StoredValue::Float kPlayerExp{"PlayerExp", 0.f, 0.f, FLT_MAX};
+constexpr StoredValue::Int kPlayerLevel{"PlayerLevel", 1, 1, GameData::kMaxPlayerLevel};
+constexpr StoredValue::Int kReviewCount{"ReviewCount", 0, 0, kTop};
+constexpr StoredValue::Bool kReviewSuccess{"ReviewSuccess"};
+constexpr StoredValue::Int kSaveTurn{"Save_Turn", 0, 0, kTop};
+constexpr StoredValue::Int kSaveScore{"Save_Score", 0, 0, kTop};
+// The skin and icon tables check these against what exists.
+constexpr StoredValue::Int kSelectIcon{"Select_Icon", 0};
+constexpr StoredValue::Int kCountPlay{"CountPlay", 0, 0, kTop};
+constexpr StoredValue::Int kCountBreakBricks{"CountBreakBricks", 0, 0, kTop};
+constexpr StoredValue::Int kCountAllClear{"CountAllClear", 0, 0, kTop};
+constexpr StoredValue::Int kCountLuckyBonus{"CountLuckyBonus", 0, 0, kTop};
+constexpr StoredValue::Int kCountHighestCombo{"CountHighestCombo", 0, 0, kTop};
+constexpr StoredValue::Int kBgmCount{"BgmCount", 0};  // the pause popup wraps it into its list
+constexpr StoredValue::Bool kRandomADs{"RandomADs"};
+constexpr StoredValue::Text kCountryCode{"CountryCode", "us"};
+constexpr StoredValue::Text kNickName{"NickName", ""};
+constexpr StoredValue::Bool kHapticOff{"HapticOff"};
+constexpr StoredValue::Bool kAutoLogin{"AutoLogin"};
+constexpr StoredValue::Int kNickNameChosen{"NickNameChosen", 0, 0, 1};
+constexpr StoredValue::Int kSpeedUpVolleys{"SpeedUpVolleys", 0, 0, 1};
+constexpr StoredValue::Int kCoin{"Coin", 0, 0, kTop};
+constexpr StoredValue::Int kGem{"Gem", 0, 0, kTop};
+constexpr StoredValue::Int kSelectBallNum{"SelectBallNum", 0};
 
 enum class Currency { Coin, Gem };
 
@@ -50,81 +73,101 @@ void RefreshCurrencyBar([[maybe_unused]] Currency which) {
 
 }  // namespace
 
-int GameData::BestScore() { return ReadInt("BestScore"); }
-void GameData::SetBestScore(int value) { WriteInt("BestScore", value); }
-int GameData::BestTurn() { return ReadInt("BestTurn"); }
-void GameData::SetBestTurn(int value) { WriteInt("BestTurn", value); }
+int GameData::BestScore() { return StoredValue::Get(kBestScore); }
+void GameData::SetBestScore(int value) { StoredValue::Set(kBestScore, value); }
+int GameData::BestTurn() { return StoredValue::Get(kBestTurn); }
+void GameData::SetBestTurn(int value) { StoredValue::Set(kBestTurn, value); }
 
-float GameData::PlayerExp() { return PlayerStore().GetFloat("PlayerExp", 0.0f); }
-void GameData::SetPlayerExp(float value) { PlayerStore().SetFloat("PlayerExp", value); }
+float GameData::PlayerExp() {
+    // Experience at or past the level's need would level up without end: it stops at the need.
+    const float e = StoredValue::Get(kPlayerExp);
+    const float max = PlayerMaxExp();
+    if (e <= max) return e;
+    StoredValue::WarnOnce("PlayerExp", "Stored \"PlayerExp\" is past what level " + std::to_string(PlayerLevel()) +
+                                           " needs; reading the need");
+    return max;
+}
+void GameData::SetPlayerExp(float value) { StoredValue::Set(kPlayerExp, value); }
 
-float GameData::PlayerMaxExp() {
-    // Unsigned arithmetic wraps the way 32-bit integers do, without signed overflow.
-    const auto l = static_cast<std::uint32_t>(PlayerLevel());
+float GameData::MaxExpOfLevel(int level) {
+    // Unsigned arithmetic wraps the way 32-bit integers do, without signed overflow; within
+    // 1..kMaxPlayerLevel it never wraps.
+    const auto l = static_cast<std::uint32_t>(level);
     const std::uint32_t need = l + 500u * l * (5u * l - 5u);
     return static_cast<float>(static_cast<std::int32_t>(need));
 }
-int GameData::PlayerLevel() { return ReadInt("PlayerLevel", 1); }
-void GameData::SetPlayerLevel(int value) { WriteInt("PlayerLevel", value); }
+float GameData::PlayerMaxExp() { return MaxExpOfLevel(PlayerLevel()); }
+int GameData::PlayerLevel() { return StoredValue::Get(kPlayerLevel); }
+void GameData::SetPlayerLevel(int value) { StoredValue::Set(kPlayerLevel, value); }
 
-int GameData::ReviewCount() { return ReadInt("ReviewCount"); }
-void GameData::SetReviewCount(int value) { WriteInt("ReviewCount", value); }
-bool GameData::ReviewSuccess() { return BoolPrefs::GetBool("ReviewSuccess"); }
-void GameData::SetReviewSuccess(bool value) { BoolPrefs::SetBool("ReviewSuccess", value); }
+int GameData::ReviewCount() { return StoredValue::Get(kReviewCount); }
+void GameData::SetReviewCount(int value) { StoredValue::Set(kReviewCount, value); }
+bool GameData::ReviewSuccess() { return StoredValue::Get(kReviewSuccess); }
+void GameData::SetReviewSuccess(bool value) { StoredValue::Set(kReviewSuccess, value); }
 
-int GameData::Save_Turn() { return ReadInt("Save_Turn"); }
-void GameData::SetSave_Turn(int value) { WriteInt("Save_Turn", value); }
-int GameData::Save_Score() { return ReadInt("Save_Score"); }
-void GameData::SetSave_Score(int value) { WriteInt("Save_Score", value); }
-int GameData::Turn() { return ReadInt("Save_Turn"); }
-void GameData::SetTurn(int value) { WriteInt("Save_Turn", value); }
-int GameData::Score() { return ReadInt("Save_Score"); }
-void GameData::SetScore(int value) { WriteInt("Save_Score", value); }
+int GameData::Save_Turn() { return StoredValue::Get(kSaveTurn); }
+void GameData::SetSave_Turn(int value) { StoredValue::Set(kSaveTurn, value); }
+int GameData::Save_Score() { return StoredValue::Get(kSaveScore); }
+void GameData::SetSave_Score(int value) { StoredValue::Set(kSaveScore, value); }
+int GameData::Turn() { return StoredValue::Get(kSaveTurn); }
+void GameData::SetTurn(int value) { StoredValue::Set(kSaveTurn, value); }
+int GameData::Score() { return StoredValue::Get(kSaveScore); }
+void GameData::SetScore(int value) { StoredValue::Set(kSaveScore, value); }
 
-int GameData::Select_Icon() { return ReadInt("Select_Icon"); }
-void GameData::SetSelect_Icon(int value) { WriteInt("Select_Icon", value); }
+int GameData::Select_Icon() { return StoredValue::Get(kSelectIcon); }
+void GameData::SetSelect_Icon(int value) { StoredValue::Set(kSelectIcon, value); }
 
-int GameData::CountPlay() { return ReadInt("CountPlay"); }
-void GameData::SetCountPlay(int value) { WriteInt("CountPlay", value); }
-int GameData::CountBreakBricks() { return ReadInt("CountBreakBricks"); }
-void GameData::SetCountBreakBricks(int value) { WriteInt("CountBreakBricks", value); }
-int GameData::CountAllClear() { return ReadInt("CountAllClear"); }
-void GameData::SetCountAllClear(int value) { WriteInt("CountAllClear", value); }
-int GameData::CountLuckyBonus() { return ReadInt("CountLuckyBonus"); }
-void GameData::SetCountLuckyBonus(int value) { WriteInt("CountLuckyBonus", value); }
-int GameData::CountHighestCombo() { return ReadInt("CountHighestCombo"); }
-void GameData::SetCountHighestCombo(int value) { WriteInt("CountHighestCombo", value); }
+int GameData::CountPlay() { return StoredValue::Get(kCountPlay); }
+void GameData::SetCountPlay(int value) { StoredValue::Set(kCountPlay, value); }
+int GameData::CountBreakBricks() { return StoredValue::Get(kCountBreakBricks); }
+void GameData::SetCountBreakBricks(int value) { StoredValue::Set(kCountBreakBricks, value); }
+int GameData::CountAllClear() { return StoredValue::Get(kCountAllClear); }
+void GameData::SetCountAllClear(int value) { StoredValue::Set(kCountAllClear, value); }
+int GameData::CountLuckyBonus() { return StoredValue::Get(kCountLuckyBonus); }
+void GameData::SetCountLuckyBonus(int value) { StoredValue::Set(kCountLuckyBonus, value); }
+int GameData::CountHighestCombo() { return StoredValue::Get(kCountHighestCombo); }
+void GameData::SetCountHighestCombo(int value) { StoredValue::Set(kCountHighestCombo, value); }
 
-int GameData::BgmCount() { return ReadInt("BgmCount"); }
-void GameData::SetBgmCount(int value) { WriteInt("BgmCount", value); }
-bool GameData::RandomADs() { return BoolPrefs::GetBool("RandomADs"); }
-void GameData::SetRandomADs(bool value) { BoolPrefs::SetBool("RandomADs", value); }
-std::string GameData::CountryCode() { return PlayerStore().GetString("CountryCode", "us"); }
-void GameData::SetCountryCode(const std::string& value) { PlayerStore().SetString("CountryCode", value); }
-std::string GameData::NickName() { return PlayerStore().GetString("NickName", ""); }
-void GameData::SetNickName(const std::string& value) { PlayerStore().SetString("NickName", value); }
-bool GameData::HapticOff() { return BoolPrefs::GetBool("HapticOff"); }
-void GameData::SetHapticOff(bool value) { BoolPrefs::SetBool("HapticOff", value); }
-bool GameData::AutoLogin() { return BoolPrefs::GetBool("AutoLogin"); }
-void GameData::SetAutoLogin(bool value) { BoolPrefs::SetBool("AutoLogin", value); }
-bool GameData::NickNameChosen() { return ReadInt("NickNameChosen") != 0; }
-void GameData::SetNickNameChosen(bool value) { WriteInt("NickNameChosen", value ? 1 : 0); }
-bool GameData::SpeedUpVolleys() { return ReadInt("SpeedUpVolleys") != 0; }
-void GameData::SetSpeedUpVolleys(bool value) { WriteInt("SpeedUpVolleys", value ? 1 : 0); }
+int GameData::BgmCount() { return StoredValue::Get(kBgmCount); }
+void GameData::SetBgmCount(int value) { StoredValue::Set(kBgmCount, value); }
+bool GameData::RandomADs() { return StoredValue::Get(kRandomADs); }
+void GameData::SetRandomADs(bool value) { StoredValue::Set(kRandomADs, value); }
+std::string GameData::CountryCode() { return StoredValue::Get(kCountryCode); }
+void GameData::SetCountryCode(const std::string& value) { StoredValue::Set(kCountryCode, value); }
+std::string GameData::NickName() { return StoredValue::Get(kNickName); }
+void GameData::SetNickName(const std::string& value) { StoredValue::Set(kNickName, value); }
+bool GameData::HapticOff() { return StoredValue::Get(kHapticOff); }
+void GameData::SetHapticOff(bool value) { StoredValue::Set(kHapticOff, value); }
+bool GameData::AutoLogin() { return StoredValue::Get(kAutoLogin); }
+void GameData::SetAutoLogin(bool value) { StoredValue::Set(kAutoLogin, value); }
+bool GameData::NickNameChosen() { return StoredValue::Get(kNickNameChosen) != 0; }
+void GameData::SetNickNameChosen(bool value) { StoredValue::Set(kNickNameChosen, value ? 1 : 0); }
+bool GameData::SpeedUpVolleys() { return StoredValue::Get(kSpeedUpVolleys) != 0; }
+void GameData::SetSpeedUpVolleys(bool value) { StoredValue::Set(kSpeedUpVolleys, value ? 1 : 0); }
 
-int GameData::Coin() { return ReadInt("Coin"); }
+int GameData::Coin() { return StoredValue::Get(kCoin); }
 void GameData::SetCoin(int value) {
-    WriteInt("Coin", value);
+    StoredValue::Set(kCoin, value);
     RefreshCurrencyBar(Currency::Coin);
 }
-int GameData::Gem() { return ReadInt("Gem"); }
+int GameData::AddCoin(int delta) {
+    const int now = StoredValue::Add(kCoin, delta);
+    RefreshCurrencyBar(Currency::Coin);
+    return now;
+}
+int GameData::Gem() { return StoredValue::Get(kGem); }
 void GameData::SetGem(int value) {
-    WriteInt("Gem", value);
+    StoredValue::Set(kGem, value);
     RefreshCurrencyBar(Currency::Gem);
 }
+int GameData::AddGem(int delta) {
+    const int now = StoredValue::Add(kGem, delta);
+    RefreshCurrencyBar(Currency::Gem);
+    return now;
+}
 
-int GameData::SelectBallNum() { return ReadInt("SelectBallNum"); }
-void GameData::SetSelectBallNum(int value) { WriteInt("SelectBallNum", value); }
+int GameData::SelectBallNum() { return StoredValue::Get(kSelectBallNum); }
+void GameData::SetSelectBallNum(int value) { StoredValue::Set(kSelectBallNum, value); }
 
 bool GameData::BallUnlock(int id) {
     const std::string key = "ball " + std::to_string(id);
@@ -155,11 +198,15 @@ void GameData::SetIconUnlock(int id) { PlayerStore().SetInt("Icon_Unlock" + std:
 void GameData::SaveData() {
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
-    SetCountPlay(AddTotal(CountPlay(), pm->countPlay));
-    SetCountBreakBricks(AddTotal(CountBreakBricks(), pm->countBreakeBrick));
-    SetCountAllClear(AddTotal(CountAllClear(), pm->countAllClear));
-    SetCountLuckyBonus(AddTotal(CountLuckyBonus(), pm->countLuckyBonus));
-    SetCountHighestCombo(AddTotal(CountHighestCombo(), pm->countHighestCombo));
+    // One transaction of atomic additions: another instance's totals are never lost, and a
+    // crash leaves all of them counted or none.
+    StoredValue::Transaction([&] {
+        StoredValue::Add(kCountPlay, pm->countPlay);
+        StoredValue::Add(kCountBreakBricks, pm->countBreakeBrick);
+        StoredValue::Add(kCountAllClear, pm->countAllClear);
+        StoredValue::Add(kCountLuckyBonus, pm->countLuckyBonus);
+        StoredValue::Add(kCountHighestCombo, pm->countHighestCombo);
+    });
 }
 
 }  // namespace game

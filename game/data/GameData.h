@@ -1,6 +1,8 @@
 #pragma once
 // The player's record. Every property reads or writes the player store at each use:
 // nothing is cached, so there is nothing to load or save and nothing to go stale.
+// Every read is checked and every write saturates (StoredValue, docs/store.md): a figure
+// out of its range reads as its nearest bound, a value of another type as the default.
 // The keys, types and defaults below are the layout of saved data on players' devices;
 // changing one loses what players have stored under it.
 #include <memory>
@@ -19,11 +21,14 @@ public:
     static int BestTurn();
     static void SetBestTurn(int value);
 
+    // The highest level: the last whose experience need fits a 32-bit int.
+    static constexpr int kMaxPlayerLevel = 927;
+    // Finite, at least 0 and at most PlayerMaxExp().
     static float PlayerExp();
     static void SetPlayerExp(float value);
-    // Experience that completes the current level: L + 500 * L * (5 * L - 5), in 32-bit
-    // integers (it wraps, as stored levels never get near that far).
+    // Experience that completes the current level: L + 500 * L * (5 * L - 5).
     static float PlayerMaxExp();
+    static float MaxExpOfLevel(int level);
     static int PlayerLevel();
     static void SetPlayerLevel(int value);
 
@@ -79,10 +84,15 @@ public:
 
     // Writing a currency also refreshes the coin and gem bar of the common UI layer,
     // which creates the play manager if it does not exist yet.
+    // Add* change the stored amount in one atomic step (saturating at 0 and the int top)
+    // and return the new amount: use them for grants and prices, so that another instance
+    // of the game on the same data folder loses nothing.
     static int Coin();
     static void SetCoin(int value);
+    static int AddCoin(int delta);
     static int Gem();
     static void SetGem(int value);
+    static int AddGem(int delta);
 
     static int SelectBallNum();
     static void SetSelectBallNum(int value);

@@ -18,6 +18,7 @@
 #include "game/play/ui/GetItem.h"
 #include "game/play/ui/GetItemObject.h"
 #include "game/scenes/CommonUI.h"
+#include "game/scenes/SaveProblemNotice.h"
 
 namespace game {
 
@@ -123,6 +124,7 @@ engine::GameObject* BuildCommonUI() {
     // reference in place, as a loaded template would.
     root->SetActive(false);
     auto* ui = root->Add<CommonUI>();
+    root->Add<SaveProblemNotice>();
 
     engine::Canvas* barCanvas = UiKit::Canvas("CanvasBar", UiKit::kOrderCoinBar, root->transform());
     ui->canvasBar = barCanvas;

@@ -1,6 +1,7 @@
 // The player record: keys, types and defaults on a fresh store, the shared resume keys,
 // booleans as integers, the level curve, the run totals, and writes that survive kill -9.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +9,15 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/testing/Harness.h"
@@ -136,6 +141,7 @@ TEST(GameData, TurnAndScoreAreSecondNamesOfTheSavedRun) {
 
 TEST(GameData, FloatsAndStringsRoundTripUnderTheirKeys) {
     Harness h(Quiet());
+    GameData::SetPlayerLevel(2);  // needs 5002, so 1234.5 is a level-2 figure
     GameData::SetPlayerExp(1234.5f);
     GameData::SetCountryCode("kr");
     GameData::SetNickName("Ünïcode 🏐 name");
@@ -171,15 +177,16 @@ TEST(BoolPrefs, OnlyAStoredOneReadsTrue) {
     }
 }
 
+// Levels past 927 used to wrap the need negative; a stored level now stays in 1..927.
 TEST(GameData, PlayerMaxExpFollowsTheLevelIn32BitIntegers) {
     Harness h(Quiet());
     struct Case { int level; std::int32_t need; };
     const Case cases[] = {
         {1, 1}, {2, 5002}, {3, 15003}, {10, 225010},
-        {927, 2146005927},    // the last level below the int range's top
-        {928, -2144326368},   // 2150640928 wrapped
-        {1000, -1797466296},  // 2497501000 wrapped
-        {0, 0},
+        {927, 2146005927},      // the last level below the int range's top
+        {928, 2146005927},      // saturates at 927 instead of wrapping to -2144326368
+        {INT_MAX, 2146005927},
+        {0, 1}, {-5, 1},        // below the first level reads as level 1
     };
     for (Case c : cases) {
         GameData::SetPlayerLevel(c.level);
@@ -296,4 +303,95 @@ TEST(Data, SystemLanguageLetters) {
     engine::Device::SetSystemLanguageOverride(L::Ukrainian);
     EXPECT_EQ(Data::GetSystemLanguageLetter(), "uk");
     engine::Device::SetSystemLanguageOverride(std::nullopt);
+}
+
+// Stored figures used to be trusted: negative coins, a level or coins at the int top that
+// then overflowed, NaN or infinite experience, a value of another type silently read as 0
+// and then overwritten. Every read is checked; every change saturates.
+TEST(GameData, BadStoredFiguresReadSaneWithOneWarningEach) {
+    struct Case {
+        const char* what;
+        std::function<void()> seed;
+        std::function<double()> read;
+        double want;
+        const char* warning;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"negative coins", [] { PlayerStore().SetInt("Coin", -40); }, [] { return GameData::Coin(); }, 0,
+         "\"Coin\" is -40"},
+        {"negative gems", [] { PlayerStore().SetInt("Gem", INT_MIN); }, [] { return GameData::Gem(); }, 0, "\"Gem\""},
+        {"level at the int top", [] { PlayerStore().SetInt("PlayerLevel", INT_MAX); },
+         [] { return GameData::PlayerLevel(); }, GameData::kMaxPlayerLevel, "\"PlayerLevel\""},
+        {"level 0", [] { PlayerStore().SetInt("PlayerLevel", 0); }, [] { return GameData::PlayerLevel(); }, 1,
+         "\"PlayerLevel\""},
+        {"NaN experience", [] { PlayerStore().SetFloat("PlayerExp", std::nanf("")); },
+         [] { return GameData::PlayerExp(); }, 0, "\"PlayerExp\" is not a number"},
+        {"infinite experience", [&] { PlayerStore().SetFloat("PlayerExp", inf); },
+         [] { return GameData::PlayerExp(); }, 1, "\"PlayerExp\""},
+        {"negative experience", [] { PlayerStore().SetFloat("PlayerExp", -3.f); },
+         [] { return GameData::PlayerExp(); }, 0, "\"PlayerExp\""},
+        {"volume above 1", [] { PlayerStore().SetFloat("VolumeMusic", 5.f); }, [] { return Data::VolumeMusic(); }, 1,
+         "\"VolumeMusic\""},
+        {"NaN volume", [] { PlayerStore().SetFloat("VolumeEffect", std::nanf("")); },
+         [] { return Data::VolumeEffect(); }, 1, "\"VolumeEffect\""},
+        {"a total beyond 32 bits, written by hand",
+         [] {
+             sqlite3_exec(PlayerStore().Handle(),
+                          "INSERT OR REPLACE INTO kv(key,type,ival) VALUES('CountPlay',1,1099511627776)", nullptr,
+                          nullptr, nullptr);
+         },
+         [] { return GameData::CountPlay(); }, INT_MAX, "\"CountPlay\" is 1099511627776"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(Quiet());
+        engine::Log::SetCapture(true);
+        engine::Log::ClearCaptured();
+        c.seed();
+        EXPECT_EQ(c.read(), c.want);
+        EXPECT_EQ(c.read(), c.want);
+        int warnings = 0;
+        for (auto& l : engine::Log::Captured()) warnings += l.text.find(c.warning) != std::string::npos;
+        EXPECT_EQ(warnings, 1) << "one warning, however often it is read";
+    }
+    engine::Log::SetCapture(false);
+}
+
+TEST(GameData, SumsSaturateInsteadOfTurningNegative) {
+    Harness h(Quiet());
+    GameData::SetCoin(INT_MAX - 3);
+    EXPECT_EQ(GameData::AddCoin(10), INT_MAX);
+    GameData::SetCoin(INT_MAX);
+    GameData::SetCoin(GameData::Coin() + 1 > 0 ? GameData::Coin() : INT_MAX);  // no wrap on the way in
+    EXPECT_EQ(GameData::Coin(), INT_MAX);
+    GameData::SetGem(5);
+    EXPECT_EQ(GameData::AddGem(-9), 0) << "a price never takes a total below 0";
+    GameData::SetCoin(-7);
+    EXPECT_EQ(PlayerStore().GetInt("Coin", 99), 0) << "a negative write saturates";
+    GameData::SetPlayerLevel(INT_MAX);
+    EXPECT_EQ(GameData::PlayerLevel(), GameData::kMaxPlayerLevel);
+    EXPECT_GT(GameData::PlayerMaxExp(), 0.f);
+    GameData::SetCountPlay(INT_MAX);
+    auto* pm = game::PlayManager::Instance();
+    pm->countPlay = 5;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountPlay(), INT_MAX);
+}
+
+TEST(GameData, AValueOfAnotherTypeIsKeptAsideNotOverwritten) {
+    Harness h(Quiet());
+    PlayerStore().SetString("Coin", "1200");
+    PlayerStore().SetInt("NickName", 77);
+    PlayerStore().SetString("PlayerExp", "lots");
+    EXPECT_EQ(GameData::Coin(), 0);
+    EXPECT_EQ(GameData::NickName(), "");
+    EXPECT_EQ(GameData::PlayerExp(), 0.f);
+    GameData::SetCoin(30);
+    GameData::SetNickName("Kim");
+    EXPECT_EQ(GameData::Coin(), 30);
+    EXPECT_EQ(GameData::NickName(), "Kim");
+    EXPECT_EQ(PlayerStore().GetString("Coin.aside-string"), "1200");
+    EXPECT_EQ(PlayerStore().GetInt("NickName.aside-int"), 77);
+    EXPECT_EQ(PlayerStore().GetString("PlayerExp.aside-string"), "lots");
 }

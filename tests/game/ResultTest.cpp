@@ -3,7 +3,14 @@
 // advert and the occasional interstitial.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +23,9 @@
 #include "game/data/CtrResult.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
+#include "game/data/PlayerStore.h"
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/GameHarness.h"
@@ -87,13 +97,18 @@ TEST(ResultTest, A169ExperienceRunAtLevelOneLevelsUpOnceAndCarriesTheRest) {
     EXPECT_EQ(GameData::CountPlay(), 1);
     EXPECT_EQ(GameData::Save_Turn(), 30);
     EXPECT_EQ(GameData::Save_Score(), 1000);
+    // The whole outcome is stored before the show begins ...
+    EXPECT_EQ(GameData::PlayerLevel(), 2);
+    EXPECT_FLOAT_EQ(GameData::PlayerExp(), 168.f);
+    EXPECT_EQ(GameData::Coin(), 37);
+    EXPECT_EQ(c->textLv->text(), "1");  // ... which starts from the old figures.
 
     // The first segment fills the bar towards level 2 ...
     ASSERT_TRUE(h.RunUntil([&] { return c->isExpAnimation; }, 5));
-    EXPECT_EQ(GameData::PlayerLevel(), 1);
-    EXPECT_TRUE(h.RunUntil([&] { return GameData::PlayerLevel() == 2; }, 2));
+    EXPECT_EQ(c->textLv->text(), "1");
+    EXPECT_TRUE(h.RunUntil([&] { return c->textLv->text() == "2"; }, 2));
     // ... then the remainder of 168 is a second segment against 5002.
-    EXPECT_FLOAT_EQ(GameData::PlayerExp(), 168.f);
+    EXPECT_NEAR(c->slideExpBar->value(), 0.f, 1e-6f);
     EXPECT_TRUE(c->isExpAnimation);
     EXPECT_FLOAT_EQ(Scale(c->buttonHome), 0.f);  // the buttons wait for the bar
     ASSERT_TRUE(ShowOver(h, c));
@@ -223,4 +238,79 @@ TEST(ResultTest, AboutAQuarterOfResultsAskForAnInterstitial) {
     }
     EXPECT_TRUE(GameData::RandomADs());
     EXPECT_TRUE(h.Logged("Interstitial ad not ready at the moment! Please try again later!"));
+}
+
+// The result used to save in about ten steps over a second: a crash between them left a
+// counted play without its coins. A process that dies one frame into the screen has
+// stored the run's whole outcome.
+TEST(ResultTest, AKillOneFrameIntoTheScreenKeepsTheWholeOutcome) {
+    char tmpl[] = "/tmp/volley-result-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        engine::Log::SetQuiet(true);
+        auto o = Options();
+        o.dataDir = dir;
+        engine::testing::Harness h(o);
+        GameData::SetBestScore(400);
+        OpenResult(h, {});
+        _exit(0);  // no show, no close
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    engine::Store s;
+    ASSERT_TRUE(s.Open(dir));
+    EXPECT_EQ(s.GetInt("CountPlay"), 1);
+    EXPECT_EQ(s.GetInt("CountBreakBricks"), 12);
+    EXPECT_EQ(s.GetInt("Save_Score"), 1000);
+    EXPECT_EQ(s.GetInt("BestScore"), 1000);
+    EXPECT_EQ(s.GetInt("BestTurn"), 30);
+    EXPECT_EQ(s.GetInt("PlayerLevel"), 2);
+    EXPECT_FLOAT_EQ(s.GetFloat("PlayerExp"), 168.f);
+    EXPECT_EQ(s.GetInt("Coin"), 37);
+    s.Close();
+    std::filesystem::remove_all(dir);
+}
+
+// Stored figures near the edges of their types: the screen neither aborts, nor levels up
+// for ever, nor shows NaN or a negative total; it ends its show and stores sane figures.
+TEST(ResultTest, FiguresAtTheEdgesOfTheirTypesEndInASaneShow) {
+    struct Case {
+        const char* what;
+        std::function<void()> seed;
+        int level;  // stored after the run
+        bool coinsAtTop;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"experience near the float top", [] { game::PlayerStore().SetFloat("PlayerExp", 3.4e38f); }, 2, false},
+        {"infinite experience", [&] { game::PlayerStore().SetFloat("PlayerExp", inf); }, 2, false},
+        {"NaN experience", [] { game::PlayerStore().SetFloat("PlayerExp", std::nanf("")); }, 2, false},
+        {"level at the int top", [] { game::PlayerStore().SetInt("PlayerLevel", INT_MAX); }, GameData::kMaxPlayerLevel,
+         false},
+        {"coins at the int top", [] { game::PlayerStore().SetInt("Coin", INT_MAX); }, 2, true},
+        {"negative coins", [] { game::PlayerStore().SetInt("Coin", -500); }, 2, false},
+        {"coins of another type", [] { game::PlayerStore().SetString("Coin", "lots"); }, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness h(Options());
+        c.seed();
+        CtrResult* r = OpenResult(h, {});
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(ShowOver(h, r));
+        const float exp = GameData::PlayerExp();
+        EXPECT_TRUE(std::isfinite(exp));
+        EXPECT_GE(exp, 0.f);
+        EXPECT_LE(exp, GameData::PlayerMaxExp());
+        EXPECT_EQ(GameData::PlayerLevel(), c.level);
+        EXPECT_EQ(GameData::Coin(), c.coinsAtTop ? INT_MAX : 37);
+        EXPECT_TRUE(std::isfinite(r->slideExpBar->value()));
+        EXPECT_EQ(r->textLv->text(), std::to_string(c.level)) << "the show ends on the stored level";
+    }
 }
