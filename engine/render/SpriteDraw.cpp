@@ -1,10 +1,28 @@
 #include "engine/render/SpriteDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); }
+
+// An upright span thinner than two pixels lands on whole pixels, at least one: renderers
+// that cut fractional rectangles to integers would otherwise drop it at some scales. A
+// span under a pixel keeps its weight as opacity instead of size.
+void SnapThin(float& start, float& length, float& alpha) {
+    if (length >= 2.f || length <= 0.f) return;
+    if (length < 1.f) alpha *= length;
+    const float first = std::round(start + length * 0.5f - 0.5f);
+    start = first;
+    length = std::max(1.f, std::round(length));
+}
+
+SDL_FRect Upright(SDL_FRect dst, Color& tint) {
+    SnapThin(dst.x, dst.w, tint.a);
+    SnapThin(dst.y, dst.h, tint.a);
+    return dst;
+}
 }  // namespace
 
 void SpriteDraw::ApplyTint(SDL_Texture* tex, Color tint) {
@@ -18,8 +36,9 @@ bool SpriteDraw::Simple(SDL_Renderer* r, Sprite& sprite, const SDL_FRect& dst, C
     return Region(r, *sprite.texture(), sprite.rect(), dst, tint, angleDeg, pivot, flipX, flipY);
 }
 
-bool SpriteDraw::Region(SDL_Renderer* r, Texture& texture, PixelRect pr, const SDL_FRect& dst, Color tint,
+bool SpriteDraw::Region(SDL_Renderer* r, Texture& texture, PixelRect pr, const SDL_FRect& in, Color tint,
                         double angleDeg, SDL_FPoint pivot, bool flipX, bool flipY) {
+    const SDL_FRect dst = angleDeg == 0 ? Upright(in, tint) : in;
     if (tint.a <= 0.f || dst.w <= 0 || dst.h <= 0) return false;
     SDL_Texture* tex = texture.Handle(r);
     if (!tex) return false;
@@ -31,10 +50,23 @@ bool SpriteDraw::Region(SDL_Renderer* r, Texture& texture, PixelRect pr, const S
     return SDL_RenderCopyExF(r, tex, &src, &dst, angleDeg, &center, static_cast<SDL_RendererFlip>(flip)) == 0;
 }
 
-bool SpriteDraw::Sliced(SDL_Renderer* r, Sprite& sprite, const SDL_FRect& dst, Color tint, float borderScale,
+bool SpriteDraw::Sliced(SDL_Renderer* r, Sprite& sprite, const SDL_FRect& in, Color tint, float borderScale,
                         double angleDeg, SDL_FPoint pivot) {
     SpriteBorder b = sprite.border();
-    if (b.empty()) return Simple(r, sprite, dst, tint, angleDeg, pivot);
+    if (b.empty()) return Simple(r, sprite, in, tint, angleDeg, pivot);
+    const SDL_FRect dst = angleDeg == 0 ? Upright(in, tint) : in;
+    // A bar a pixel or two thick has no room for its corners: its middle stretched is it.
+    if (angleDeg == 0 && (dst.h < 3.f || dst.w < 3.f)) {
+        if (!sprite.texture()) return false;
+        PixelRect pr = sprite.rect();
+        const int cx = static_cast<int>(b.left), cy = static_cast<int>(b.top);
+        PixelRect mid{pr.x + (dst.w < 3.f ? 0 : cx), pr.y + (dst.h < 3.f ? 0 : cy),
+                      dst.w < 3.f ? pr.w : std::max(1, pr.w - cx - static_cast<int>(b.right)),
+                      dst.h < 3.f ? pr.h : std::max(1, pr.h - cy - static_cast<int>(b.bottom))};
+        if (dst.h < 3.f) mid = {mid.x, pr.y + pr.h / 2, mid.w, 1};
+        if (dst.w < 3.f) mid = {pr.x + pr.w / 2, mid.y, 1, mid.h};
+        return Region(r, *sprite.texture(), mid, dst, tint);
+    }
     if (tint.a <= 0.f || dst.w <= 0 || dst.h <= 0) return false;
     SDL_Texture* tex = sprite.texture() ? sprite.texture()->Handle(r) : nullptr;
     if (!tex) return false;

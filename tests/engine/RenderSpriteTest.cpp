@@ -103,6 +103,35 @@ TEST(SpriteRender, SlicedKeepsRoundedCornersWhenStretched) {
     EXPECT_NEAR(sr->worldSize().x, 4.f, 1e-5);
 }
 
+TEST(SpriteRender, ThinBarsNeverVanishAtOddScales) {
+    // A sliced bar of 0.03 units, as the launcher line, at several pixel densities and
+    // sub-pixel offsets: each column across it shows at least one lit row, and the light
+    // it gives stays near its true thickness.
+    struct Case {
+        float camSize, y;
+    };
+    const Case cases[] = {{5.f, 0.f}, {7.8f, 0.013f}, {9.f, 0.007f}, {12.f, 0.021f}, {18.f, 0.004f}};
+    auto bar = ProceduralArt::RoundedRect(16, 16, 2.f, Color{1, 1, 1, 1}, {}, 162.f, "bar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camSize);
+        Scene2D s(400, 1000, c.camSize);
+        GameObject* go = GameObject::Create("Bar");
+        go->transform()->SetPosition({0, c.y});
+        auto* sr = go->Add<SpriteRenderer>(bar, Color{1, 1, 1, 1});
+        sr->drawMode = SpriteDrawMode::Sliced;
+        sr->size = {3.f, 0.03f};
+        Frame f = s.Read();
+        const float ppu = 1000.f / (2 * c.camSize);
+        const int mid = static_cast<int>(s.cam->WorldToScreen({0, c.y}).y);
+        for (int x : {180, 200, 220}) {
+            int light = 0;
+            for (int y = mid - 4; y <= mid + 4; ++y) light += f.At(x, y).r;
+            EXPECT_GT(light, 0.5f * 255 * std::min(1.f, 0.03f * ppu)) << "column " << x;
+            EXPECT_LT(light, 255 * (0.03f * ppu + 1.5f)) << "column " << x;
+        }
+    }
+}
+
 TEST(SpriteRender, OnlyLiveRenderersAreListedAndDrawn) {
     Scene2D s;
     size_t base = Drawable::LiveCount();
