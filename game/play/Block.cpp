@@ -47,6 +47,15 @@ float Block::FontSizeFor(const std::string& text) {
     return fit / kTextScale;
 }
 
+float Block::TextScaleLimit(const std::string& text) {
+    // The widest the number may get: inside the brick's flat middle, clear of its corners.
+    float em = 0;
+    for (char ch : text) em += ch == ',' ? 0.38f : 0.7f;
+    constexpr float kInside = PlayLayout::kBrickSize * 0.86f;
+    const float width = em * FontSizeFor(text);  // at scale 1
+    return width > 0 ? kInside / width : kTextScale;
+}
+
 void Block::OnEnable() { Reset(); }
 
 void Block::OnCollision(const engine::Collision& c) {
@@ -118,10 +127,15 @@ void Block::HitFx() {
 
 void Block::OnUpdate() {
     const float dt = engine::Time::delta();
+    engine::SpriteRenderer* picture = mySprite.Get();
+    if (spritePulse_.Running() && picture) picture->transform()->SetLocalScale(spritePulse_.Advance(dt));
     if (textPulse_.Running())
-        if (engine::WorldText* text = textHealht.Get()) text->transform()->SetLocalScale(textPulse_.Advance(dt));
-    if (spritePulse_.Running())
-        if (engine::SpriteRenderer* s = mySprite.Get()) s->transform()->SetLocalScale(spritePulse_.Advance(dt));
+        if (engine::WorldText* text = textHealht.Get()) {
+            // The number swells with the hit but never past the brick, which shrinks meanwhile.
+            const float brick = picture ? picture->transform()->localScale().x : 1.f;
+            const float limit = TextScaleLimit(text->text()) * brick;
+            text->transform()->SetLocalScale(std::min(textPulse_.Advance(dt), limit));
+        }
 }
 
 void Block::Pulse::Start(float from_, float peak_, float rest_, float up_, float down_, engine::Ease e1,

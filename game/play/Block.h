@@ -36,6 +36,8 @@ public:
     static int IndexFor(int h, int bHealth, float bSpriteCount);
     // The number's em size (before the text's 0.1 scale) so that it fits the brick.
     static float FontSizeFor(const std::string& text);
+    // The largest scale of the number at which it stays inside an unscaled brick.
+    static float TextScaleLimit(const std::string& text);
 
 protected:
     void OnEnable() override;

@@ -117,8 +117,9 @@ void BuildFieldLines() {
     bar->drawMode = engine::SpriteDrawMode::Sliced;
     bar->size = {2 * L::kHalfWidth, 0.03f};
     bar->sortingOrder = 1;
-    auto* danger = Line(nullptr, "DangerLine", 0.025f, engine::Gradient::Fade(Palette::Danger, 0.45f, 0.45f), 1);
-    danger->dashLength = 0.12f;
+    // The danger colour at most of its strength: plainly there, but still and thin.
+    auto* danger = Line(nullptr, "DangerLine", 0.03f, engine::Gradient::Fade(Palette::Danger, 0.8f, 0.8f), 1);
+    danger->dashLength = 0.16f;
     danger->gapLength = 0.1f;
     danger->SetPositions({Vec3{-L::kHalfWidth, L::DangerY(), 0}, Vec3{L::kHalfWidth, L::DangerY(), 0}});
 }

@@ -111,3 +111,26 @@ TEST(PlayBlocks, TheComboStopsAtTenAndEachBreakScoresItsStep) {
     EXPECT_EQ(p.game()->turnScore, expectedScore + 200);
     EXPECT_EQ(p.pm()->countLuckyBonus, 1);
 }
+
+TEST(PlayBlocks, TheHitPulseKeepsTheNumberInsideTheBrick) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    for (int shown : {7, 16, 30, 99, 1234}) {
+        SCOPED_TRACE(shown);
+        p.ClearField();
+        BlockGroup* row = p.SpawnRow(2, shown + 1);
+        auto* brick = dynamic_cast<Block*>(Play::Items(row, false).front());
+        ASSERT_NE(brick, nullptr);
+        p.h.Seconds(0.3);
+        Play::Hit(brick);
+        float widest = 0;
+        for (int f = 0; f < 15; ++f) {
+            p.h.Frames(1);
+            const float brickWidth = PlayLayout::kBrickSize * brick->mySprite->transform()->localScale().x;
+            const float ratio = brick->textHealht->worldSize().x / brickWidth;
+            widest = std::max(widest, ratio);
+            EXPECT_LE(ratio, 0.9f) << "frame " << f;
+        }
+        EXPECT_GT(widest, 0.2f) << "the number was measured";
+    }
+}
