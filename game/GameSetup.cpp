@@ -1,6 +1,8 @@
 #include "game/GameSetup.h"
 
 #include "engine/app/CommandLine.h"
+#include "engine/render/RenderModule.h"
+#include "game/content/Palette.h"
 #include "game/home/HomeContent.h"
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
@@ -25,6 +27,13 @@ void Setup() {
 }
 
 const char* FirstScene() { return "0_Splash"; }
+
+void ShapeScreen() {
+    engine::RenderModule* rm = engine::RenderModule::Get();
+    if (!rm) return;
+    rm->SetAspectLimits(kTallestScreen, kWidestScreen);
+    rm->letterbox = Palette::Letterbox;
+}
 
 void RegisterGameOptions() {
     engine::CommandLine::Option bot{"autoplay", true, "a seeded bot plays: the planning bot, or the plain one",

@@ -5,4 +5,10 @@ namespace game {
 void Setup();
 // The scene the binary opens when no --scene is given.
 const char* FirstScene();
+// The shapes of screen the game lays out for, width / height: from the tallest phone it
+// fits (9 : 19.5) to 9 : 16. A window of another shape shows the game letterboxed.
+inline constexpr float kTallestScreen = 9.f / 19.5f;
+inline constexpr float kWidestScreen = 9.f / 16.f;
+// Applies those limits to the renderer of the app being set up (after its modules).
+void ShapeScreen();
 }  // namespace game

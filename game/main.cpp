@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     }
     engine::App app(cfg);
     engine::InstallModules(app);
+    game::ShapeScreen();
     const char* first = engine::Scenes::IsRegistered(game::FirstScene()) ? game::FirstScene() : "examples/Routines";
     if (!app.Init(first)) return 1;
     int code = app.Run();

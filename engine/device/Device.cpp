@@ -37,6 +37,13 @@ SDL_Window* ScreenWindow() {
 
 void ScreenSize(int& w, int& h) {
     w = h = 0;
+    // The screen the game sees is the drawn area, inside any letterbox bars.
+    if (RenderModule* rm = RenderModule::Get(); rm && rm->renderer()) {
+        rm->RefreshSize();
+        w = rm->width();
+        h = rm->height();
+        if (w > 0 && h > 0) return;
+    }
     if (SDL_Window* win = ScreenWindow()) SDL_GetWindowSizeInPixels(win, &w, &h);
     if (w > 0 && h > 0) return;
     if (App* app = App::Current()) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 namespace {
@@ -43,11 +44,18 @@ Vec2 PixelScale(Uint32 windowId) {
     return {static_cast<float>(pw) / ww, static_cast<float>(ph) / wh};
 }
 
+// Pointer positions count from the drawn area's corner, past any letterbox bars.
+Vec2 InDrawnArea(Vec2 px) {
+    RenderModule* rm = RenderModule::Get();
+    if (!rm) return px;
+    return {px.x - static_cast<float>(rm->content().x), px.y - static_cast<float>(rm->content().y)};
+}
+
 Vec2 FingerPixels(Uint32 windowId, float nx, float ny) {
     int w = 0, h = 0;
     if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSizeInPixels(win, &w, &h);
     if (w <= 0 || h <= 0) { w = Device::ScreenWidth(); h = Device::ScreenHeight(); }
-    return {nx * w, ny * h};
+    return InDrawnArea({nx * w, ny * h});
 }
 
 }  // namespace
@@ -61,14 +69,15 @@ void InputModule::Translate(const SDL_Event& ev) {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
             Device::NoteWindow(ev.button.windowID);
             Vec2 k = PixelScale(ev.button.windowID);
-            Input::Apply(InputEvent::At(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp,
-                                        ev.button.x * k.x, ev.button.y * k.y));
+            Vec2 p = InDrawnArea({ev.button.x * k.x, ev.button.y * k.y});
+            Input::Apply(InputEvent::At(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, p.x, p.y));
             return;
         }
         case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             Vec2 k = PixelScale(ev.motion.windowID);
-            Input::Apply(InputEvent::At(T::MouseMove, ev.motion.x * k.x, ev.motion.y * k.y));
+            Vec2 p = InDrawnArea({ev.motion.x * k.x, ev.motion.y * k.y});
+            Input::Apply(InputEvent::At(T::MouseMove, p.x, p.y));
             return;
         }
         case SDL_FINGERDOWN:

@@ -76,7 +76,7 @@ bool RenderModule::Init(App& app) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         Log::Warning(std::string("Render: PNG support missing: ") + IMG_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    RefreshSize();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Render: ") + std::to_string(w_) + "x" + std::to_string(h_) + " with " +
@@ -99,6 +99,30 @@ void RenderModule::Shutdown() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoInit_ = false;
     w_ = h_ = 0;
+    content_ = {};
+}
+
+PixelBox RenderModule::Letterbox(int w, int h, float minAspect, float maxAspect) {
+    PixelBox box{0, 0, std::max(w, 0), std::max(h, 0)};
+    if (w <= 0 || h <= 0) return box;
+    // Half a pixel of slack, so a window of exactly the limiting shape keeps every pixel.
+    if (maxAspect > 0 && w > h * maxAspect + 0.5f) box.w = std::max(1, static_cast<int>(std::lround(h * maxAspect)));
+    if (minAspect > 0 && w < h * minAspect - 0.5f) box.h = std::max(1, static_cast<int>(std::lround(w / minAspect)));
+    box.x = (w - box.w) / 2;
+    box.y = (h - box.h) / 2;
+    return box;
+}
+
+void RenderModule::SetAspectLimits(float minAspect, float maxAspect) {
+    minAspect_ = std::max(minAspect, 0.f);
+    maxAspect_ = std::max(maxAspect, 0.f);
+    if (maxAspect_ > 0 && minAspect_ > maxAspect_) std::swap(minAspect_, maxAspect_);
+    RefreshSize();
+}
+
+void RenderModule::RefreshSize() {
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    content_ = Letterbox(w_, h_, minAspect_, maxAspect_);
 }
 
 int RenderModule::AddOverlay(Overlay draw, int order) {
@@ -121,7 +145,8 @@ void RenderModule::ClearBackground(int w, int h) {
     SDL_Color t = ToSdl(top);
     SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
     if (!cam || !cam->backgroundBottom) {
-        SDL_RenderClear(renderer_);
+        SDL_Rect all{0, 0, w, h};  // a clear would ignore the viewport and paint the bars
+        SDL_RenderFillRect(renderer_, &all);
     } else {
         // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
         // than interpolated triangles on the software renderer.
@@ -147,13 +172,19 @@ void RenderModule::ClearBackground(int w, int h) {
 
 void RenderModule::DrawFrame() {
     if (!renderer_) return;
-    SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    RefreshSize();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color bars = ToSdl(letterbox);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(renderer_);
+    // Everything else draws inside the drawn area, in its own coordinates.
+    const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
+    SDL_RenderSetViewport(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ClearBackground(w_, h_);
+    ClearBackground(content_.w, content_.h);
 
-    RenderContext ctx = Camera::MakeView(Camera::main(), renderer_, w_, h_);
+    RenderContext ctx = Camera::MakeView(Camera::main(), renderer_, content_.w, content_.h);
     // A copy: a drawable that is switched off while drawing must not shift the list.
     const auto& order = Drawable::InDrawOrder();
     drawList_.assign(order.begin(), order.end());
@@ -163,11 +194,13 @@ void RenderModule::DrawFrame() {
         ++drawnLast_;
     }
     for (auto& o : overlays_) {
-        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetViewport(renderer_, &area);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         o.draw(renderer_);
     }
+    // Reading the frame back takes the whole output, bars included.
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void RenderModule::Render() {

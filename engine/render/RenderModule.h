@@ -23,6 +23,12 @@ namespace engine {
 
 class Drawable;
 
+// A rectangle of output pixels, origin top-left.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelBox&) const = default;
+};
+
 class RenderModule : public Module {
 public:
     RenderModule();
@@ -37,10 +43,24 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
-    int width() const { return w_; }   // output size in pixels
-    int height() const { return h_; }
+    // The drawn area in pixels: the output less any letterbox bars. Cameras, canvases and
+    // pointer positions all live in this area, origin at its top-left corner.
+    int width() const { return content_.w; }
+    int height() const { return content_.h; }
+    const PixelBox& content() const { return content_; }
+    int outputWidth() const { return w_; }  // the whole output, bars included
+    int outputHeight() const { return h_; }
     bool software() const { return software_; }
     Color background = Color::RGB(0x241c3a);  // used when there is no camera
+    Color letterbox = Color::RGB(0x000000);   // the bars
+
+    // Keeps the drawn area's width / height within [minAspect, maxAspect] (0: no limit on
+    // that side), centred in the output; what is left over becomes bars.
+    void SetAspectLimits(float minAspect, float maxAspect);
+    // The drawn area of a w × h output under those limits.
+    static PixelBox Letterbox(int w, int h, float minAspect, float maxAspect);
+    // Reads the output size again (a resized window) and places the drawn area.
+    void RefreshSize();
 
     // Overlays draw after the world, lowest order first (equal orders: first added first).
     // The callback must not add or remove overlays. Returns an id for RemoveOverlay.
@@ -68,6 +88,8 @@ private:
     bool videoInit_ = false;
     bool software_ = false;
     int w_ = 0, h_ = 0;
+    float minAspect_ = 0, maxAspect_ = 0;
+    PixelBox content_;
     long long frames_ = 0;
     int drawnLast_ = 0;
     int nextOverlay_ = 1;

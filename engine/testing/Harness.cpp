@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine::testing {
@@ -38,6 +39,7 @@ Harness::Harness(HarnessOptions opts) {
     cfg.windowH = opts.windowH;
     app_ = std::make_unique<App>(cfg);
     if (opts.modules) InstallModules(*app_);
+    if (RenderModule* rm = RenderModule::Get()) rm->SetAspectLimits(opts.minAspect, opts.maxAspect);
     app_->Init(opts.scene);
 }
 

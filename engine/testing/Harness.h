@@ -27,6 +27,7 @@ struct HarnessOptions {
     bool modules = true;         // install the engine modules (physics, render, audio, input)
     std::map<std::string, std::string> extra{};  // registered command-line options
     int windowW = 540, windowH = 960;
+    float minAspect = 0, maxAspect = 0;  // the drawn area's shape limits (RenderModule)
 };
 
 class Harness {

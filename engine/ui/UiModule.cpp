@@ -42,14 +42,15 @@ void UiModule::ConnectPresenters() {
 
 void UiModule::UpdateScreenSize() {
     RenderModule* rm = RenderModule::Get();
-    int ow = 0, oh = 0;
-    if (rm && rm->renderer()) SDL_GetRendererOutputSize(rm->renderer(), &ow, &oh);
-    if (ow <= 0 || oh <= 0) {
+    if (rm && rm->renderer()) rm->RefreshSize();
+    if (!rm || !rm->renderer() || rm->width() <= 0 || rm->height() <= 0) {
         Canvas::SetScreenSize({0, 0});  // the configured window size
         pointerScale_ = {1, 1};
         return;
     }
-    Canvas::SetScreenSize({static_cast<float>(ow), static_cast<float>(oh)});
+    // Canvases lay out in the drawn area, inside any letterbox bars.
+    Canvas::SetScreenSize({static_cast<float>(rm->width()), static_cast<float>(rm->height())});
+    const int ow = rm->outputWidth(), oh = rm->outputHeight();
     int ww = ow, wh = oh;
     if (rm->window()) SDL_GetWindowSize(rm->window(), &ww, &wh);
     pointerScale_ = {ww > 0 ? static_cast<float>(ow) / ww : 1.f, wh > 0 ? static_cast<float>(oh) / wh : 1.f};

@@ -7,6 +7,8 @@ namespace game::testing {
 
 inline engine::testing::HarnessOptions GameOptions(engine::testing::HarnessOptions o = {}) {
     game::Setup();
+    o.minAspect = game::kTallestScreen;
+    o.maxAspect = game::kWidestScreen;
     return o;
 }
 

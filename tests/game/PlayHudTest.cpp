@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/play/ui/ButtonRocket.h"
@@ -36,11 +37,15 @@ TEST(PlayHud, TheCameraShowsTheFieldsWidthOnEveryCommonPhoneShape) {
         Play p({.windowW = c.w, .windowH = c.h});
         engine::Camera* cam = p.ui()->mainCamera.Get();
         ASSERT_NE(cam, nullptr);
-        EXPECT_FLOAT_EQ(cam->size, c.size);
+        // The table's size, or more where the table would cut the field's sides (0.55).
+        EXPECT_GE(cam->size, c.size);
+        EXPECT_GE(2 * cam->halfWidth(), 2 * PlayLayout::kHalfWidth - 0.01f);
         if (c.fullWidth) {
+            EXPECT_FLOAT_EQ(cam->size, c.size);
             EXPECT_NEAR(2 * cam->halfWidth(), 2 * PlayLayout::kHalfWidth, 0.02f);
         }
     }
+    EXPECT_NEAR(CtrUI::FittedCameraSize(0.55f), PlayLayout::kHalfWidth / 0.55f, 1e-4);
     // The open ends of the table take the size of the range above them.
     EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(0.47f), 7.6f);
     EXPECT_FLOAT_EQ(CtrUI::CameraSizeFor(0.48f), 7.4f);
@@ -84,6 +89,44 @@ TEST(PlayHud, TheHudFitsTheScreenWithoutOverlaps) {
         for (auto& [name, b] : boxes) {
             if (name == "ButtonReturnBall" || name == "ButtonRocket") EXPECT_GT(b.y, launcher) << name;
             else EXPECT_LE(b.yMax(), ceiling + 1) << name;
+        }
+    }
+}
+
+TEST(PlayHud, AtAnyWindowShapeTheFieldLauncherAndHudAreInViewLetterboxed) {
+    struct Case {
+        int w, h;
+        engine::PixelBox drawn;  // where the game draws; the rest is bars
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},       {1080, 1920, {0, 0, 1080, 1920}},
+        {400, 1000, {0, 66, 400, 867}},     {1280, 720, {437, 0, 405, 720}},
+        {1080, 2400, {0, 30, 1080, 2340}},  {600, 1080, {0, 0, 600, 1080}},
+        {1100, 2000, {0, 0, 1100, 2000}},   {2000, 2000, {437, 0, 1125, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Play p({.windowW = c.w, .windowH = c.h});
+        ASSERT_TRUE(p.WaitOpen());
+        EXPECT_EQ(engine::RenderModule::Get()->content(), c.drawn);
+        const float W = static_cast<float>(c.drawn.w), H = static_cast<float>(c.drawn.h);
+        engine::Camera* cam = engine::Camera::main();
+        auto inView = [&](engine::Vec2 world) {
+            const engine::Vec2 s = cam->WorldToScreen({world.x, world.y, 0});
+            return s.x >= -0.5f && s.x <= W + 0.5f && s.y >= -0.5f && s.y <= H + 0.5f;
+        };
+        const float half = PlayLayout::kHalfWidth;
+        for (engine::Vec2 corner : {engine::Vec2{-half, PlayLayout::kTop}, {half, PlayLayout::kTop},
+                                    {-half, PlayLayout::kLauncherY - 0.5f}, {half, PlayLayout::kLauncherY - 0.5f}})
+            EXPECT_TRUE(inView(corner)) << corner.x << "," << corner.y;
+        std::vector<engine::GameObject*> hud;
+        for (const char* name : {"ButtonPause", "TextScore", "TextTurn", "ButtonReturnBall", "TextBallCount"})
+            hud.push_back(engine::World::Get().FindObject(name));
+        hud.push_back(p.ui()->_ButtonRocket->buttonRocket.Get());
+        for (engine::GameObject* go : hud) {
+            ASSERT_NE(go, nullptr);
+            const engine::UiBounds b = go->Get<engine::UiRect>()->ScreenBounds();
+            EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.xMax() <= W && b.yMax() <= H) << go->name();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/play/ui/CtrUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -68,11 +69,20 @@ void CtrUI::OnStart() {
     if (!layer && !engine::InputDispatcher::AnyActive()) gameObject()->Add<engine::InputDispatcher>();
 }
 
+float CtrUI::FittedCameraSize(float ratio) {
+    // The table leaves the field a little wider than the view on shapes between the common
+    // ones (0.55 shows 7.04 units); no shape may hide the side columns.
+    const float fit = ratio > 0 ? PlayLayout::kHalfWidth / ratio : 0.f;
+    return std::max(CameraSizeFor(ratio), fit);
+}
+
 void CtrUI::SetResolutionScreen() {
     const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
     if (h <= 0) return;
+    fittedW_ = w;
+    fittedH_ = h;
     const float ratio = static_cast<float>(w) / static_cast<float>(h);
-    if (engine::Camera* cam = mainCamera.Get()) cam->size = CameraSizeFor(ratio);
+    if (engine::Camera* cam = mainCamera.Get()) cam->size = FittedCameraSize(ratio);
 }
 
 void CtrUI::SetTurn(int num) {
@@ -159,6 +169,8 @@ engine::Vec2 CtrUI::WorldToCanvas(engine::Vec2 world) const {
 void CtrUI::PlaceBallCount(float worldX) { ballCountX_ = worldX; }
 
 void CtrUI::OnLateUpdate() {
+    // A resized window fits the camera again.
+    if (engine::Device::ScreenWidth() != fittedW_ || engine::Device::ScreenHeight() != fittedH_) SetResolutionScreen();
     // Pieces of the HUD that line up with the field follow the camera's fit.
     const float ceiling = WorldToCanvas({0, PlayLayout::kTop}).y;
     if (engine::UiRect* band = hudBand.Get()) band->SetOffsets({0, ceiling}, {0, 0});

@@ -59,6 +59,8 @@ public:
 
     // The camera size for a screen of width / height `ratio`.
     static float CameraSizeFor(float ratio);
+    // That size, raised where needed so the field's whole width is in view.
+    static float FittedCameraSize(float ratio);
     // Keeps the ball count beside the launch point at world x.
     void PlaceBallCount(float worldX);
 
@@ -73,6 +75,7 @@ private:
     engine::Vec2 WorldToCanvas(engine::Vec2 world) const;
 
     int scoreShown_ = 0;
+    int fittedW_ = 0, fittedH_ = 0;  // the screen the camera was last fitted to
     float ballCountX_ = 0;
     static inline engine::Ref<CtrUI> _instance;
 };
