@@ -211,15 +211,17 @@ void RenderModule::Render() {
     ++frames_;
 }
 
-bool RenderModule::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+bool RenderModule::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h, bool wholeOutput) {
     w = h = 0;
     if (!renderer_) return false;
     // Drawn again: after a present the back buffer's content is undefined on most drivers.
     DrawFrame();
-    w = w_;
-    h = h_;
+    const SDL_Rect area = wholeOutput ? SDL_Rect{0, 0, w_, h_} : SDL_Rect{content_.x, content_.y, content_.w, content_.h};
+    w = area.w;
+    h = area.h;
     rgba.resize(static_cast<size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    if (w <= 0 || h <= 0) return false;
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
         Log::Error(std::string("Render: cannot read the frame back: ") + SDL_GetError());
         return false;
     }
@@ -229,7 +231,7 @@ bool RenderModule::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
 bool RenderModule::Screenshot(const std::string& path) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    if (!ReadPixels(px, w, h)) return false;
+    if (!ReadPixels(px, w, h, true)) return false;
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // a screenshot is opaque
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {

@@ -70,8 +70,10 @@ public:
 
     // Draws the current state into the back buffer without presenting it.
     void DrawFrame();
-    // Draws the current state and reads it back as RGBA bytes, rows top to bottom.
-    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h);
+    // Draws the current state and reads it back as RGBA bytes, rows top to bottom: the
+    // drawn area (the space of cameras, canvases and the pointer), or the whole output with
+    // its bars. Screenshots take the whole output.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h, bool wholeOutput = false);
     long long framesDrawn() const { return frames_; }
     int drawnLastFrame() const { return drawnLast_; }  // world drawables drawn
 

@@ -41,12 +41,16 @@ TEST(RenderLetterbox, WorldAndCanvasDrawInsideTheBarsAndThePointerCountsFromTheA
     EXPECT_EQ(rm->width(), 405);
     EXPECT_EQ(rm->height(), 720);
     EXPECT_NEAR(Canvas::ScreenSize().x, 405, 0.5f);
-    Frame f = s.Read();
+    Frame f;
+    ASSERT_TRUE(rm->ReadPixels(f.px, f.w, f.h, true));
     ASSERT_EQ(f.w, 1280);
     EXPECT_EQ(Diff(f.At(10, 360), {0x10, 0x20, 0x30, 255}), 0) << "left bar";
     EXPECT_EQ(Diff(f.At(1270, 10), {0x10, 0x20, 0x30, 255}), 0) << "right bar";
     EXPECT_LE(Diff(f.At(437 + 5, 5), {0x40, 0x40, 0x40, 255}), 1) << "the area's own background";
     EXPECT_LE(Diff(f.At(640, 360), {0xff, 0, 0, 255}), 1) << "the world's origin in the area's middle";
-    // Camera conversions speak the area's pixels.
+    // Camera conversions and the plain read-back speak the area's pixels.
+    Frame area = s.Read();
+    EXPECT_EQ(area.w, 405);
+    EXPECT_LE(Diff(area.At(s.cam->WorldToScreen({0, 0, 0})), {0xff, 0, 0, 255}), 1);
     EXPECT_NEAR(s.cam->WorldToScreen({0, 0, 0}).x, 202.5f, 0.01f);
 }
