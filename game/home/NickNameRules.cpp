@@ -1,5 +1,7 @@
 #include "game/home/NickNameRules.h"
 
+#include "engine/app/App.h"
+#include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
 #include "game/data/GameData.h"
 #include "game/home/HomeLinks.h"
@@ -40,6 +42,15 @@ bool NickNameRules::Submit(const std::string& text) {
     HomeLinks::MarkNickNameChosen();
     Toast(kSuccess);
     return true;
+}
+
+void NickNameRules::TakeBackKey() {
+    backFrame_ = engine::Time::frame();
+    backGeneration_ = engine::App::Generation();
+}
+
+bool NickNameRules::BackKeyTakenThisFrame() {
+    return backGeneration_ == engine::App::Generation() && backFrame_ == engine::Time::frame();
 }
 
 }  // namespace game

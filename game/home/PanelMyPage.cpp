@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include "game/data/Utility.h"
 #include "game/home/CoinGem.h"
 #include "game/home/HomeLinks.h"
+#include "game/home/NickNameRules.h"
 #include "game/home/PanelMyPageScroll.h"
 #include "game/home/PanelNickName.h"
 #include "game/home/PopupInputName.h"
@@ -66,16 +68,13 @@ void PanelMyPage::UIReset() {
     // Info mode, without the animations.
     if (engine::CanvasGroup* g = myInfoGroup.Get()) g->alpha = 1;
     if (engine::Transform* b = iconButtons.Get()) b->SetLocalScale(0.f);
-    if (engine::Text* t = textTitle.Get()) t->color.a = 1;
 }
 
 void PanelMyPage::SetInfoGroup(bool value) {
     engine::CanvasGroup* info = myInfoGroup.Get();
     engine::Transform* buttons = iconButtons.Get();
-    engine::Text* title = textTitle.Get();
     if (info) engine::tween::Kill(info);
     if (buttons) engine::tween::Kill(buttons);
-    if (title) engine::tween::Kill(title);
     if (value) {
         if (CoinGem* bar = Bar()) bar->Hide();
         if (buttons) buttons->SetLocalScale(0.f);
@@ -83,7 +82,6 @@ void PanelMyPage::SetInfoGroup(bool value) {
             info->blocksRaycasts = true;
             engine::tween::Fade(info, 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
         }
-        if (title) engine::tween::Fade(title, 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
         return;
     }
     if (CoinGem* bar = Bar()) bar->Show();
@@ -92,7 +90,6 @@ void PanelMyPage::SetInfoGroup(bool value) {
         info->blocksRaycasts = false;
         engine::tween::Fade(info, 0.f, 0.2f).SetEase(engine::Ease::OutCubic);
     }
-    if (title) engine::tween::Fade(title, 0.f, 0.2f).SetEase(engine::Ease::OutCubic);
     if (buttons) engine::tween::Scale(buttons, 1.f, 0.2f).SetEase(engine::Ease::OutBack);
 }
 
@@ -117,6 +114,14 @@ void PanelMyPage::Click_Name() {
         return;
     }
     PopupInputName::Create();
+}
+
+void PanelMyPage::OnUpdate() {
+    if (engine::Input::BackDown()) {
+        PlayManager* pm = PlayManager::Instance();
+        if ((pm && pm->isPopupOn) || NickNameRules::BackKeyTakenThisFrame()) return;
+    }
+    PanelBase::OnUpdate();
 }
 
 void PanelMyPage::Close() {

@@ -35,8 +35,6 @@ public:
     engine::Ref<engine::CanvasGroup> myInfoGroup;
     engine::Ref<engine::Transform> iconButtons;
     engine::Ref<PanelMyPageScroll> panelMyPageScroll;
-    // The title fades while change mode shows the coin and gem bar in its corner.
-    engine::Ref<engine::Text> textTitle;
 
     // Fills the texts from the stored record.
     void SetMyPage();
@@ -47,6 +45,10 @@ public:
     // Opens the nickname popup over the page.
     void Click_Name();
     void Close() override;
+
+protected:
+    // The back key is left to a nickname editor open over the page.
+    void OnUpdate() override;
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

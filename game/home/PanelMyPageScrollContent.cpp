@@ -1,5 +1,6 @@
 #include "game/home/PanelMyPageScrollContent.h"
 
+#include "engine/app/Trace.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/data/GameData.h"
@@ -97,7 +98,13 @@ void PanelMyPageScrollContent::BuySuccess() {
     } else if (costType == CostType::Gem) {
         GameData::SetGem(GameData::Gem() - cost);
         if (bar) bar->SetGem();
+    } else {
+        return;
     }
+    // Every spend is traced alike (shop, skins, icons), so a run's books can be checked.
+    engine::Trace::Event("buy", {{"what", "icon " + std::to_string(id)},
+                                 {"cost", cost},
+                                 {"currency", costType == CostType::Coin ? "coin" : "gem"}});
     PanelMyPageScroll::UnlockIconByNum(id);
     if (PanelMyPageScroll* scroll = panelMyPageScroll.Get()) scroll->SetButtons();
 }

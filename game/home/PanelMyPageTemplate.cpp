@@ -25,11 +25,11 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kCardHeight = 580;     // the icon, name and level card
-constexpr float kCarouselHeight = 280;
-constexpr float kIconSize = 180;
-constexpr float kIconGap = 230;        // from one icon's centre to the next
-constexpr float kStatRow = 68;
+constexpr float kCardHeight = 508;     // the icon, name and level card
+constexpr float kCarouselHeight = 240;
+constexpr float kIconSize = 170;
+constexpr float kIconGap = 220;        // from one icon's centre to the next
+constexpr float kStatRow = 64;
 
 // A rectangle at a distance `top` below the content's top edge, centred across.
 engine::UiRect* Row(engine::UiRect* parent, const std::string& name, float top, Vec2 size) {
@@ -57,7 +57,7 @@ PanelMyPageScroll* BuildCarousel(engine::UiRect* content) {
     engine::UiRect* area = engine::UiRect::Create("IconScroll", content);
     area->SetAnchors({0, 1}, {1, 1});
     area->pivot = {0.5f, 1};
-    area->SetOffsets({0, -16 - kCarouselHeight}, {0, -16});
+    area->SetOffsets({0, -8 - kCarouselHeight}, {0, -8});
     area->gameObject()->Add<engine::RectMask>();
     auto* catcher = area->gameObject()->Add<engine::Image>();
     catcher->color = {0, 0, 0, 0};
@@ -118,12 +118,12 @@ void BuildIconButtons(engine::UiRect* content, PanelMyPage* page, PanelMyPageScr
     engine::UiRect* group = engine::UiRect::Create("IconButtons", content);
     group->Stretch();
     page->iconButtons = group->transform();
-    engine::Text* iconName = UiKit::Label(Row(group, "IconName", 340, {600, 56}), "", UiKit::kButtonText,
+    engine::Text* iconName = UiKit::Label(Row(group, "IconName", 290, {600, 56}), "", UiKit::kButtonText,
                                           Palette::TextPrimary, true, engine::Text::Align::MiddleCenter, "TextIconName");
     iconName->raycastTarget = false;
     scroll->textIconName = iconName;
-    engine::UiRect* place = Row(group, "Buttons", 432, {340, 96});
-    engine::Text* hint = UiKit::Label(Row(group, "Hint", 530, {600, 44}), "Swipe to see every icon", UiKit::kSmall,
+    engine::UiRect* place = Row(group, "Buttons", 378, {340, 96});
+    engine::Text* hint = UiKit::Label(Row(group, "Hint", 458, {600, 44}), "Swipe to see every icon", UiKit::kSmall,
                                       Palette::TextSecondary, false, engine::Text::Align::MiddleCenter, "TextHint");
     hint->raycastTarget = false;
     engine::Ref<PanelMyPageScroll> ref = scroll;
@@ -170,7 +170,7 @@ engine::Text* StatRow(engine::UiRect* card, int index, const std::string& label,
     engine::UiRect* row = engine::UiRect::Create("Stat " + label, card);
     row->SetAnchors({0, 1}, {1, 1});
     row->pivot = {0.5f, 1};
-    const float top = 18 + kStatRow * static_cast<float>(index);
+    const float top = 14 + kStatRow * static_cast<float>(index);
     row->SetOffsets({28, -top - kStatRow}, {-28, -top});
     engine::Text* l = UiKit::Label(row, label, UiKit::kBody, Palette::TextSecondary, false,
                                    engine::Text::Align::MiddleLeft, "Label");
@@ -193,14 +193,14 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     page->myInfoGroup = info->gameObject()->Add<engine::CanvasGroup>();
     engine::Ref<PanelMyPage> ref = page;
 
-    ButtonBase* change = UiKit::Button(Row(info, "ChangeIconRow", 520, {300, 88}), "Change icon",
+    ButtonBase* change = UiKit::Button(Row(info, "ChangeIconRow", 448, {300, 88}), "Change icon",
                                        ButtonStyle::Secondary, {300, 88}, "ButtonChangeIcon");
     change->onClick.AddListener([ref] {
         if (PanelMyPage* p = ref.Get()) p->Click_ChangeIcon();
     });
 
     // The nickname is a button: a tap opens an editor.
-    engine::UiRect* nameRow = Row(info, "ButtonName", 352, {480, 80});
+    engine::UiRect* nameRow = Row(info, "ButtonName", 296, {480, 80});
     auto* nameButton = nameRow->gameObject()->Add<ButtonBase>();
     // A pill that reads as a field: the name, and a pencil at its end.
     auto* nameHit = nameRow->gameObject()->Add<engine::Image>();
@@ -226,7 +226,7 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     pencilImg->raycastTarget = false;
 
     // Level chip and experience bar.
-    engine::UiRect* levelRow = Row(info, "LevelRow", 434, {480, 56});
+    engine::UiRect* levelRow = Row(info, "LevelRow", 370, {480, 56});
     engine::Image* chip = UiKit::Panel(levelRow, {120, 52}, "LevelChip", Palette::Accent);
     chip->rect()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {120, 52});
     chip->raycastTarget = false;
@@ -254,7 +254,7 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     page->sliderExpBar = bar;
 
     // Statistics.
-    engine::Image* stats = Card(info, "StatsCard", kCardHeight + UiKit::kMargin, 7 * kStatRow + 36);
+    engine::Image* stats = Card(info, "StatsCard", kCardHeight + 20, 7 * kStatRow + 28);
     engine::UiRect* s = stats->rect();
     page->textBestScore = StatRow(s, 0, "Best score", "TextBestScore");
     page->textTurn = StatRow(s, 1, "Best turn", "TextTurn");
@@ -271,7 +271,6 @@ PanelMyPage* BuildPanelMyPage(engine::UiRect* parent) {
     PanelFrame f = PanelFrame::Build(parent, "PanelMyPage", "Profile");
     auto* page = f.root->gameObject()->Add<PanelMyPage>();
     page->canvasGroup = f.group;
-    page->textTitle = f.title;
     engine::Ref<PanelMyPage> ref = page;
     f.close->onClick.AddListener([ref] {
         if (ref) ref->Close();

@@ -33,7 +33,9 @@ void PanelNickName::OnDestroy() {
 }
 
 void PanelNickName::OnUpdate() {
-    if (engine::Input::BackDown()) ClosePanel();
+    if (!engine::Input::BackDown()) return;
+    NickNameRules::TakeBackKey();
+    ClosePanel();
 }
 
 void PanelNickName::ClickOK() {

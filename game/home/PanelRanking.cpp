@@ -65,6 +65,8 @@ engine::Routine PanelRanking::LoadRankingScoreCo() {
     while (!isRankingDataLoad && !readFinished_) co_await engine::NextFrame();
 
     if (!isRankingDataLoad) {
+        // The player's own row needs no list.
+        FillMyRow();
         Loading(false);
         ShowUnavailable(true);
         engine::Trace::Event("ranking", {{"rows", 0}});
@@ -77,9 +79,13 @@ engine::Routine PanelRanking::LoadRankingScoreCo() {
     engine::Trace::Event("ranking", {{"rows", shownRows_}});
 }
 
-void PanelRanking::Fill() {
+void PanelRanking::FillMyRow() {
     if (RankingList* mine = myRankingList.Get())
         mine->SetList(999, GetLangFlag("kr"), GameData::NickName(), GameData::BestScore(), GameData::Turn());
+}
+
+void PanelRanking::Fill() {
+    FillMyRow();
     const std::size_t n = std::min(rankingDatas.size(), rankingLists.size());
     for (std::size_t i = 0; i < n; ++i) {
         const RankingData& r = rankingDatas[i];

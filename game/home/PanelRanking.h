@@ -71,6 +71,7 @@ private:
     engine::Routine GeteDataCo();
     engine::Routine GetRankingDataCo();
     void Fill();
+    void FillMyRow();
     void ShowUnavailable(bool on);
 
     bool readFinished_ = false;  // the read started by the latest ShowRanking has ended

@@ -20,7 +20,9 @@ PopupInputName* PopupInputName::Create() {
 }
 
 void PopupInputName::OnUpdate() {
-    if (engine::Input::BackDown()) Close();
+    if (!engine::Input::BackDown()) return;
+    NickNameRules::TakeBackKey();
+    Close();
 }
 
 void PopupInputName::ClickOK() {

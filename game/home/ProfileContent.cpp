@@ -2,6 +2,7 @@
 
 #include "game/content/ProfileIcons.h"
 #include "game/home/PanelNickName.h"
+#include "game/home/ProfileAutoPlay.h"
 #include "game/home/PopupInputName.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterProfileContent() {
     ProfileIcons::RegisterSprites();
     RegisterPanelNickNameTemplate();
     RegisterPopupInputNameTemplate();
+    RegisterProfileAutoPlay();
 }
 
 }  // namespace game

@@ -1,0 +1,125 @@
+// The profile page and the ranking inside the real home scene: opened from the hub
+// buttons, the nickname chosen on the page outlives the game-services name at the next
+// home start, and the ranking fills from the shipped list.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/data/Data.h"
+#include "game/data/GameData.h"
+#include "game/home/CoinGem.h"
+#include "game/home/CtrHome.h"
+#include "game/home/MyInfo.h"
+#include "game/home/PanelMyPage.h"
+#include "game/home/PanelNickName.h"
+#include "game/home/PanelRanking.h"
+#include "game/scenes/CommonUI.h"
+#include "game/scenes/PlayManager.h"
+#include "tests/game/GameHarness.h"
+#include "tests/game/SceneFlowTestKit.h"
+
+using game::CtrHome;
+using game::GameData;
+using game::PlayManager;
+
+namespace {
+
+engine::testing::HarnessOptions HomeOptions() {
+    static bool registered = false;
+    if (!registered) {
+        game::testing::RegisterPlainScene("test/profile/Plain");
+        registered = true;
+    }
+    return game::testing::GameOptions(
+        {.scene = "test/profile/Plain", .extra = {{"ads", "finish"}, {"player-name", "Servicename"}}});
+}
+
+CtrHome* GoHome(engine::testing::Harness& h) {
+    PlayManager* pm = PlayManager::Instance();
+    EXPECT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
+    pm->LoadScene(game::Data::scene_home, false);
+    EXPECT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_home; }, 3));
+    h.Seconds(1.0);
+    return engine::Find<CtrHome>();
+}
+
+bool BarShown() {
+    game::CoinGem* bar = PlayManager::Instance()->commonUI->_CoinGem.Get();
+    return bar && bar->gameObject()->activeSelf();
+}
+
+}  // namespace
+
+TEST(ProfileAtHome, ANicknameChosenOnThePageOutlivesTheServicesName) {
+    engine::testing::Harness h(HomeOptions());
+    CtrHome* home = GoHome(h);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(GameData::NickName(), "Servicename");
+    EXPECT_FALSE(GameData::NickNameChosen());
+
+    ASSERT_TRUE(game::testing::Tap(h, "ButtonMyPage"));
+    h.Seconds(0.6);
+    game::PanelMyPage* page = home->panelMyPage.Get();
+    ASSERT_TRUE(page->isOpen);
+    EXPECT_FALSE(BarShown());
+    EXPECT_EQ(page->textName->text(), "Servicename");
+
+    // Never chosen: the tap offers the first-choice sheet.
+    ASSERT_TRUE(game::testing::Tap(h, "ButtonName"));
+    h.Seconds(0.3);
+    game::PanelNickName* sheet = engine::Find<game::PanelNickName>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(h.Click("InputNickName"));
+    h.Type("Mina 7");
+    h.Type("\n");
+    ASSERT_TRUE(game::testing::Tap(h, "Panel_NickName/Panel/ButtonOk"));
+    h.Seconds(0.3);
+    EXPECT_EQ(GameData::NickName(), "Mina7");
+    EXPECT_TRUE(GameData::NickNameChosen());
+    EXPECT_EQ(engine::Find<game::PanelNickName>(), nullptr);
+    EXPECT_EQ(home->_MyInfo->textName->text(), "Mina7");
+    EXPECT_EQ(page->textName->text(), "Mina7");
+
+    // Chosen: the next tap opens the popup that changes it.
+    ASSERT_TRUE(game::testing::Tap(h, "ButtonName"));
+    h.Seconds(0.3);
+    EXPECT_NE(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    game::testing::PressBack(h);  // closes the popup, not the page
+    h.Frames(2);
+    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_TRUE(page->isOpen);
+
+    ASSERT_TRUE(game::testing::Tap(h, "PanelMyPage/ButtonClose"));
+    h.Seconds(0.6);
+    EXPECT_FALSE(page->isOpen);
+    EXPECT_TRUE(BarShown());
+
+    // The next home start keeps the chosen name.
+    home = GoHome(h);
+    h.Frames(2);
+    EXPECT_EQ(GameData::NickName(), "Mina7");
+    EXPECT_EQ(home->_MyInfo->textName->text(), "Mina7");
+}
+
+TEST(ProfileAtHome, TheRankingOpensFromTheHubAndFillsFromTheShippedList) {
+    engine::testing::Harness h(HomeOptions());
+    CtrHome* home = GoHome(h);
+    ASSERT_NE(home, nullptr);
+    game::PanelRanking* ranking = home->panelRanking.Get();
+    EXPECT_EQ(ranking->rankingLists.size(), 100u);  // made at home start
+    ASSERT_TRUE(game::testing::Tap(h, "ButtonRanking"));
+    ASSERT_TRUE(h.RunUntil([&] { return engine::Trace::Last("ranking") != nullptr; }, 5));
+    EXPECT_EQ((*engine::Trace::Last("ranking"))["rows"], 100);
+    EXPECT_FALSE(BarShown());
+    h.Seconds(0.5);
+    EXPECT_TRUE(ranking->content->gameObject()->activeSelf());
+    EXPECT_FALSE(ranking->canvasGroupLoading->gameObject()->activeSelf());
+    game::testing::PressBack(h);
+    h.Seconds(0.6);
+    EXPECT_FALSE(ranking->isOpen);
+    EXPECT_TRUE(BarShown());
+    EXPECT_EQ(engine::World::Get().FindObject("Popup_Exit"), nullptr);  // the back key only closed the panel
+}
