@@ -456,7 +456,7 @@ TEST(PanelNickName, AChosenNameSurvivesARestart) {
 // both nickname editors, at both window sizes. Saved to $VOLLEY_SHOT_DIR (else a
 // temporary folder).
 TEST(ProfileLook, BothModesAndBothEditors) {
-    const int sizes[][2] = {{540, 960}, {1080, 1920}};
+    const int sizes[][2] = {{540, 960}, {1080, 1920}, {1080, 2340}, {400, 1000}};
     for (const auto& sz : sizes) {
         const std::string tag = std::to_string(sz[0]) + "x" + std::to_string(sz[1]);
         const std::string dir = game::testing::ShotDir() + "/";

@@ -281,7 +281,7 @@ TEST(PanelRanking, TheIndicatorTurnsWhileTheGameIsPaused) {
 // What a player sees: the list loaded (with the shipped file), loading, and unavailable,
 // at both window sizes. Saved to $VOLLEY_SHOT_DIR (else a temporary folder).
 TEST(RankingLook, LoadedLoadingAndUnavailable) {
-    const int sizes[][2] = {{540, 960}, {1080, 1920}};
+    const int sizes[][2] = {{540, 960}, {1080, 1920}, {1080, 2340}, {400, 1000}};
     LoopbackHttpServer server({{"/slow/SampleRankingData.json", Reply{200, "[]", 30}}});
     for (const auto& sz : sizes) {
         const std::string tag = std::to_string(sz[0]) + "x" + std::to_string(sz[1]);
