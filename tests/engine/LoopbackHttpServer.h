@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +28,7 @@ struct Reply {
 class LoopbackHttpServer {
 public:
     explicit LoopbackHttpServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
+        KeepLoopbackOffProxies();
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -57,6 +59,16 @@ public:
     int requests() const { return requests_.load(); }
 
 private:
+    // A proxy set in the environment must not take requests meant for this machine.
+    static void KeepLoopbackOffProxies() {
+        for (const char* var : {"no_proxy", "NO_PROXY"}) {
+            const char* now = std::getenv(var);
+            std::string v = now ? now : "";
+            if (v.find("127.0.0.1") != std::string::npos) continue;
+            ::setenv(var, (v.empty() ? std::string() : v + ",").append("127.0.0.1").c_str(), 1);
+        }
+    }
+
     void Serve() {
         while (!Stopping()) {
             pollfd p{fd_, POLLIN, 0};
