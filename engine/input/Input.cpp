@@ -25,6 +25,7 @@ struct State {
 
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, wentDown{}, wentUp{};
     bool backDown = false;
+    bool focusLost = false;
     std::vector<Input::TextEvent> text;
     Vec2 scroll;
     bool multiTouch = true;
@@ -92,6 +93,8 @@ void Input::InjectTouch(InputEvent::Type type, std::int64_t finger, float x, flo
     Inject(InputEvent::Finger(type, finger, x, y));
 }
 void Input::InjectBack() { InjectKey(Key::Back); }
+void Input::InjectFocusLost() { Inject(InputEvent::Of(InputEvent::Type::FocusLost)); }
+bool Input::FocusLost() { return S().focusLost; }
 void Input::InjectKey(Key k) {
     InjectKeyDown(k);
     InjectKeyUp(k);
@@ -113,6 +116,7 @@ void Input::BeginFrame() {
     }
     s.wentDown.fill(false);
     s.wentUp.fill(false);
+    s.focusLost = false;
     s.backDown = false;
     s.text.clear();
     s.scroll = {};
@@ -198,6 +202,7 @@ void Input::Apply(const InputEvent& e) {
             s.scroll += Vec2{e.x, e.y};
             break;
         case T::FocusLost:
+            s.focusLost = true;
             // Releases that happen in another window never reach us: let go of everything.
             if (s.owner != Owner::None) ReleasePointer(s.pos);
             for (auto& t : s.touches) t.released = true;

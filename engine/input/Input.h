@@ -55,6 +55,8 @@ public:
     // Typing of this frame, in order, for the focused text field.
     static const std::vector<TextEvent>& TextEvents();
     static Vec2 Scroll();  // wheel steps this frame
+    // The window lost the focus or was minimised this frame (the player left the game).
+    static bool FocusLost();
 
     static void SetMultiTouch(bool on);
     static bool MultiTouch();
@@ -65,6 +67,7 @@ public:
     static void InjectRelease(float x, float y);
     static void InjectTouch(InputEvent::Type type, std::int64_t finger, float x, float y);
     static void InjectBack();                  // a tap of the back key
+    static void InjectFocusLost();             // the window loses the focus
     static void InjectKey(Key k);              // a tap: down and up in the same frame
     static void InjectKeyDown(Key k, bool repeat = false);
     static void InjectKeyUp(Key k);

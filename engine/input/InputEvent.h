@@ -15,7 +15,7 @@ struct InputEvent {
         KeyDown, KeyUp,                    // key; repeat set on auto-repeat
         Text,                              // text typed (UTF-8)
         Scroll,                            // x, y wheel steps
-        FocusLost,                         // the window lost focus: whatever is held is let go
+        FocusLost,                         // the window lost focus or was minimised: whatever is held is let go
     };
     Type type = Type::MouseMove;
     float x = 0, y = 0;

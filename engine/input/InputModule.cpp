@@ -105,7 +105,10 @@ void InputModule::Translate(const SDL_Event& ev) {
         }
         case SDL_WINDOWEVENT:
             Device::NoteWindow(ev.window.windowID);
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Apply(InputEvent::Of(T::FocusLost));
+            // Minimised or hidden counts as leaving too: a phone game pauses then.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Input::Apply(InputEvent::Of(T::FocusLost));
             return;
         default: return;
     }

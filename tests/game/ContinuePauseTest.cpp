@@ -8,10 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/content/Palette.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/play/Ball.h"
@@ -20,6 +23,7 @@
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
 #include "game/scenes/PlayManager.h"
+#include "game/sound/SoundManager.h"
 #include "tests/game/PlayExtrasTestKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 
@@ -163,6 +167,54 @@ TEST(PauseTest, PausingFreezesBallsAndFieldTweensWhileThePopupFadesIn) {
     EXPECT_NE(ball->transform()->position().y, at.y);
 }
 
+TEST(PauseTest, EveryOpeningFadesInOverAFifteenthOfASecondOfRealTime) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        pause->Open();
+        std::vector<float> seen;
+        for (int f = 0; f < 12; ++f) {
+            s.h.Frames(1);
+            seen.push_back(pause->canvasGroup->alpha);
+        }
+        EXPECT_LT(seen[0], 0.9f) << "not snapped open";
+        EXPECT_GT(seen[0], 0.f);
+        for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+        EXPECT_FLOAT_EQ(seen[9], 1.f) << "done after 0.15 s although game time stands still";
+        pause->Close();
+        s.h.Seconds(0.3);
+        ASSERT_FALSE(pause->gameObject()->activeSelf());
+    }
+}
+
+TEST(PauseTest, LeavingTheWindowMidRunPausesTheGameAndItsMusic) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    game::SoundManager* sm = game::SoundManager::Instance();
+    ASSERT_TRUE(sm && sm->activeBGM);
+    s.h.Frames(2);
+    ASSERT_TRUE(sm->activeBGM->isPlaying());
+    engine::Input::InjectFocusLost();
+    s.h.Frames(1);
+    EXPECT_TRUE(pause->isOn);
+    EXPECT_EQ(engine::Time::scale(), 0.f);
+    EXPECT_TRUE(sm->activeBGM->isPaused());
+    engine::Input::InjectFocusLost();  // again while paused: nothing more
+    s.h.Frames(1);
+    EXPECT_EQ(s.Events("pause"), 1);
+    pause->Close();
+    s.h.Seconds(0.2);
+    EXPECT_FALSE(sm->activeBGM->isPaused());
+    EXPECT_EQ(engine::Time::scale(), 1.f);
+
+    // After the run is over (the continue offer is up) leaving opens nothing.
+    s.game->isGameOver = true;
+    engine::Input::InjectFocusLost();
+    s.h.Frames(1);
+    EXPECT_FALSE(pause->isOn);
+}
+
 TEST(PauseTest, TheMusicArrowsWrapAndAreStored) {
     game::testing::PlayScene s;
     PopupPause* pause = s.ui->_PopupPause.Get();
@@ -197,7 +249,9 @@ TEST(PauseTest, AVolumeSliderAtZeroGreysAndBlocksTheMusicChooser) {
     engine::GameObject* music = s.h.Find("MusicVolume/Slider");
     ASSERT_NE(music, nullptr);
     music->Get<engine::Slider>()->SetValue(0);
-    EXPECT_EQ(pause->textMusic->color, game::Utility::HexToColor("3b3253"));
+    // The track's name dims but stays readable on the panel; the arrows grey out.
+    EXPECT_EQ(pause->textMusic->color, game::Palette::Muted);
+    EXPECT_NE(pause->textMusic->color, game::Palette::Panel);
     EXPECT_EQ(pause->imageArrowR->color, game::Utility::HexToColor("3b3253"));
     EXPECT_FALSE(pause->musicGroup->interactable);
     game::GameData::SetBgmCount(0);

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/Utility.h"
+#include "game/play/CtrGame.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
@@ -155,6 +156,11 @@ void CtrUI::OnUpdate() {
     if (engine::Input::BackDown() && _PopupPause) {
         if (_PopupPause->isOn) _PopupPause->Close();
         else _PopupPause->Open();
+    }
+    // Leaving the window mid-run pauses it, music and all, as a phone game does.
+    if (engine::Input::FocusLost() && _PopupPause && !_PopupPause->isOn) {
+        CtrGame* game = CtrGame::instance();
+        if (game && !game->isGameOver) _PopupPause->OpenForAbsence();
     }
     if (isScoreAnim && textScore) textScore->SetText(Utility::ChangeThousandsSeparator(scoreShown_));
 }

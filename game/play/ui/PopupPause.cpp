@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/content/Palette.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
@@ -50,9 +51,20 @@ void PopupPause::Open() {
     gameObject()->SetActive(true);
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
         engine::tween::Kill(g);
+        // From transparent every time: a close leaves it opaque, and a fade from 1 to 1
+        // would make every later opening snap.
+        g->alpha = 0;
         engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime();
     }
     ShowMusic();
+}
+
+void PopupPause::OpenForAbsence() {
+    if (isOn) return;
+    Open();
+    // The music waits for the player too; the popup's close brings it back.
+    if (SoundManager* sm = SoundManager::Instance()) sm->PauseBGM();
+    musicHeld_ = true;
 }
 
 void PopupPause::Close() {
@@ -61,6 +73,10 @@ void PopupPause::Close() {
     PlayEffect(SoundList::sound_common_btn_in);
     engine::Time::SetScale(1);
     engine::Trace::Event("resume");
+    if (musicHeld_) {
+        musicHeld_ = false;
+        if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
+    }
     engine::CanvasGroup* g = canvasGroup.Get();
     if (!g) {
         gameObject()->SetActive(false);
@@ -78,6 +94,10 @@ void PopupPause::Close() {
 void PopupPause::LeaveFor(const std::string& scene) {
     PlayManager* pm = PlayManager::Instance();
     if (!pm || !pm->CanLoadScene(scene)) return;
+    if (musicHeld_) {  // the music goes on into the next scene, as after a plain pause
+        musicHeld_ = false;
+        if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
+    }
     pm->LoadScene(scene, false);
     if (isOn) engine::Time::SetScale(0);
 }
@@ -130,7 +150,9 @@ void PopupPause::ShowMusic() {
 
 void PopupPause::SetMusicOnOff(bool value) {
     const engine::Color c = Utility::HexToColor(value ? "dbd5e4" : "3b3253");
-    if (engine::Text* t = textMusic.Get()) t->color = c;
+    // The track's name sits on the panel itself, which has the greyed colour: dimmed,
+    // it stays readable. The arrows sit on their lighter buttons and take the grey.
+    if (engine::Text* t = textMusic.Get()) t->color = value ? c : Palette::Muted;
     if (engine::Image* r = imageArrowR.Get()) r->color = c;
     if (engine::Image* l = imageArrowL.Get()) l->color = c;
     if (engine::CanvasGroup* g = musicGroup.Get()) {

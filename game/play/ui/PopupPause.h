@@ -30,6 +30,8 @@ public:
 
     void UIReset();
     void Open();
+    // Open because the player left the window: the music pauses too until the close.
+    void OpenForAbsence();
     void Close();
     void Click_Home();
     void Click_Again();
@@ -41,6 +43,7 @@ public:
 private:
     void ShowMusic();
     void LeaveFor(const std::string& scene);
+    bool musicHeld_ = false;  // paused by OpenForAbsence, to resume on leaving
 };
 
 }  // namespace game
