@@ -54,6 +54,7 @@ constexpr StoredValue::Bool kHapticOff{"HapticOff"};
 constexpr StoredValue::Bool kAutoLogin{"AutoLogin"};
 constexpr StoredValue::Int kNickNameChosen{"NickNameChosen", 0, 0, 1};
 constexpr StoredValue::Int kSpeedUpVolleys{"SpeedUpVolleys", 0, 0, 1};
+constexpr StoredValue::Int kAimHintSeen{"AimHintSeen", 0, 0, 1};
 constexpr StoredValue::Int kCoin{"Coin", 0, 0, kTop};
 constexpr StoredValue::Int kGem{"Gem", 0, 0, kTop};
 constexpr StoredValue::Int kSelectBallNum{"SelectBallNum", 0};
@@ -144,6 +145,8 @@ bool GameData::NickNameChosen() { return StoredValue::Get(kNickNameChosen) != 0;
 void GameData::SetNickNameChosen(bool value) { StoredValue::Set(kNickNameChosen, value ? 1 : 0); }
 bool GameData::SpeedUpVolleys() { return StoredValue::Get(kSpeedUpVolleys) != 0; }
 void GameData::SetSpeedUpVolleys(bool value) { StoredValue::Set(kSpeedUpVolleys, value ? 1 : 0); }
+bool GameData::AimHintSeen() { return StoredValue::Get(kAimHintSeen) != 0; }
+void GameData::SetAimHintSeen(bool value) { StoredValue::Set(kAimHintSeen, value ? 1 : 0); }
 
 int GameData::Coin() { return StoredValue::Get(kCoin); }
 void GameData::SetCoin(int value) {

@@ -81,6 +81,10 @@ public:
     // Stored as int 0/1, default 0: the settings row that lets long volleys run faster.
     static bool SpeedUpVolleys();
     static void SetSpeedUpVolleys(bool value);
+    // Stored as int 0/1, default 0: set once the first volley has flown, after which the
+    // first-run aiming hint no longer shows.
+    static bool AimHintSeen();
+    static void SetAimHintSeen(bool value);
 
     // Writing a currency also refreshes the coin and gem bar of the common UI layer,
     // which creates the play manager if it does not exist yet.

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -31,6 +32,7 @@
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/PoolManager.h"
+#include "game/play/ui/AimHint.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffect.h"
 #include "game/play/ui/ComboEffectText.h"
@@ -240,6 +242,31 @@ engine::Text* Caption(engine::UiRect* parent, const std::string& name, const std
     return t;
 }
 
+// Until the first volley ever: a line in the lower field and a finger showing the drag.
+void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player) {
+    engine::UiRect* hint = UiKit::Group(root, "AimHint");
+    auto* group = hint->gameObject()->Add<engine::CanvasGroup>();
+    group->blocksRaycasts = false;  // the aim area under it takes the drag
+    // On a plate of its own, above where the finger moves, so the aim line never crosses it.
+    engine::Image* plate = UiKit::Panel(hint, {520, 72}, "AimHintPlate", Palette::HudBand.WithAlpha(0.9f));
+    plate->rect()->SetAnchoredPosition({0, -40});
+    plate->raycastTarget = false;
+    UiKit::Label(plate->rect(), "drag to aim, release to fire", UiKit::kBody, Palette::TextPrimary, true,
+                 engine::Text::Align::MiddleCenter, "TextAimHint");
+    engine::UiRect* finger = engine::UiRect::Create("Finger", hint);
+    finger->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    finger->gameObject()->Add<engine::CanvasGroup>();
+    UiKit::Icon(finger, UiKit::kSpriteCircle, {96, 96}, "Halo", Palette::TextPrimary.WithAlpha(0.22f))->raycastTarget =
+        false;
+    UiKit::Icon(finger, UiKit::kSpriteCircle, {48, 48}, "Tip", Palette::TextPrimary.WithAlpha(0.9f))->raycastTarget =
+        false;
+    auto* aim = hint->gameObject()->Add<AimHint>();
+    aim->player = player;
+    aim->camera = cam;
+    aim->group = group;
+    aim->finger = finger;
+}
+
 CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     UiKit::RegisterSprites();
     engine::Canvas* canvas = UiKit::Canvas("Canvas HUD", 10);
@@ -291,6 +318,8 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     ButtonBase* recall = UiKit::IconButton(holder, PlayArt::kIconRecall, {104, 104}, "ButtonReturnBall");
     recall->onClick.AddListener([ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = holder->gameObject();
+
+    BuildAimHint(root, cam, player);
 
     // Pieces made elsewhere, in the order they lie over each other.
     ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");

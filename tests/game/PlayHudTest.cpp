@@ -1,6 +1,9 @@
 // The HUD: the camera fitted to the screen's shape, the score count-up, the rocket charge
 // and the lucky bonus once per turn, the pause popup, and a layout where nothing overlaps.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -8,6 +11,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/data/GameData.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/PopupPause.h"
 #include "tests/game/PlayTestKit.h"
@@ -201,4 +205,34 @@ TEST(PlayHud, ThePauseButtonAndTheBackKeyOpenAndCloseThePause) {
     const engine::Vec3 at = ball->transform()->position();
     p.h.Seconds(0.5);
     EXPECT_EQ(ball->transform()->position(), at);
+}
+
+TEST(PlayHud, TheAimingHintShowsUntilTheFirstVolleyAndNeverAgain) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("volley-hint-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        Play p({.dataDir = dir});
+        ASSERT_TRUE(p.WaitOpen());
+        engine::GameObject* hint = engine::World::Get().FindObject("AimHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->activeInHierarchy()) << "a first run shows it";
+        // It lets the drag through to the aim area beneath: a real drag and release fires.
+        const engine::Vec2 from = p.guide()->transform()->position().xy();
+        p.h.PressWorld({from.x, from.y + 1});
+        p.h.DragWorld({from.x - 1, from.y + 3});
+        EXPECT_TRUE(hint->activeInHierarchy()) << "still there while aiming";
+        p.h.ReleaseWorld({from.x - 1, from.y + 3});
+        p.h.Seconds(0.5);
+        EXPECT_FALSE(hint->activeInHierarchy()) << "gone once the volley flies";
+        EXPECT_TRUE(game::GameData::AimHintSeen());
+        ASSERT_TRUE(p.WaitOpen());
+        EXPECT_FALSE(hint->activeInHierarchy()) << "and stays gone for the run";
+    }
+    {
+        Play p({.dataDir = dir});
+        ASSERT_TRUE(p.WaitOpen());
+        engine::GameObject* hint = engine::World::Get().FindObject("AimHint");
+        EXPECT_TRUE(hint == nullptr || !hint->activeInHierarchy()) << "a later run never shows it";
+    }
+    std::filesystem::remove_all(dir);
 }
