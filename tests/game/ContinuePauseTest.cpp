@@ -3,21 +3,27 @@
 // and a pause that stops the field while its own fades run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/Palette.h"
+#include "game/data/CtrResult.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/play/Ball.h"
+#include "game/play/BlockBall.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/Player.h"
 #include "game/play/ui/PopupContinue.h"
@@ -280,4 +286,55 @@ TEST(ContinueTest, AnInteractiveAdvertContinuesOnlyWhenWatchedToTheEnd) {
         EXPECT_FALSE(offer->buttonContinue->activeSelf());
         EXPECT_EQ(offer->IsOpen(), !watch);
     }
+}
+
+TEST(PauseTest, ThePopupDimsEveryPartOfTheFieldItsGlowsIncluded) {
+    game::testing::PlayScene s;
+    game::BlockBall* pickup = nullptr;
+    for (auto& row : s.field->blockGroups)
+        for (auto& item : row->blockBases)
+            if (item && item->isBall) pickup = dynamic_cast<game::BlockBall*>(item.Get());
+    ASSERT_NE(pickup, nullptr);
+    s.h.Seconds(0.5);  // its idle glow is up
+    // The brightest field pixel round the pickup (ring and additive glow), open and closed.
+    auto brightest = [&] {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine::RenderModule::Get()->ReadPixels(px, w, h));
+        const engine::Vec2 c = engine::Camera::main()->WorldToScreen(pickup->transform()->position());
+        int best = 0;
+        for (int y = static_cast<int>(c.y) - 30; y <= static_cast<int>(c.y) + 30; ++y)
+            for (int x = static_cast<int>(c.x) - 30; x <= static_cast<int>(c.x) + 30; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                best = std::max({best, int(p[0]), int(p[1]), int(p[2])});
+            }
+        return best;
+    };
+    const int open = brightest();
+    ASSERT_GT(open, 180);
+    s.ui->Click_Pause();
+    s.h.Seconds(0.3);
+    const int dimmed = brightest();
+    // The dim takes 60 % away: at most 40 % of the light is left, plus rounding.
+    EXPECT_LE(dimmed, open * 0.4f + 3) << open << " -> " << dimmed;
+}
+
+TEST(ContinueTest, TheHudTheOfferAndTheResultNameTheSameTurn) {
+    // A row reaches the bottom while the turn advances: the HUD has already moved on to the
+    // new turn, and that turn is the run's turn everywhere after.
+    game::testing::PlayScene s("never");
+    ASSERT_TRUE(RunToGameOver(s));
+    s.h.Frames(1);
+    const int turn = game::PlayManager::Instance()->turn;
+    EXPECT_EQ(turn, s.game->turnCount);
+    EXPECT_EQ(s.ui->textTurn->text(), std::to_string(turn));
+    EXPECT_EQ(s.ui->_PopupContinue->textTurn->text(), "Turn " + std::to_string(turn));
+    ASSERT_TRUE(s.h.RunUntil([&] { return s.ui->_PopupContinue->IsDeclineShown(); }, 5));
+    s.ui->_PopupContinue->Click_NoThanks();
+    ASSERT_TRUE(s.h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_result; }, 5));
+    s.h.Frames(2);
+    game::CtrResult* result = engine::Find<game::CtrResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->textTurn->text(), "Turn " + std::to_string(turn));
 }

@@ -87,7 +87,16 @@ void CtrUI::SetResolutionScreen() {
 }
 
 void CtrUI::SetTurn(int num) {
-    if (textTurn) textTurn->SetText(std::to_string(num));
+    engine::Text* t = textTurn.Get();
+    if (!t) return;
+    const std::string text = std::to_string(num);
+    if (t->text() == text) return;
+    t->SetText(text);
+    // The number changes as the rows step down, which is also when a run can end: a small
+    // pop makes sure the player sees the turn that the result screen will name.
+    engine::tween::Kill(t->transform());
+    t->transform()->SetLocalScale(1.35f);
+    engine::tween::Scale(t->transform(), 1.f, 0.3f).SetEase(engine::Ease::OutCubic);
 }
 
 void CtrUI::SetBallCount(int ballCount) {
