@@ -16,6 +16,7 @@
 #include "game/data/Data.h"
 #include "game/play/ui/PlayExtras.h"
 #include "game/scenes/ButtonBase.h"
+#include "game/scenes/CentredRow.h"
 
 namespace game {
 
@@ -100,12 +101,15 @@ void BuildResultScene() {
     rule->raycastTarget = false;
     engine::UiRect* bestRow = Box(pr, "BestRow", {0, -92}, {500, 60});
     engine::Image* crown = UiKit::Icon(bestRow, UiKit::kSpriteStar, {40, 40}, "IconBest", Palette::Accent);
-    crown->rect()->SetAnchoredPosition({-150, 0});
     crown->raycastTarget = false;
-    PlacedLabel(bestRow, "LabelBest", "BEST", UiKit::kBody, Palette::Accent, true, {-72, 0}, {110, 44},
-                engine::Text::Align::MiddleLeft);
+    engine::Text* labelBest = PlacedLabel(bestRow, "LabelBest", "BEST", UiKit::kBody, Palette::Accent, true, {0, 0},
+                                          {110, 44}, engine::Text::Align::MiddleCenter);
     engine::Text* textBest = PlacedLabel(bestRow, "TextBestScore", "0", UiKit::kHud + 8, Palette::TextPrimary,
-                                         true, {90, 0}, {240, 52}, engine::Text::Align::MiddleLeft);
+                                         true, {0, 0}, {240, 52}, engine::Text::Align::MiddleCenter);
+    // Star, word and number stay centred on the panel whatever the number's length.
+    auto* bestLayout = bestRow->gameObject()->Add<CentredRow>();
+    bestLayout->items = {crown->rect(), labelBest->rect(), textBest->rect()};
+    bestLayout->gap = 14;
 
     // New-best ribbon across the panel's top edge.
     engine::Image* ribbon = UiKit::Panel(pr, {300, 64}, "ObjRibon", Palette::Accent);
@@ -141,11 +145,13 @@ void BuildResultScene() {
     engine::Image* coinChip = UiKit::Panel(screen, {280, 84}, "CoinObject");
     coinChip->rect()->SetAnchoredPosition({0, -250});
     engine::Image* coin = UiKit::Icon(coinChip->rect(), UiKit::kSpriteCoin, {52, 52}, "IconCoin");
-    coin->rect()->SetAnchoredPosition({-70, 0});
     coin->raycastTarget = false;
-    PlacedLabel(coinChip->rect(), "Plus", "+", UiKit::kHud, Palette::Coin, true, {-22, 0}, {30, 50});
+    engine::Text* plus = PlacedLabel(coinChip->rect(), "Plus", "+", UiKit::kHud, Palette::Coin, true, {0, 0}, {30, 50});
     engine::Text* textCoin = PlacedLabel(coinChip->rect(), "TextCoin", "0", UiKit::kHud + 4, Palette::Coin, true,
-                                         {60, 0}, {130, 50}, engine::Text::Align::MiddleLeft);
+                                         {0, 0}, {130, 50}, engine::Text::Align::MiddleCenter);
+    auto* coinLayout = coinChip->gameObject()->Add<CentredRow>();
+    coinLayout->items = {coin->rect(), plus->rect(), textCoin->rect()};
+    coinLayout->gap = 4;
 
     // The ways on.
     ButtonBase* replay = UiKit::Button(screen, "Continue run", ButtonStyle::Secondary, {440, 92}, "ButtonReplay");

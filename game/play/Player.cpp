@@ -1,5 +1,8 @@
 #include "game/play/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Trace.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +21,7 @@
 #include "game/play/Ball.h"
 #include "game/play/BlockBase.h"
 #include "game/play/CtrGame.h"
+#include "game/play/PlayLayout.h"
 #include "game/play/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
@@ -138,7 +142,15 @@ void Player::ShowGainedBalls(int n) {
     label->SetText("+" + std::to_string(n));
     engine::tween::Kill(label->transform());
     engine::tween::Kill(label);
-    label->transform()->SetPosition(nextPosition);
+    // Beside the launch point on the side away from the ball count, so the two never meet;
+    // against a wall, where that side has no room, it stands over the count instead.
+    const float countSide = CtrUI::BallCountSide(nextPosition.x);
+    float x = nextPosition.x - countSide * 0.46f, y = nextPosition.y + 0.3f;
+    if (std::fabs(x) > PlayLayout::kHalfWidth - 0.35f) {
+        x = nextPosition.x + countSide * 0.46f;
+        y += 0.45f;
+    }
+    label->transform()->SetPosition({x, y, nextPosition.z});
     label->color.a = 1;
     engine::tween::MoveY(label->transform(), 0.5f, 0.2f).Relative().SetEase(engine::Ease::OutCubic);
     engine::tween::Fade(label, 0.f, 1.f).SetEase(engine::Ease::Linear).Delay(0.2f);

@@ -57,12 +57,14 @@ public:
     engine::Routine ContinuePlayerCo();
     engine::Routine ReturnBallCo();
 
+    // The floating "+N" of collected balls, beside the launch point away from the count.
+    void ShowGainedBalls(int n);
+
 private:
     double shotTime_ = 0;  // game time of the last shot, for the volley's trace
     void ShowBallCount(bool visible, float duration);
     // Collected pickups fly to the launch point; true for the sounds of the gathering.
     void GatherPickups(float duration, bool sounds);
-    void ShowGainedBalls(int n);
     void CreditPickups();
 
     static inline engine::Ref<Player> _instance;

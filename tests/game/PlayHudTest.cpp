@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
@@ -235,4 +236,56 @@ TEST(PlayHud, TheAimingHintShowsUntilTheFirstVolleyAndNeverAgain) {
         EXPECT_TRUE(hint == nullptr || !hint->activeInHierarchy()) << "a later run never shows it";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(PlayHud, LauncherLabelsAndRocketPiecesNeitherTouchNorLean) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    engine::Camera* cam = engine::Camera::main();
+    auto screenBox = [&](engine::Vec2 centre, engine::Vec2 size) {
+        const engine::Vec2 a = cam->WorldToScreen({centre.x - size.x / 2, centre.y + size.y / 2, 0});
+        const engine::Vec2 b = cam->WorldToScreen({centre.x + size.x / 2, centre.y - size.y / 2, 0});
+        return engine::UiBounds{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    auto apart = [](const engine::UiBounds& a, const engine::UiBounds& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    // "+N" and "xN" beside every launch point, the walls included.
+    for (float x : {-3.45f, -1.f, 0.f, 2.5f, 3.45f}) {
+        SCOPED_TRACE(x);
+        p.player()->SetNextPositionX(x);
+        p.ui()->PlaceBallCount(x);
+        p.player()->ShowGainedBalls(12);
+        p.h.Frames(1);
+        engine::WorldText* gained = p.player()->textGetBallCount.Get();
+        const engine::UiBounds plus = screenBox(gained->transform()->position().xy(), gained->worldSize());
+        const engine::UiBounds count = p.ui()->textBallCount->rect()->ScreenBounds();
+        // The count's box is wider than its text; its text is what must stay clear.
+        const float textW = p.ui()->textBallCount->PreferredSize().x * count.w / p.ui()->textBallCount->rect()->sizeDelta.x;
+        const engine::UiBounds countText{count.x + (count.w - textW) / 2, count.y, textW, count.h};
+        EXPECT_TRUE(apart(plus, countText));
+        p.h.Seconds(1.3);
+    }
+
+    // READY sits inside the bottom band, clear of the launch ball on the right.
+    ButtonRocket* r = p.ui()->_ButtonRocket.Get();
+    r->Reload();
+    p.player()->SetNextPositionX(3.45f);
+    p.h.Frames(1);
+    engine::GameObject* tag = engine::World::Get().FindObject("Tag");
+    ASSERT_NE(tag, nullptr);
+    const engine::UiBounds ready = tag->Get<engine::UiRect>()->ScreenBounds();
+    const float line = cam->WorldToScreen({0, PlayLayout::kLauncherY - PlayLayout::kBallRadius - 0.02f, 0}).y;
+    EXPECT_GT(ready.y, line + 2);
+    EXPECT_TRUE(apart(ready, screenBox({3.45f, PlayLayout::kLauncherY}, {0.24f, 0.24f})));
+
+    // The lane hint stands in the middle of the field.
+    ASSERT_TRUE(p.WaitOpen());
+    r->Click_Rocket();
+    p.h.Frames(1);
+    engine::GameObject* hint = engine::World::Get().FindObject("RocketArea/Hint");
+    ASSERT_NE(hint, nullptr);
+    const engine::UiBounds h = hint->Get<engine::UiRect>()->ScreenBounds();
+    EXPECT_NEAR(h.x + h.w / 2, cam->WorldToScreen({0, 0, 0}).x, 1.f);
+    EXPECT_TRUE(apart(h, r->buttonClose->Get<engine::UiRect>()->ScreenBounds()));
 }

@@ -37,6 +37,8 @@ void AimHint::OnUpdate() {
         }
         return;
     }
+    // The rocket's lane choice hides the launcher; the hint has nothing to point at then.
+    if (engine::CanvasGroup* g = group.Get(); g && !leaving_) g->alpha = p && p->gameObject()->activeSelf() ? 1.f : 0.f;
     t_ += engine::Time::delta();
     PlaceFinger();
 }

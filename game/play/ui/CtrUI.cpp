@@ -183,6 +183,10 @@ engine::Vec2 CtrUI::WorldToCanvas(engine::Vec2 world) const {
 
 void CtrUI::PlaceBallCount(float worldX) { ballCountX_ = worldX; }
 
+float CtrUI::BallCountSide(float launchX) {
+    return launchX + kCountOffsetX > PlayLayout::kHalfWidth - 0.4f ? -1.f : 1.f;
+}
+
 void CtrUI::OnLateUpdate() {
     // A resized window fits the camera again.
     if (engine::Device::ScreenWidth() != fittedW_ || engine::Device::ScreenHeight() != fittedH_) SetResolutionScreen();
@@ -192,8 +196,7 @@ void CtrUI::OnLateUpdate() {
     if (engine::UiRect* area = aimArea.Get())
         area->SetOffsets({0, WorldToCanvas({0, PlayLayout::kLauncherY - kAimBelowLauncher}).y}, {0, ceiling});
     if (engine::Text* count = textBallCount.Get()) {
-        float x = ballCountX_ + kCountOffsetX;
-        if (x > PlayLayout::kHalfWidth - 0.4f) x = ballCountX_ - kCountOffsetX;
+        const float x = ballCountX_ + BallCountSide(ballCountX_) * kCountOffsetX;
         count->rect()->SetAnchoredPosition(WorldToCanvas({x, PlayLayout::kLauncherY + kCountOffsetY}));
     }
 }

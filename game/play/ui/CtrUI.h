@@ -63,6 +63,8 @@ public:
     static float FittedCameraSize(float ratio);
     // Keeps the ball count beside the launch point at world x.
     void PlaceBallCount(float worldX);
+    // Which side of a launch point at world x the ball count stands on: +1 right, -1 left.
+    static float BallCountSide(float launchX);
 
 protected:
     void OnCreate() override;

@@ -105,9 +105,10 @@ engine::GameObject* BuildButtonRocket() {
     area->backImage = back;
     for (int i = 0; i < RocketArea::kAreaCount; ++i) BuildLane(lanes, i, rocket, area);
     // The hint stands in the bottom band, where the launcher was, clear of the bricks.
-    engine::Text* hint = UiKit::Label(overlay, "TAP A LANE TO LAUNCH", UiKit::kHud - 4, Palette::TextPrimary, true,
+    // Centred on the field; small enough to keep clear of the close button on the right.
+    engine::Text* hint = UiKit::Label(overlay, "TAP A LANE TO LAUNCH", UiKit::kSmall + 2, Palette::TextPrimary, true,
                                       engine::Text::Align::MiddleCenter, "Hint");
-    hint->rect()->Place({0.5f, 0}, kCentre, {-70, kButtonPos.y}, {440, 48});
+    hint->rect()->Place({0.5f, 0}, kCentre, {0, kButtonPos.y}, {320, 40});
     overlay->gameObject()->SetActive(false);
     rocket->rocketArea = overlay->gameObject();
 
@@ -147,8 +148,10 @@ engine::GameObject* BuildButtonRocket() {
     halo->sprite = engine::UiArt::Ring(kButtonSize + 36, 6);
     halo->color = Palette::Accent.WithAlpha(0.7f);
     halo->raycastTarget = false;
-    engine::Image* tag = UiKit::Panel(ready, {104, 36}, "Tag", Palette::Accent);
-    tag->rect()->Place({0.5f, 1}, kCentre, {0, 4}, {104, 36});
+    // The tag straddles the disc's lower rim, inside the button and away from the
+    // launcher line above it.
+    engine::Image* tag = UiKit::Panel(ready, {96, 32}, "Tag", Palette::Accent);
+    tag->rect()->Place({0.5f, 0}, kCentre, {0, 26}, {96, 32});
     tag->raycastTarget = false;
     UiKit::Label(tag->rect(), "READY", UiKit::kSmall - 4, Palette::TextDark, true);
     ready->gameObject()->SetActive(false);
