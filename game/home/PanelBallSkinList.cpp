@@ -170,10 +170,10 @@ void PanelBallSkinList::BuySuccess() {
     CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
     const CostType type = ballSkinData.costType;
     if (type == CostType::Coin) {
-        GameData::SetCoin(GameData::Coin() - ballSkinData.cost);
+        GameData::AddCoin(-ballSkinData.cost);
         if (bar) bar->SetCoin();
     } else if (type == CostType::Gem) {
-        GameData::SetGem(GameData::Gem() - ballSkinData.cost);
+        GameData::AddGem(-ballSkinData.cost);
         if (bar) bar->SetGem();
     } else {
         return;

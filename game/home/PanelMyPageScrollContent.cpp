@@ -93,10 +93,10 @@ void PanelMyPageScrollContent::BuySuccess() {
     CommonUI* ui = Layer();
     CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
     if (costType == CostType::Coin) {
-        GameData::SetCoin(GameData::Coin() - cost);
+        GameData::AddCoin(-cost);
         if (bar) bar->SetCoin();
     } else if (costType == CostType::Gem) {
-        GameData::SetGem(GameData::Gem() - cost);
+        GameData::AddGem(-cost);
         if (bar) bar->SetGem();
     } else {
         return;

@@ -114,7 +114,7 @@ void PanelShop::BuySuccess(int id) {
                                  {"currency", "gem"}});
     if (GetItem* items = ui ? ui->_GetItem.Get() : nullptr)
         items->GetCoin(buyCoinValue[i], i < listTransformCoin.size() ? WorldOf(listTransformCoin[i].Get()) : engine::Vec2{});
-    GameData::SetGem(GameData::Gem() - buyCoinCost[i]);
+    GameData::AddGem(-buyCoinCost[i]);
     if (CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr) bar->SetGem();
 }
 
