@@ -807,6 +807,32 @@ int Store::AddInt(const std::string& key, long long delta, int def, int min, int
     return r.found && r.type == Type::Int && FitsInt(r.ival) ? static_cast<int>(r.ival) : def;
 }
 
+bool Store::SpendInt(const std::string& key, int amount, int def) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("SpendInt") || amount < 0) return false;
+    // Decide on what is stored now: under a write lock when one can be had, else on what
+    // the game has (the queue included).
+    const bool began = txnDepth_ == 0 && Queued() == 0 && !readOnly_ && Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    const Row r = Read(key);
+    const long long have = r.found && r.type == Type::Int && FitsInt(r.ival) ? r.ival : def;
+    const bool enough = have >= amount;
+    Pending take{Pending::Op::Add, Type::Int, -static_cast<long long>(amount), "", def, 0, INT_MAX};
+    if (!began) {
+        if (enough) Put(key, std::move(take));
+        return enough;
+    }
+    int rc = enough ? Apply(key, take) : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        if (enough) {
+            Enqueue(key, std::move(take));
+            NoteWriteFailure(rc, "key '" + key + "'");
+        }
+    }
+    return enough;
+}
+
 bool Store::Transaction(const std::function<void()>& body) {
     std::lock_guard lock(mutex_);
     if (!Usable("Transaction") || txnDepth_ > 0) {

@@ -85,6 +85,11 @@ public:
     // another type is first moved aside (MoveAside) rather than overwritten.
     int AddInt(const std::string& key, long long delta, int def, int min, int max);
 
+    // Takes amount from the int under key only if it holds at least that much, deciding and
+    // writing under one write lock (two instances can't both spend the same coins). Returns
+    // whether it was taken. A missing or wrong-typed value counts as def.
+    bool SpendInt(const std::string& key, int amount, int def);
+
     // Runs body as one transaction: its reads see one consistent state (other instances
     // wait), and its writes land together or not at all (then they stay queued). Nested
     // calls join the outer one. Returns true when the changes are on disk.

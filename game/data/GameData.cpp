@@ -158,6 +158,11 @@ int GameData::AddCoin(int delta) {
     RefreshCurrencyBar(Currency::Coin);
     return now;
 }
+bool GameData::SpendCoin(int cost) {
+    const bool taken = StoredValue::Spend(kCoin, cost);
+    if (taken) RefreshCurrencyBar(Currency::Coin);
+    return taken;
+}
 int GameData::Gem() { return StoredValue::Get(kGem); }
 void GameData::SetGem(int value) {
     StoredValue::Set(kGem, value);
@@ -167,6 +172,12 @@ int GameData::AddGem(int delta) {
     const int now = StoredValue::Add(kGem, delta);
     RefreshCurrencyBar(Currency::Gem);
     return now;
+}
+
+bool GameData::SpendGem(int cost) {
+    const bool taken = StoredValue::Spend(kGem, cost);
+    if (taken) RefreshCurrencyBar(Currency::Gem);
+    return taken;
 }
 
 int GameData::SelectBallNum() { return StoredValue::Get(kSelectBallNum); }

@@ -94,9 +94,13 @@ public:
     static int Coin();
     static void SetCoin(int value);
     static int AddCoin(int delta);
+    // A price: taken only if the player has it (decided and stored in one step, so two
+    // instances can't spend the same coins); false leaves the amount as it is.
+    static bool SpendCoin(int cost);
     static int Gem();
     static void SetGem(int value);
     static int AddGem(int delta);
+    static bool SpendGem(int cost);
 
     static int SelectBallNum();
     static void SetSelectBallNum(int value);

@@ -70,6 +70,8 @@ int StoredValue::Add(const Int& k, long long delta) {
     return PlayerStore().AddInt(k.key, delta, k.def, k.min, k.max);
 }
 
+bool StoredValue::Spend(const Int& k, int amount) { return PlayerStore().SpendInt(k.key, amount, k.def); }
+
 float StoredValue::Get(const Float& k) {
     if (!HoldsTypeOrNothing(k.key, Type::Float)) return k.def;
     const float v = PlayerStore().GetFloat(k.key, k.def);

@@ -46,6 +46,8 @@ public:
     static void Set(const Int& k, int value);
     // Adds delta to the stored value (saturating) in one atomic step; returns the new value.
     static int Add(const Int& k, long long delta);
+    // Takes amount only if the stored value holds that much, in one atomic step.
+    static bool Spend(const Int& k, int amount);
 
     static float Get(const Float& k);
     static void Set(const Float& k, float value);

@@ -169,11 +169,18 @@ void PanelBallSkinList::BuySuccess() {
     CommonUI* ui = Layer();
     CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
     const CostType type = ballSkinData.costType;
+    // Another instance of the game may have spent the same coins since the popup opened.
     if (type == CostType::Coin) {
-        GameData::AddCoin(-ballSkinData.cost);
+        if (!GameData::SpendCoin(ballSkinData.cost)) {
+            PlayEffect(SoundList::sound_common_sfx_error);
+            return;
+        }
         if (bar) bar->SetCoin();
     } else if (type == CostType::Gem) {
-        GameData::AddGem(-ballSkinData.cost);
+        if (!GameData::SpendGem(ballSkinData.cost)) {
+            PlayEffect(SoundList::sound_common_sfx_error);
+            return;
+        }
         if (bar) bar->SetGem();
     } else {
         return;

@@ -92,11 +92,12 @@ void PanelMyPageScrollContent::BuyItem() {
 void PanelMyPageScrollContent::BuySuccess() {
     CommonUI* ui = Layer();
     CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
+    // Another instance of the game may have spent the same coins since the popup opened.
     if (costType == CostType::Coin) {
-        GameData::AddCoin(-cost);
+        if (!GameData::SpendCoin(cost)) return;
         if (bar) bar->SetCoin();
     } else if (costType == CostType::Gem) {
-        GameData::AddGem(-cost);
+        if (!GameData::SpendGem(cost)) return;
         if (bar) bar->SetGem();
     } else {
         return;

@@ -109,12 +109,13 @@ void PanelShop::BuySuccess(int id) {
     if (id < 0 || id >= static_cast<int>(buyCoinCost.size())) return;
     const size_t i = static_cast<size_t>(id);
     CommonUI* ui = Layer();
+    // Another instance of the game may have spent the same gems since the popup opened.
+    if (!GameData::SpendGem(buyCoinCost[i])) return;
     engine::Trace::Event("buy", {{"what", "coins " + std::to_string(buyCoinValue[i])},
                                  {"cost", buyCoinCost[i]},
                                  {"currency", "gem"}});
     if (GetItem* items = ui ? ui->_GetItem.Get() : nullptr)
         items->GetCoin(buyCoinValue[i], i < listTransformCoin.size() ? WorldOf(listTransformCoin[i].Get()) : engine::Vec2{});
-    GameData::AddGem(-buyCoinCost[i]);
     if (CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr) bar->SetGem();
 }
 

@@ -846,6 +846,41 @@ TEST_F(StoreTest, ConcurrentInstancesLoseNoIncrement) {
     EXPECT_EQ(store_.GetInt("Gem"), kProcs * kAdds);
 }
 
+// Checking the balance, then subtracting, let two instances spend the same coins.
+TEST_F(StoreTest, ConcurrentInstancesNeverSpendTheSameCoins) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 150); store_.Close(); }
+    constexpr int kProcs = 6, kTries = 40;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fflush(nullptr);
+    std::vector<pid_t> kids;
+    for (int p = 0; p < kProcs; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            Log::SetQuiet(true);
+            Store s;
+            if (!s.Open(dir_)) _exit(2);
+            int taken = 0;
+            for (int i = 0; i < kTries; ++i) taken += s.SpendInt("Coin", 1, 0);
+            s.Close();
+            if (write(fds[1], &taken, sizeof taken) != sizeof taken) _exit(3);
+            _exit(0);
+        }
+        kids.push_back(pid);
+    }
+    close(fds[1]);
+    int total = 0, taken = 0;
+    while (read(fds[0], &taken, sizeof taken) == sizeof taken) total += taken;
+    close(fds[0]);
+    for (pid_t pid : kids) waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(total, 150) << "exactly what there was is spent";
+    EXPECT_EQ(store_.GetInt("Coin", -1), 0);
+    EXPECT_FALSE(store_.SpendInt("Coin", 1, 0));
+}
+
 TEST_F(StoreTest, AWriteUnderAnotherProgramsLockWaitsInTheQueueAndLandsLater) {
     ASSERT_TRUE(store_.Open(dir_));
     store_.SetInt("Coin", 10);
