@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Assets.h"
 #include "engine/ui/Image.h"
@@ -158,7 +161,9 @@ TEST(BallSkinPanel, TooFewCoinsOrGemsShowTheirToastAndChangeNothing) {
 
 TEST(BallSkinPanel, AnAdvertSkinGoesThreeTwoOneOwnedAndStaysOwnedAfterARestart) {
     const int skin = FirstOf(CostType::Ads);
-    const std::string dir = (std::filesystem::temp_directory_path() / "volley-skin-ads").string();
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("volley-skin-ads-" + std::to_string(::getpid()))).string();  // own folder per process
+
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
