@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+bool g_hadFocus = false;  // a focus loss counts only after the window had the focus
+
 bool KeyOf(SDL_Scancode sc, Key& out) {
     switch (sc) {
         case SDL_SCANCODE_ESCAPE:
@@ -105,9 +107,11 @@ void InputModule::Translate(const SDL_Event& ev) {
         }
         case SDL_WINDOWEVENT:
             Device::NoteWindow(ev.window.windowID);
-            // Minimised or hidden counts as leaving too: a phone game pauses then.
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+            // Leaving: the focus goes elsewhere after the window had it (a window that opens
+            // without the focus is not being left), or the window is minimised.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) g_hadFocus = true;
+            if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g_hadFocus) ||
+                ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 Input::Apply(InputEvent::Of(T::FocusLost));
             return;
         default: return;
@@ -116,6 +120,7 @@ void InputModule::Translate(const SDL_Event& ev) {
 
 bool InputModule::Init(App& app) {
     app_ = &app;
+    g_hadFocus = false;
     Input::Reset();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
     else Log::Warning(std::string("Input: no system events (") + SDL_GetError() + "); injected input only");

@@ -169,7 +169,7 @@ void CtrUI::OnUpdate() {
     // Leaving the window mid-run pauses it, music and all, as a phone game does.
     if (engine::Input::FocusLost() && _PopupPause && !_PopupPause->isOn) {
         CtrGame* game = CtrGame::instance();
-        if (game && !game->isGameOver) _PopupPause->OpenForAbsence();
+        if (game && game->isStart && !game->isGameOver) _PopupPause->OpenForAbsence();
     }
     if (isScoreAnim && textScore) textScore->SetText(Utility::ChangeThousandsSeparator(scoreShown_));
 }
