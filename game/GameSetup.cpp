@@ -41,7 +41,9 @@ void RegisterGameOptions() {
     bot.implicitValue = "plan";
     bot.valueName = "BOT";
     engine::CommandLine::AddOption(bot);
-    engine::CommandLine::Option cap{"autoplay-turns", true, "with --autoplay: the bot gives the run up at this turn"};
+    engine::CommandLine::Option cap{"autoplay-turns", true,
+                                    "with --autoplay: the bot gives the run up at this turn (from home it "
+                                    "otherwise gives each run up after 8 to 16 turns)"};
     cap.kind = engine::CommandLine::Option::Kind::Integer;
     cap.min = 1;
     cap.max = 1000000;

@@ -13,6 +13,8 @@
 #include "game/data/GameData.h"
 #include "game/home/CtrHome.h"
 #include "game/home/PanelStart.h"
+#include "game/play/AutoPlay.h"
+#include "game/play/CtrGame.h"
 
 namespace game {
 
@@ -56,7 +58,12 @@ void HomeAutoPlay::OnUpdate() {
     StopAllRoutines();
     if (now == Data::scene_home) StartRoutine(HomeCo());
     else if (now == Data::scene_result) StartRoutine(ResultCo());
-    else if (now == Data::scene_play) StartRoutine(PlayCo());
+    else if (now == Data::scene_play) {
+        // An explicit --autoplay-turns already caps the in-play bot and wins.
+        if (AutoPlay::TurnCap() == 0)
+            StartRoutine(GiveUpCo(std::uniform_int_distribution<int>(giveUpLeast, giveUpMost)(rng_)));
+        StartRoutine(PlayCo());
+    }
 }
 
 void HomeAutoPlay::Traced(const std::string& action) { engine::Trace::Event("autoplay", {{"action", action}}); }
@@ -111,6 +118,16 @@ engine::Routine HomeAutoPlay::ResultCo() {
         else Press(std::string(action) == "again" ? "ButtonPlay" : "ButtonHome");
         co_await engine::Seconds(1.0);
     }
+}
+
+engine::Routine HomeAutoPlay::GiveUpCo(int turns) {
+    // Counted from the run's first turn, which a resumed run only knows once it has started.
+    CtrGame* game = nullptr;
+    while (!(game = CtrGame::instance()) || !game->isStart) co_await engine::NextFrame();
+    AutoPlay* bot = engine::Find<AutoPlay>();
+    if (!bot) co_return;
+    bot->turnCap = game->turnCount + turns - 1;
+    engine::Trace::Event("autoplay", {{"action", "giveup"}, {"turn", bot->turnCap}});
 }
 
 engine::Routine HomeAutoPlay::PlayCo() {

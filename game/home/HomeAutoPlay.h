@@ -5,8 +5,10 @@
 // Placed by the home scene once per run and kept across scene loads, so that a headless
 // autoplay run goes round home → play → result → home for as long as it lasts. Its
 // choices come from its own stream seeded by --seed, so the play field's random stream
-// is the same whatever happens at home. Runs opened straight into a scene (--scene)
-// never pass home and stop at the result screen, as before.
+// is the same whatever happens at home. The planning bot could keep one run going for
+// hours, so each run started from here is given up at a seeded turn and ends on the
+// result screen (an explicit --autoplay-turns wins). Runs opened straight into a scene
+// (--scene) never pass home and play to their end, as before.
 //
 // Other panels add their visits with AddVisit (at content registration): each home stay
 // runs at most one of them before Play is pressed.
@@ -39,6 +41,10 @@ public:
     int backKeyPercent = 40;
     // Some runs are left half-way through the pause popup's Home.
     int pauseHomePercent = 15;
+    // Each run is given up after this many of its turns (seeded, both ends included), so
+    // that the demo keeps coming round every scene.
+    int giveUpLeast = 8;
+    int giveUpMost = 16;
 
     static bool Enabled();
     static void AddVisit(std::string name, Visit visit);
@@ -55,6 +61,7 @@ private:
     engine::Routine HomeCo();
     engine::Routine ResultCo();
     engine::Routine PlayCo();
+    engine::Routine GiveUpCo(int turns);
     // A trace line for each choice, so that a check can follow what the bot did.
     static void Traced(const std::string& action);
     engine::Routine StartOfferCo();

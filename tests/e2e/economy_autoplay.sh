@@ -3,7 +3,9 @@
 # the shop's free rewards, buys coin offers and skins and equips what it owns. At the end
 # more than one skin is owned, an owned one is equipped, and the store's coins and gems
 # are exactly what the trace says was paid (result screens, grants) minus what was spent.
-# Runs are given up at turn 15, so that many come round. VOLLEY_ECONOMY_SECONDS shortens or lengthens the run (game seconds, default 900).
+# The plain demo command: from home the bot gives each run up at a seeded turn, so that
+# many come round. VOLLEY_ECONOMY_SECONDS shortens or lengthens the run (game seconds,
+# default 900); VOLLEY_ECONOMY_SEED tries another seed (default 11).
 set -euo pipefail
 
 BIN="${1:?usage: economy_autoplay.sh path/to/volley}"
@@ -14,8 +16,8 @@ TRACE="$DIR/run.jsonl"
 
 fail() { echo "economy_autoplay: $*" >&2; exit 1; }
 
-timeout 500 "$BIN" --autoplay --autoplay-turns 15 --ads=finish --data-dir "$DIR" --trace "$TRACE" --headless \
-    --seconds "$SECONDS_OF_PLAY" --seed 11 >"$DIR/out.log" 2>&1 || fail "volley exited with $? ($(tail -3 "$DIR/out.log"))"
+timeout 500 "$BIN" --autoplay --ads=finish --data-dir "$DIR" --trace "$TRACE" --headless \
+    --seconds "$SECONDS_OF_PLAY" --seed "${VOLLEY_ECONOMY_SEED:-11}" >"$DIR/out.log" 2>&1 || fail "volley exited with $? ($(tail -3 "$DIR/out.log"))"
 
 command -v sqlite3 >/dev/null || fail "the sqlite3 tool is needed"
 [ -s "$TRACE" ] || fail "no trace written"
