@@ -185,29 +185,38 @@ void GameData::SetSelectBallNum(int value) { StoredValue::Set(kSelectBallNum, va
 
 bool GameData::BallUnlock(int id) {
     const std::string key = "ball " + std::to_string(id);
-    const int v = PlayerStore().GetInt(key, 0);
+    const int v = StoredValue::Get(StoredValue::Int{key.c_str(), 0});  // type-checked
     if (v == 0 || v == 1) return v == 1;
     engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; the skin stays locked");
     return false;
 }
-void GameData::SetBallUnlock(int id) { PlayerStore().SetInt("ball " + std::to_string(id), 1); }
+void GameData::SetBallUnlock(int id) {
+    const std::string key = "ball " + std::to_string(id);
+    StoredValue::Set(StoredValue::Int{key.c_str(), 0}, 1);
+}
 int GameData::BallAds(int id) {
     const std::string key = "ball ads " + std::to_string(id);
-    const int v = PlayerStore().GetInt(key, 3);
+    const int v = StoredValue::Get(StoredValue::Int{key.c_str(), 3});  // type-checked
     if (v >= 1 && v <= 3) return v;
     engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; counting from 3 again");
     return 3;
 }
-void GameData::SetBallAds(int id, int value) { PlayerStore().SetInt("ball ads " + std::to_string(id), value); }
+void GameData::SetBallAds(int id, int value) {
+    const std::string key = "ball ads " + std::to_string(id);
+    StoredValue::Set(StoredValue::Int{key.c_str(), 3}, value);
+}
 
 bool GameData::IconUnlock(int id) {
     const std::string key = "Icon_Unlock" + std::to_string(id);
-    const int v = PlayerStore().GetInt(key, 0);
+    const int v = StoredValue::Get(StoredValue::Int{key.c_str(), 0});  // type-checked
     if (v == 0 || v == 1) return v == 1;
     engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; the icon stays locked");
     return false;
 }
-void GameData::SetIconUnlock(int id) { PlayerStore().SetInt("Icon_Unlock" + std::to_string(id), 1); }
+void GameData::SetIconUnlock(int id) {
+    const std::string key = "Icon_Unlock" + std::to_string(id);
+    StoredValue::Set(StoredValue::Int{key.c_str(), 0}, 1);
+}
 
 void GameData::SaveData() {
     PlayManager* pm = PlayManager::Instance();

@@ -394,4 +394,10 @@ TEST(GameData, AValueOfAnotherTypeIsKeptAsideNotOverwritten) {
     EXPECT_EQ(PlayerStore().GetString("Coin.aside-string"), "1200");
     EXPECT_EQ(PlayerStore().GetInt("NickName.aside-int"), 77);
     EXPECT_EQ(PlayerStore().GetString("PlayerExp.aside-string"), "lots");
+    // Keys made from a number (skins, icons) are checked the same way.
+    PlayerStore().SetString("ball 4", "yes");
+    EXPECT_FALSE(GameData::BallUnlock(4));
+    GameData::SetBallUnlock(4);
+    EXPECT_TRUE(GameData::BallUnlock(4));
+    EXPECT_EQ(PlayerStore().GetString("ball 4.aside-string"), "yes");
 }
