@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/GameServices.h"
 #include "game/data/Data.h"
+#include "game/data/GameData.h"
 #include "game/play/PoolManager.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
@@ -25,6 +26,13 @@ void PlayManager::OnCreate() {
     commonUI = go->Get<CommonUI>();
     go->transform()->SetParent(transform(), false);
     if (commonUI) commonUI->AttachToSceneCamera();
+}
+
+// The avatar outlives scenes, not the application: its picture belongs to this run's
+// renderer, so it goes with the manager.
+void PlayManager::OnDestroy() {
+    GameData::Avatar.reset();
+    Singleton<PlayManager>::OnDestroy();
 }
 
 void PlayManager::SetCurrentBase(CtrBase* c) { _ctrBase = c; }

@@ -56,6 +56,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine CameraSoundCo();

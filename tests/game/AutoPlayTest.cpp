@@ -111,7 +111,9 @@ TEST(AutoPlayModel, OneBallFollowsThePredictedPathOffWallsAndBricks) {
         EXPECT_LT(worst, 0.08f) << "the ball left the predicted path";
         // Within one physics step's travel of where the path crosses the line.
         EXPECT_NEAR(p.player()->nextPosition.x, path.back().at.x, 0.3f) << "landed elsewhere";
-        if (!c.bricks.empty()) EXPECT_GT(brickHits, 0) << "the case meant a brick to be hit";
+        if (!c.bricks.empty()) {
+            EXPECT_GT(brickHits, 0) << "the case meant a brick to be hit";
+        }
     }
 }
 
@@ -225,7 +227,9 @@ TEST(AutoPlayOption, TakesAnOptionalInlineChoiceOfBot) {
         engine::AppConfig cfg;
         std::string err;
         EXPECT_EQ(engine::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), cfg, err), c.code) << err;
-        if (c.value) EXPECT_EQ(cfg.Get("autoplay"), c.value);
+        if (c.value) {
+            EXPECT_EQ(cfg.Get("autoplay"), c.value);
+        }
     }
     EXPECT_NE(engine::CommandLine::Usage().find("--autoplay[=BOT]"), std::string::npos);
 }
