@@ -8,7 +8,13 @@
 #include "engine/core/Scenes.h"
 #include "game/GameSetup.h"
 
+#ifndef VOLLEY_VERSION
+#define VOLLEY_VERSION "unknown"
+#endif
+
 int main(int argc, char** argv) {
+    // Every option is registered here, before parsing: the manual page's generator makes
+    // the same two calls, so it lists the same options.
     game::Setup();
     engine::examples::RegisterExamples();
     engine::AppConfig cfg;
@@ -28,6 +34,10 @@ int main(int argc, char** argv) {
     if (rc != 0) {
         std::fprintf(stderr, "volley: %s\n(see volley --help)\n", error.c_str());
         return 2;
+    }
+    if (cfg.Has("version")) {
+        std::printf("volley %s\n", VOLLEY_VERSION);
+        return 0;
     }
     engine::App app(cfg);
     engine::InstallModules(app);

@@ -97,7 +97,7 @@ std::vector<Option> BuiltIn() {
                                e = "--window wants WxH, whole numbers between 100 and 8192, not '" + s + "'";
                                return false;
                            }
-                           return true;
+                           return c.windowGiven = true;
                        }));
     v.push_back(Flag("render-all", "headless: draw every frame (benchmarks)",
                      [](const std::string&, AppConfig& c, std::string&) { return c.renderAll = true; }));
@@ -105,6 +105,7 @@ std::vector<Option> BuiltIn() {
     v.push_back(Option{"ads", true, "advert stand-in behaviour", {"interactive", "finish", "skip", "fail", "never"}});
     v.push_back(Option{"player-name", true, "display name of the local game-services user", {}});
     v.push_back(Flag("offline", "game-services sign-in fails"));
+    v.push_back(Flag("version", "print the version and exit"));
     return v;
 }
 

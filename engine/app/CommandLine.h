@@ -29,6 +29,7 @@ struct AppConfig {
     std::string scene;
     std::vector<ScreenshotRequest> screenshots;
     int windowW = 540, windowH = 960;
+    bool windowGiven = false;  // --window was given: it wins over the remembered window
     bool renderAll = false;
     std::map<std::string, std::string> extra;  // registered options: name -> value ("1" for flags)
     bool Has(const std::string& opt) const { return extra.count(opt) > 0; }

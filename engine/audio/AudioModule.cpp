@@ -43,13 +43,6 @@ float LengthFromFile(const std::string& file) {
     SDL_FreeWAV(buf);
     return s;
 }
-
-void AddDir(std::vector<std::string>& added, const std::string& dir) {
-    auto& dirs = Assets::SearchDirs();
-    if (dir.empty() || std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) return;
-    dirs.push_back(dir);
-    added.push_back(dir);
-}
 }  // namespace
 
 bool AudioModule::Init(App& app) {
@@ -57,12 +50,6 @@ bool AudioModule::Init(App& app) {
     g_played.clear();
     g_cache.clear();
 
-    AddDir(addedDirs_, VOLLEY_BUILD_ASSETS);
-    AddDir(addedDirs_, VOLLEY_SOURCE_ASSETS);
-    if (char* base = SDL_GetBasePath()) {
-        AddDir(addedDirs_, std::string(base) + "assets");
-        SDL_free(base);
-    }
     Assets::SetClipLoader(&AudioModule::LoadClip);
 
     // A headless run goes faster than real time: keep it silent unless a driver is chosen.
@@ -94,9 +81,6 @@ void AudioModule::Shutdown() {
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio_ = false;
     Assets::SetClipLoader(nullptr);
-    auto& dirs = Assets::SearchDirs();
-    for (auto& d : addedDirs_) dirs.erase(std::remove(dirs.begin(), dirs.end(), d), dirs.end());
-    addedDirs_.clear();
     channelSerial_.clear();
     channelLoops_.clear();
     channelEnd_.clear();

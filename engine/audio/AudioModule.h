@@ -89,7 +89,6 @@ private:
     std::vector<double> channelPausedAt_;
     bool stealLogged_ = false;
     std::uint64_t nextSerial_ = 1;
-    std::vector<std::string> addedDirs_;
 };
 
 }  // namespace engine

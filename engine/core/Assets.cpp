@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/AssetFolders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -12,6 +13,7 @@ struct Store {
     std::map<std::string, std::unique_ptr<engine::Template>> templates;
     std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
     std::vector<std::string> dirs;
+    bool dirsReady = false;  // the default folders are looked up on first use
     std::set<std::string> missingLogged;
     Assets::ClipLoader loader = nullptr;
     // Clip paths already looked for, with the file ("" if none) and the clip name: a play
@@ -48,10 +50,26 @@ std::shared_ptr<engine::Sprite> Assets::Sprite(const std::string& name) {
     return it == S().sprites.end() ? nullptr : it->second;
 }
 
-std::vector<std::string>& Assets::SearchDirs() { return S().dirs; }
+std::vector<std::string>& Assets::SearchDirs() {
+    auto& st = S();
+    if (!st.dirsReady) {
+        st.dirsReady = true;
+        std::vector<std::string> found = AssetFolders::Existing();
+        if (found.empty()) {
+            Log::Warning("Assets: no asset folder found (none beside the binary, in $VOLLEY_ASSETS or at the "
+                         "installed place); playing without clips");
+        } else {
+            std::string list;
+            for (auto& d : found) list += (list.empty() ? "" : ", ") + d;
+            Log::Info("Assets: reading files from " + list);
+        }
+        st.dirs.insert(st.dirs.begin(), found.begin(), found.end());
+    }
+    return st.dirs;
+}
 
 std::string Assets::FindFile(const std::string& rel) {
-    for (auto& d : S().dirs) {
+    for (auto& d : SearchDirs()) {
         std::filesystem::path p = std::filesystem::path(d) / rel;
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
@@ -66,7 +84,7 @@ void Assets::SetClipLoader(ClipLoader loader) {
 
 std::shared_ptr<engine::AudioClip> Assets::Clip(const std::string& path) {
     auto& st = S();
-    if (st.foundDirs != st.dirs) {
+    if (st.foundDirs != SearchDirs()) {
         st.found.clear();
         st.foundDirs = st.dirs;
     }

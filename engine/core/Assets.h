@@ -21,7 +21,8 @@ public:
     static void AddSprite(const std::string& name, std::shared_ptr<engine::Sprite> s);
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& name);  // null if unknown
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& path);  // null if missing
-    // Folders searched for files, first match wins (build assets, then source assets).
+    // Folders searched for files, first match wins. Starts with the folders that exist of
+    // AssetFolders' order; tests may add their own after them.
     static std::vector<std::string>& SearchDirs();
     static std::string FindFile(const std::string& relativePath);  // "" if none
     static void Clear();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 
@@ -19,8 +20,16 @@ TextCache& TextCache::Shared() {
 }
 
 const std::string& TextCache::DefaultFont(bool bold) {
-    static const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static const std::string boldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Looked up once per process; an empty answer (no font at all) keeps the known file's
+    // name, so the one "cannot open" line names what is missing.
+    auto find = [](bool b) {
+        const std::string known = b ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        std::string f = FontLookup::Find("DejaVu Sans", b, known);
+        return f.empty() ? known : f;
+    };
+    static const std::string regular = find(false);
+    static const std::string boldFile = find(true);
     return bold ? boldFile : regular;
 }
 
