@@ -62,6 +62,14 @@ Vec2 FingerPixels(Uint32 windowId, float nx, float ny) {
 
 }  // namespace
 
+bool InputModule::IsFullscreenToggle(const SDL_Event& ev) {
+    if (ev.type != SDL_KEYDOWN || ev.key.repeat) return false;
+    const SDL_Scancode sc = ev.key.keysym.scancode;
+    if (sc == SDL_SCANCODE_F11) return true;
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    return enter && (ev.key.keysym.mod & KMOD_ALT) != 0;
+}
+
 void InputModule::Translate(const SDL_Event& ev) {
     using T = InputEvent::Type;
     switch (ev.type) {
@@ -136,7 +144,19 @@ void InputModule::PollInput() {
                 app_->Quit();
                 continue;
             }
-            if (!app_->headless()) Translate(ev);
+            if (app_->headless()) continue;
+            // The window's own keys: the game never sees them (nor the key's release).
+            const bool key = ev.type == SDL_KEYUP || (ev.type == SDL_KEYDOWN && ev.key.repeat);
+            if (toggleKey_ && key && ev.key.keysym.scancode == toggleKey_) {
+                if (ev.type == SDL_KEYUP) toggleKey_ = 0;
+                continue;
+            }
+            if (IsFullscreenToggle(ev)) {
+                toggleKey_ = ev.key.keysym.scancode;
+                if (auto* r = RenderModule::Get()) r->ToggleFullscreen();
+                continue;
+            }
+            Translate(ev);
         }
     }
     Input::ApplyInjected();

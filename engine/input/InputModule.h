@@ -1,6 +1,7 @@
 #pragma once
 // Reads the device's events at the start of every frame and feeds them to Input, then
-// applies what was injected since the last frame. Closing the window quits the app.
+// applies what was injected since the last frame. Closing the window quits the app; F11
+// and Alt+Enter toggle full screen and do not reach the game.
 // Headless runs take only the quit request from the system (Ctrl+C): everything else
 // comes from injection, so a headless run replays exactly.
 #include "engine/app/Module.h"
@@ -19,10 +20,13 @@ public:
     // One system event into Input, at once (PollInput does this for each event of a
     // windowed run; tests call it to check the mapping).
     static void Translate(const SDL_Event& ev);
+    // F11, or Alt with Enter, pressed (not a key repeat).
+    static bool IsFullscreenToggle(const SDL_Event& ev);
 
 private:
     App* app_ = nullptr;
     bool sdlEvents_ = false;
+    int toggleKey_ = 0;  // the key that toggled full screen, until it is released
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
+#include "engine/render/WindowSettings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,6 +41,10 @@ public:
     void Render() override;
     bool Screenshot(const std::string& path) override;
     void Shutdown() override;
+
+    // Windowed runs: full screen on the desktop's resolution, or back to the window.
+    void ToggleFullscreen();
+    bool fullscreen() const;
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
@@ -83,12 +88,16 @@ private:
         Overlay draw;
     };
     void ClearBackground(int w, int h);
+    void NoteWindow();  // remembers the window's current place (windowed runs)
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // fallback output when no window can be made
     bool videoInit_ = false;
     bool software_ = false;
+    bool windowed_ = false;     // a real window (not headless)
+    std::string settingsFile_;  // windowed runs: where the window's place is remembered
+    WindowSettings windowState_;
     int w_ = 0, h_ = 0;
     float minAspect_ = 0, maxAspect_ = 0;
     PixelBox content_;
