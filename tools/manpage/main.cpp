@@ -30,12 +30,14 @@ std::string Roff(const std::string& text) {
 
 std::string OptionEntry(const engine::CommandLine::Option& o) {
     std::string e = ".TP\n\\fB\\-\\-" + Roff(o.name) + "\\fR";
-    if (o.takesValue) e += " \\fI" + Roff(o.valueName) + "\\fR";
+    if (o.takesValue && o.implicitValue.empty()) e += " \\fI" + Roff(o.valueName) + "\\fR";
+    if (o.takesValue && !o.implicitValue.empty()) e += "[=\\fI" + Roff(o.valueName) + "\\fR]";
     e += "\n" + Roff(o.help);
     if (!o.choices.empty()) {
         e += "; one of";
         for (size_t i = 0; i < o.choices.size(); ++i) e += (i ? ", " : " ") + ("\\fB" + Roff(o.choices[i]) + "\\fR");
     }
+    if (!o.implicitValue.empty()) e += "; alone it means \\fB" + Roff(o.implicitValue) + "\\fR";
     return e + ".\n";
 }
 
