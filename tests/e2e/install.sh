@@ -3,9 +3,9 @@
 # another folder with the build and source trees out of reach: where the system allows a
 # private mount namespace, both trees (and the compiled-in install folder) are covered by
 # empty folders for the run; in any case the binary must report reading files only from
-# the prefix. The run must find its clips, music and font (no missing-asset line), and the
-# installed tree must hold the desktop entry, metainfo, icons and a manual page that lists
-# every option of --help.
+# the prefix. The runs must find their clips, music, font and ranking list (no missing-asset
+# line, the ranking board filled), and the installed tree must hold the desktop entry,
+# metainfo, icons and a manual page that lists every option of --help.
 set -euo pipefail
 volley="$1"
 build="$(cd "$(dirname "$volley")" && pwd)"
@@ -75,8 +75,10 @@ if [ "\${1:-}" = hide ]; then
   [ -z "\$(ls -A "$source")" ] || { echo "the source tree is still visible" >&2; exit 9; }
 fi
 cd "$dir/elsewhere"
-exec env -u VOLLEY_ASSETS XDG_CONFIG_HOME="$dir/config" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  "$bin" --headless --scene 3_Play --autoplay --seed 3 --seconds 12 --data-dir "$dir/data" --trace "$dir/run.jsonl"
+run() { env -u VOLLEY_ASSETS XDG_CONFIG_HOME="$dir/config" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --headless "\$@"; }
+# A volley of play, with its effects and music; then the home hub, whose bot opens the ranking.
+run --scene 3_Play --autoplay --seed 3 --seconds 12 --data-dir "$dir/data" --trace "$dir/run.jsonl"
+run --autoplay --autoplay-turns 2 --ads=finish --seed 10 --seconds 300 --data-dir "$dir/data-home" --trace "$dir/home.jsonl"
 RUN
 chmod +x "$dir/run.sh"
 hidden=no
@@ -90,20 +92,22 @@ else
   "$dir/run.sh" >"$dir/out.log" 2>&1 || fail "the run failed: $(tail -5 "$dir/out.log")"
 fi
 
-python3 - "$dir/run.jsonl" "$dir/out.log" "$prefix" "$hidden" <<'PY'
+python3 - "$dir/run.jsonl" "$dir/home.jsonl" "$dir/out.log" "$prefix" "$hidden" <<'PY'
 import json, re, sys
-trace, out, prefix, hidden = sys.argv[1:]
+trace, home, out, prefix, hidden = sys.argv[1:]
 events = [json.loads(l) for l in open(trace) if l.strip()]
 log = open(out).read().splitlines()
 def fail(msg): sys.exit("install: " + msg)
 
 folders = [l for l in log if "Assets: reading files from" in l]
-if len(folders) != 1:
+if len(folders) != 2:
     fail("the run did not say where it reads files from:\n" + "\n".join(log[:20]))
-listed = folders[0].split("reading files from ", 1)[1].split(", ")
-if listed != [prefix + "/share/volley"]:
-    fail("files should come from the prefix only, the run read from %s" % listed)
-missing = re.compile(r"no clip at|cannot read|no asset folder|cannot open font|no font found|is not installed|fontconfig has no")
+for f in folders:
+    listed = f.split("reading files from ", 1)[1].split(", ")
+    if listed != [prefix + "/share/volley"]:
+        fail("files should come from the prefix only, the run read from %s" % listed)
+missing = re.compile(r"no clip at|cannot read|no asset folder|cannot open font|no font found|is not installed|"
+                     r"fontconfig has no|Ranking: cannot use")
 bad = [l for l in log if missing.search(l)]
 if bad:
     fail("missing assets:\n" + "\n".join(bad))
@@ -111,6 +115,10 @@ sounds = [e for e in events if e.get("event") == "sound"]
 music = [e for e in events if e.get("event") == "music"]
 if not sounds or not music:
     fail("the run played no effect or no music (%d, %d), so it proves nothing" % (len(sounds), len(music)))
-print("install: ok (%d effects, %d tracks from the prefix; build and source trees hidden: %s)"
+# The ranking list is an authored file: the home bot's visit fills the board from it.
+rankings = [json.loads(l) for l in open(home) if '"event":"ranking"' in l]
+if not rankings or any(r.get("rows") != 100 for r in rankings):
+    fail("the ranking did not fill its hundred rows from the installed list: %s" % rankings[:3])
+print("install: ok (%d effects, %d tracks, the ranking list from the prefix; build and source trees hidden: %s)"
       % (len(sounds), len(music), hidden))
 PY
