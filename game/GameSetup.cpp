@@ -49,6 +49,9 @@ void RegisterGameOptions() {
     cap.max = 1000000;
     cap.valueName = "N";
     engine::CommandLine::AddOption(cap);
+    engine::CommandLine::Option speed{"speed", true, "fast-forward every volley at N from its first ball", {"1", "2", "3"}};
+    speed.valueName = "N";
+    engine::CommandLine::AddOption(speed);
 }
 
 }  // namespace game

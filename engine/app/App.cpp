@@ -17,7 +17,6 @@ namespace engine {
 namespace {
 App* g_current = nullptr;
 int g_generation = 0;
-constexpr double kHeadlessDt = 1.0 / 60.0;
 constexpr double kMaxFrameDt = 1.0 / 3.0;
 }  // namespace
 
@@ -75,7 +74,9 @@ void App::FixedSteps() {
     }
 }
 
-void App::Frame() { Frame(kHeadlessDt); }
+double App::headlessDt() const { return 1.0 / (cfg_.headlessFps >= 1 ? cfg_.headlessFps : 60); }
+
+void App::Frame() { Frame(headlessDt()); }
 
 void App::Frame(double realDt) {
     World& w = World::Get();
@@ -127,7 +128,7 @@ int App::Run() {
     auto last = clock::now();
     while (!quit_) {
         if (cfg_.headless) {
-            Frame(kHeadlessDt);
+            Frame(headlessDt());
         } else {
             auto now = clock::now();
             double dt = std::chrono::duration<double>(now - last).count();

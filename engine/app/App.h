@@ -3,8 +3,8 @@
 //   input → fixed steps (OnFixedUpdate, physics step, contact calls) → OnUpdate →
 //   routines → tweens → OnLateUpdate → deferred destroys → scene activation → render.
 // Windowed: real clock, capped frame rate, a stall is clamped to 1/3 s of game time.
-// Headless: a virtual clock of exactly 1/60 s per frame, as fast as the machine allows;
-// only frames that a screenshot asks for are drawn (unless --render-all).
+// Headless: a virtual clock of exactly 1/60 s per frame (1/N with --fps N), as fast as
+// the machine allows; only frames that a screenshot asks for are drawn (unless --render-all).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +27,7 @@ public:
     bool Init(const std::string& firstScene);
     int Run();                   // until Quit() or the configured seconds; returns the exit code
     void Frame();                // one frame on the app's clock
+    double headlessDt() const;   // length of a headless frame
     void Frame(double realDt);   // one frame of the given real length
     void Quit(int code = 0) { quit_ = true; exitCode_ = code; }
     bool QuitRequested() const { return quit_; }

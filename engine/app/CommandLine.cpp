@@ -99,6 +99,17 @@ std::vector<Option> BuiltIn() {
                            }
                            return c.windowGiven = true;
                        }));
+    {
+        Option o = Valued("fps", "N", "headless: N frames per second of the virtual clock (default 60)",
+                          [](const std::string& s, AppConfig& c, std::string&) {
+                              c.headlessFps = std::atoi(s.c_str());
+                              return true;
+                          });
+        o.kind = Kind::Integer;
+        o.min = 1;
+        o.max = 1000;
+        v.push_back(std::move(o));
+    }
     v.push_back(Flag("render-all", "headless: draw every frame (benchmarks)",
                      [](const std::string&, AppConfig& c, std::string&) { return c.renderAll = true; }));
     v.push_back(Flag("help", "show this text"));

@@ -59,9 +59,8 @@ void Ball::FlyHome(float duration) {
     home_ = {true, transform()->position(), player ? player->nextPosition : transform()->position(), 0, duration};
 }
 
-void Ball::OnUpdate() {
-    if (!home_.on) return;
-    home_.t += engine::Time::delta();
+void Ball::StepHome() {
+    home_.t += engine::Time::fixedStep;
     const float k = home_.duration > 0 ? std::min(1.f, home_.t / home_.duration) : 1.f;
     transform()->SetPosition(engine::Vec3::Lerp(home_.from, home_.to, engine::Evaluate(engine::Ease::OutCubic, k)));
     if (k >= 1) {
@@ -92,6 +91,7 @@ void Ball::Reset() {
 }
 
 void Ball::OnFixedUpdate() {
+    if (home_.on) StepHome();
     engine::CircleShape* c = circle.Get();
     if (!c || !c->enabled() || isReset) {
         hasLast_ = false;

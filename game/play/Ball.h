@@ -41,14 +41,15 @@ public:
 
 protected:
     void OnFixedUpdate() override;
-    void OnUpdate() override;
 
 private:
     void Landing(engine::Collider* other);
     void FlyHome(float duration);
+    void StepHome();
 
     // The flight home (OutCubic to the launch point). Every ball of every volley makes
-    // one, so it is stepped here rather than allocated as a tween each time.
+    // one, so it is stepped here rather than allocated as a tween each time; on the
+    // physics clock, so that the volley ends in the same step at any frame rate or speed.
     struct Homing {
         bool on = false;
         engine::Vec3 from{}, to{};

@@ -19,6 +19,7 @@
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffectText.h"
+#include "game/play/ui/FastForward.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/PopupContinue.h"
@@ -94,6 +95,8 @@ engine::Routine CtrGame::StartCo() {
 
 void CtrGame::NextTurn() {
     isLock = true;
+    if (CtrUI* ui = CtrUI::instance())
+        if (FastForward* ff = ui->_FastForward.Get()) ff->EndVolley();
     ++turnCount;
     if (CtrUI* ui = CtrUI::instance()) ui->SetTurn(turnCount);
     StartRoutine(NextTurnCo());

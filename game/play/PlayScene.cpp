@@ -36,6 +36,7 @@
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffect.h"
 #include "game/play/ui/ComboEffectText.h"
+#include "game/play/ui/FastForward.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/DragRotation.h"
 #include "game/play/ui/GuideLine.h"
@@ -324,8 +325,10 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     // Pieces made elsewhere, in the order they lie over each other.
     ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");
     ui->_ButtonRocket = HudPiece<ButtonRocket>(root, "Play/ButtonRocket");
+    ui->_FastForward = HudPiece<FastForward>(root, "Play/ButtonSpeed");
     ui->_PopupContinue = HudPiece<PopupContinue>(root, "Play/PopupContinue");
     ui->_PopupPause = HudPiece<PopupPause>(root, "Play/PopupPause");
+    if (FastForward* ff = ui->_FastForward.Get()) ff->pause = ui->_PopupPause;
     game->_ButtonRocket = ui->_ButtonRocket;
     drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));

@@ -24,6 +24,7 @@
 #include "game/play/PlayLayout.h"
 #include "game/play/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
+#include "game/play/ui/FastForward.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
@@ -74,6 +75,8 @@ void Player::ShotBall() {
     CtrGame* game = CtrGame::instance();
     if (game) game->isLock = true;
     shotTime_ = engine::Time::now();
+    if (CtrUI* hud = CtrUI::instance())
+        if (FastForward* ff = hud->_FastForward.Get()) ff->BeginVolley();
     if (engine::Trace::Enabled())
         engine::Trace::Event("shot", {{"turn", game ? game->turnCount : 0},
                                       {"balls", ballMaxCount},
@@ -84,29 +87,39 @@ void Player::ShotBall() {
 
 engine::Routine Player::ShotBallCo() {
     if (center) center->SetActive(false);
-    const engine::Vec3 p = guideLine ? guideLine->transform()->position() : transform()->position();
-    // Launches keep to a fixed schedule from the first one, so a slow frame never
-    // stretches the volley; at 60 frames a second each lands on the first frame due.
-    const double start = engine::Time::now();
-    double due = start;
-    for (int i = 0; i < ballMaxCount; ++i) {
-        if (CtrGame* game = CtrGame::instance()) game->ShotSound();
-        engine::GameObject* go = PoolManager::Spawn(selectBall, p, 0);
-        Ball* ball = go ? go->Get<Ball>() : nullptr;
-        --ballCount;
-        if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
-        if (ball) {
-            activeBall.emplace_back(ball);
-            ball->SetData(1);
-        }
-        due = start + kLaunchInterval * (i + 1);
-        if (due > engine::Time::now()) co_await engine::Seconds(due - engine::Time::now());
-        if (ballCount < 0) ballCount = 0;
-    }
-    due += kLaunchInterval;
-    if (due > engine::Time::now()) co_await engine::Seconds(due - engine::Time::now());
+    launchPoint_ = guideLine ? guideLine->transform()->position() : transform()->position();
+    launched_ = 0;
+    if (ballMaxCount > 0) LaunchOne();  // the first at once
+    launchStep_ = 1;                    // the next fixed step is 0.02 s after it
+    launching_ = true;
+    while (launching_) co_await engine::NextFrame();
     ShowBallCount(false, 0.1f);
     StartRoutine(CheckTurnCo());
+}
+
+// Ball i leaves in the first fixed step at or after i x 0.035 s from the first (counting
+// 0.02 s a step), and the launcher watches for the end of the volley (N + 1) x 0.035 s
+// after the first ball.
+void Player::OnFixedUpdate() {
+    if (!launching_) return;
+    const double now = launchStep_ * static_cast<double>(engine::Time::fixedStep) + 1e-6;  // float step
+    while (launched_ < ballMaxCount && now >= kLaunchInterval * launched_) LaunchOne();
+    if (launched_ >= ballMaxCount && now >= kLaunchInterval * (ballMaxCount + 1)) launching_ = false;
+    ++launchStep_;
+}
+
+void Player::LaunchOne() {
+    ++launched_;
+    if (CtrGame* game = CtrGame::instance()) game->ShotSound();
+    engine::GameObject* go = PoolManager::Spawn(selectBall, launchPoint_, 0);
+    Ball* ball = go ? go->Get<Ball>() : nullptr;
+    --ballCount;
+    if (ballCount < 0) ballCount = 0;
+    if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
+    if (ball) {
+        activeBall.emplace_back(ball);
+        ball->SetData(1);
+    }
 }
 
 engine::Routine Player::CheckTurnCo() {
@@ -205,6 +218,7 @@ void Player::SetNextPositionX(float posX) {
 
 void Player::ReturnBall() {
     StopAllRoutines();
+    launching_ = false;
     if (CtrUI* ui = CtrUI::instance()) ui->SetReturnBallButton(false);
     for (auto& ref : std::vector<engine::Ref<Ball>>(activeBall))
         if (Ball* ball = ref.Get()) ball->ReturnBall();

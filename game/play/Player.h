@@ -60,12 +60,23 @@ public:
     // The floating "+N" of collected balls, beside the launch point away from the count.
     void ShowGainedBalls(int n);
 
+protected:
+    void OnFixedUpdate() override;
+
 private:
     double shotTime_ = 0;  // game time of the last shot, for the volley's trace
+    void LaunchOne();
     void ShowBallCount(bool visible, float duration);
     // Collected pickups fly to the launch point; true for the sounds of the gathering.
     void GatherPickups(float duration, bool sounds);
     void CreditPickups();
+
+    // The volley's launch schedule runs on the physics clock, so that what the balls do
+    // depends neither on the frame rate nor on the game speed.
+    bool launching_ = false;
+    int launched_ = 0;
+    int launchStep_ = 0;  // fixed steps since the first launch
+    engine::Vec3 launchPoint_{};
 
     static inline engine::Ref<Player> _instance;
 };

@@ -2,6 +2,8 @@
 // point, the call-back, and the pickups gathered into more balls.
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "tests/game/PlayTestKit.h"
@@ -11,40 +13,54 @@ using namespace play_test;
 namespace {
 
 struct Launch {
-    double t;
+    long step;  // fixed steps since the shot
     int count;
 };
 
-// Fires and records the time of every launch (each lowers the ball count by one).
+// Counts the physics clock's steps.
+class StepCounter : public engine::Component {
+public:
+    long steps = 0;
+
+protected:
+    void OnFixedUpdate() override { ++steps; }
+};
+
+StepCounter* CountSteps() { return engine::GameObject::Create("StepCounter")->Add<StepCounter>(); }
+
+// Fires and records the fixed step of every launch (each lowers the ball count by one). At
+// 60 frames a second a frame runs at most one step, so a frame's launches are its step's.
 std::vector<Launch> FireAndWatch(Play& p, float angle, int expected) {
     std::vector<Launch> out;
     Player* pl = p.player();
+    StepCounter* clock = CountSteps();
     int last = pl->ballCount;
     p.Fire(angle);
-    const double t0 = engine::Time::now();
+    const long s0 = clock->steps;
     if (pl->ballCount != last) out.push_back({0, last = pl->ballCount});
-    while (static_cast<int>(out.size()) < expected && engine::Time::now() - t0 < 5) {
+    while (static_cast<int>(out.size()) < expected && clock->steps - s0 < 250) {
         p.h.Frames(1);
-        if (pl->ballCount != last) out.push_back({engine::Time::now() - t0, last = pl->ballCount});
+        if (pl->ballCount != last) out.push_back({clock->steps - s0, last = pl->ballCount});
     }
     return out;
 }
 
 }  // namespace
 
-TEST(PlayLauncher, TenBallsLeaveEvery35MillisecondsAndTheCountRunsDown) {
+TEST(PlayLauncher, TenBallsLeaveEvery35MillisecondsOfThePhysicsClockAndTheCountRunsDown) {
     Play p;
     ASSERT_TRUE(p.WaitOpen());
     p.ClearField();
     p.player()->ballMaxCount = p.player()->ballCount = 10;
     auto launches = FireAndWatch(p, 20, 10);
     ASSERT_EQ(launches.size(), 10u);
+    // The schedule runs on the physics clock: the first at once, then each in the first
+    // 0.02 s step at or after its 0.035 s, whatever the frame rate or the game speed.
+    const long due[] = {0, 2, 4, 6, 7, 9, 11, 13, 14, 16};
     for (int i = 0; i < 10; ++i) {
         const Launch& l = launches[static_cast<size_t>(i)];
         EXPECT_EQ(l.count, 9 - i);
-        // On the first frame due: never early, never a frame late.
-        EXPECT_GE(l.t, 0.035 * i - 1e-6) << i;
-        EXPECT_LE(l.t, 0.035 * i + 1.0 / 60 + 1e-6) << i;
+        EXPECT_EQ(l.step, due[i]) << i;
     }
     EXPECT_EQ(p.ui()->textBallCount->text(), "x0");
     EXPECT_EQ(p.Count("shot"), 1);
@@ -54,13 +70,16 @@ TEST(PlayLauncher, OneBallLandsFirstAndMovesTheLaunchPointWhereItLanded) {
     Play p;
     ASSERT_TRUE(p.WaitOpen());
     p.ClearField();
-    const double t0 = engine::Time::now();
+    StepCounter* clock = CountSteps();
     p.Fire(-35);
+    const long s0 = clock->steps;
     EXPECT_EQ(p.player()->activeBall.size(), 1u) << "launched at once";
-    // The end watcher starts 0.07 s later, fading the ball count out.
-    p.h.RunUntil([&] { return engine::Time::now() - t0 >= 0.06; }, 1);
+    // The end watcher starts 0.07 s later on the physics clock (in its fourth step),
+    // fading the ball count out.
+    p.h.RunUntil([&] { return clock->steps - s0 >= 3; }, 1);
     EXPECT_FLOAT_EQ(p.ui()->textBallCount->color.a, 1);
-    p.h.RunUntil([&] { return engine::Time::now() - t0 >= 0.1; }, 1);
+    p.h.RunUntil([&] { return clock->steps - s0 >= 4; }, 1);
+    p.h.Frames(1);
     EXPECT_LT(p.ui()->textBallCount->color.a, 1);
 
     Ball* ball = p.player()->activeBall.front().Get();

@@ -23,6 +23,7 @@ class PopupPause;
 class PopupContinue;
 class ComboEffectText;
 class ButtonRocket;
+class FastForward;
 
 class CtrUI : public CtrBase {
 public:
@@ -37,6 +38,7 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> spriteCombo;  // entry c - 1 for combo c
     engine::Ref<ComboEffectText> _ComboEffectText;
     engine::Ref<ButtonRocket> _ButtonRocket;
+    engine::Ref<FastForward> _FastForward;  // the volley's speed and its "x2" button
     bool isLucky = false;
     engine::Ref<engine::Camera> mainCamera;
     bool isScoreAnim = false;

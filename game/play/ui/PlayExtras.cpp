@@ -12,6 +12,7 @@ void RegisterPlayExtrasContent() {
         {"autoplay-continue", false, "with --autoplay: take the continue offer whatever the advert mode", {}});
     RegisterComboTemplates();
     RegisterRocketTemplates();
+    RegisterFastForwardTemplate();
     RegisterPopupTemplates();
     RegisterResultScene();
 }

@@ -19,6 +19,7 @@ void RegisterPlayExtrasContent();
 // Each builder file registers its own part.
 void RegisterComboTemplates();
 void RegisterRocketTemplates();
+void RegisterFastForwardTemplate();
 void RegisterPopupTemplates();
 void RegisterResultScene();
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shakes the play camera it sits on. Several shakes may overlap: each one sets the
 // shared power, and the first to end stops the shaking for all.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -22,6 +24,9 @@ protected:
 
 private:
     engine::Routine ShakeCo();
+    float Noise();
+    engine::Vec2 InsideUnitCircle();
+    std::uint32_t noise_ = 0x9E3779B9u;
 };
 
 }  // namespace game
