@@ -9,7 +9,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 run() {  # name, extra options
   local name="$1"; shift
-  "$volley" --headless --scene 3_Play --autoplay --seed 7 --seconds 300 --data-dir "$dir/data-$name" \
+  "$volley" --headless --scene 3_Play --autoplay --autoplay-turns 30 --seed 7 --seconds 400 --data-dir "$dir/data-$name" \
       --trace "$dir/$name.jsonl" "$@" >"$dir/$name.out" 2>&1 || { echo "$name: volley exited with $?"; tail "$dir/$name.out"; exit 1; }
 }
 run plain
