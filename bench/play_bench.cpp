@@ -1,11 +1,15 @@
-// Play frame cost: a volley of 300 balls at turn 300 into the top four rows of a field
-// (five bricks numbered 300 and a pickup each), frame by frame through the whole game — input,
-// fixed steps with the balls' contacts, bricks and pickups, routines, tweens — against a
-// raw b2World holding the same walls, bricks and 300 balls launched on the same schedule,
-// in the same run. A first volley warms the pools; the second one is measured. Heap
-// allocations are counted per frame of the measured volley (operator new is replaced).
+// Play frame cost: a volley of N balls at turn N into the top four rows of a field (bricks
+// numbered N and a pickup each), frame by frame through the whole game — input, fixed steps
+// with the balls' contacts, bricks and pickups, routines, tweens — against a raw b2World
+// holding the same walls, bricks and N Box2D balls launched on the same schedule at the
+// same game speed, in the same run. Two volleys: 300 balls at turn 300 at 1x, and 1000
+// balls at turn 1000 fast-forwarded at 3x (--speed 3: two or three physics steps a frame).
+// A first volley warms the pools; the second one is measured. Heap allocations are counted
+// per frame of the measured volley (operator new is replaced). The draw column is a whole
+// software frame as the window would get it: the draw calls and the renderer's present,
+// which is where SDL does the queued drawing.
 //
-//   bench_play_bench            (headless, software renderer for the draw column)
+//   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -55,11 +59,12 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr int kBalls = 300;
-constexpr int kTurn = 300;
+int kBalls = 300;
+int kTurn = 300;
+int kSpeed = 1;
 constexpr int kRows = 4;
 constexpr float kAngle = 80;  // a flat shot to the left
-constexpr double kMaxVolley = 40;  // seconds of game time
+constexpr double kMaxVolley = 80;  // seconds of game time
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -133,7 +138,7 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
     int launched = 0;
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
-        now += 1.0 / 60;
+        now += static_cast<double>(kSpeed) / 60;
         while (launched < kBalls && launched * 0.035 <= now + 1e-9) {
             b2BodyDef bd;
             bd.type = b2_dynamicBody;
@@ -156,7 +161,7 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
             balls.push_back({b, false});
             ++launched;
         }
-        acc += 1.0 / 60;
+        acc += static_cast<double>(kSpeed) / 60;
         while (acc >= 0.02 - 1e-9) {
             acc -= 0.02;
             world.Step(0.02f, 8, 3);
@@ -186,9 +191,28 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 
 }  // namespace
 
-int main() {
+int RunVolley();
+
+int main(int argc, char** argv) {
+    const int only = argc > 1 ? std::atoi(argv[1]) : 0;
+    int rc = 0;
+    for (int turn : {300, 1000}) {
+        if (only > 0 && turn != only) continue;
+        kBalls = kTurn = turn;
+        kSpeed = turn >= 1000 ? 3 : 1;
+        rc |= RunVolley();
+    }
+    if (only > 0 && only != 300 && only != 1000) {
+        kBalls = kTurn = only;
+        kSpeed = only >= 1000 ? 3 : 1;
+        rc |= RunVolley();
+    }
+    return rc;
+}
+
+int RunVolley() {
     game::Setup();
-    engine::testing::Harness h({.scene = game::Data::scene_play});
+    engine::testing::Harness h({.scene = game::Data::scene_play, .extra = {{"speed", std::to_string(kSpeed)}}});
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     engine::Trace::SetCapture(false);  // a player's run keeps no trace in memory
     auto* game = game::CtrGame::instance();
@@ -214,14 +238,16 @@ int main() {
             h.Frames(1);
             const auto t1 = Clock::now();
             const long a1 = g_allocs;
-            if (render && !measure) render->DrawFrame();  // the first draws upload the art
+            if (render && !measure) render->Render();  // the first draws upload the art
             if (measure) {
                 frame->push_back(Ms(t1 - t0));
                 allocs->push_back(a1 - a0);
                 *maxActive = std::max(*maxActive, static_cast<int>(player->activeBall.size()));
-                if (render) {
+                // Drawing is timed every 4th frame at 3x (a software frame costs more than the
+                // rest; the median does not need them all).
+                if (render && (kSpeed == 1 || frame->size() % 4 == 0)) {
                     const auto d0 = Clock::now();
-                    render->DrawFrame();
+                    render->Render();  // draw calls, then the present that runs them
                     draw->push_back(Ms(Clock::now() - d0));
                 }
             }
@@ -262,13 +288,18 @@ int main() {
         total += n;
         withAny += n > 0;
     }
-    std::printf("volley of %d balls at turn %d, %zu bricks, %zu frames (%.1f s), up to %d balls in flight\n", kBalls,
-                kTurn, bricks.size(), frames.size(), frames.size() / 60.0, maxActive);
+    std::printf("\nvolley of %d balls at turn %d at %dx, %zu bricks, %zu frames (%.1f s), up to %d balls in flight\n",
+                kBalls, kTurn, kSpeed, bricks.size(), frames.size(), frames.size() / 60.0, maxActive);
     std::printf("%-28s %9s %9s %9s %9s\n", "per frame (ms)", "median", "p95", "worst", "mean");
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "game frame (no drawing)", g.median, g.p95, g.worst, g.mean);
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "raw Box2D, same bodies", r.median, r.p95, r.worst, r.mean);
+    std::printf("%-28s %9.3f %9.3f\n", "ratio game / raw Box2D", g.median / r.median, g.mean / r.mean);
     if (!draws.empty())
         std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "draw (software, 540x960)", d.median, d.p95, d.worst, d.mean);
+    if (kSpeed > 1)
+        std::printf("target: a %dx frame at turn %d under 4 ms (logic and physics, no drawing): %s (median %.2f, "
+                    "mean %.2f ms)\n",
+                    kSpeed, kTurn, g.median < 4 ? "met" : "NOT met", g.median, g.mean);
     std::printf("allocations per frame, warm pools: median %.0f, worst %.0f, mean %.2f; %ld in all, %ld of %zu frames "
                 "allocate\n",
                 a.median, a.worst, a.mean, total, withAny, allocs.size());

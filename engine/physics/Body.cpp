@@ -49,6 +49,9 @@ void Body::OnEnable() {
     Vec3 p = t->position();
     float r = t->rotation();
     if (projectile_ && !body_) {
+        // Room for the triggers it may touch at once, made with the body (a pool makes
+        // its balls up front), not in the middle of a volley.
+        if (overlaps_.capacity() == 0) overlaps_.reserve(kOverlapRoom);
         projVelocity_ = pendingVelocity_;
         pendingVelocity_ = {};
         pendingAngular_ = 0;

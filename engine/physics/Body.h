@@ -135,6 +135,7 @@ private:
     Vec2 projVelocity_{};
     Collider* projCircle_ = nullptr;
     float projRadius_ = 0;
+    static constexpr size_t kOverlapRoom = 4;
     std::vector<Overlap> overlaps_;  // kept across pooled uses: no allocation per flight
 };
 
