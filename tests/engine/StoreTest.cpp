@@ -849,7 +849,7 @@ TEST_F(StoreTest, ConcurrentInstancesLoseNoIncrement) {
 // Checking the balance, then subtracting, let two instances spend the same coins.
 TEST_F(StoreTest, ConcurrentInstancesNeverSpendTheSameCoins) {
     { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 150); store_.Close(); }
-    constexpr int kProcs = 6, kTries = 40;
+    constexpr int kProcs = 6, kTries = 1000;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     fflush(nullptr);
@@ -862,8 +862,13 @@ TEST_F(StoreTest, ConcurrentInstancesNeverSpendTheSameCoins) {
             Log::SetQuiet(true);
             Store s;
             if (!s.Open(dir_)) _exit(2);
+            // A spend may give way to another instance's lock; keep trying until the
+            // coins are gone, so the check is about what is spent, not about timing.
             int taken = 0;
-            for (int i = 0; i < kTries; ++i) taken += s.SpendInt("Coin", 1, 0);
+            for (int i = 0; i < kTries; ++i) {
+                if (s.SpendInt("Coin", 1, 0)) ++taken;
+                else if (s.GetInt("Coin", -1) == 0) break;
+            }
             s.Close();
             if (write(fds[1], &taken, sizeof taken) != sizeof taken) _exit(3);
             _exit(0);
@@ -966,7 +971,9 @@ TEST_F(StoreTest, AReadOnlyFileIsDetectedAtOpenAndNothingIsLostInTheSession) {
     store_.Open(dir_);
     EXPECT_TRUE(store_.ReadOnly() || store_.InMemory());
     EXPECT_EQ(store_.SaveProblem(), "the save file is read-only");
-    if (store_.ReadOnly()) EXPECT_EQ(store_.GetInt("Coin"), 40) << "what was saved still shows";
+    if (store_.ReadOnly()) {
+        EXPECT_EQ(store_.GetInt("Coin"), 40) << "what was saved still shows";
+    }
     store_.SetInt("Coin", 55);
     EXPECT_EQ(store_.GetInt("Coin"), 55) << "the session goes on with its own figures";
     store_.Close();
