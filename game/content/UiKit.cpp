@@ -10,8 +10,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiArt.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiFactory.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -155,6 +157,27 @@ engine::Image* UiKit::Dim(engine::UiRect* parent, const std::string& name) {
     img->color = Palette::Dim;
     img->raycastTarget = true;
     return img;
+}
+
+engine::Slider* UiKit::Bar(engine::UiRect* parent, const std::string& name, engine::Vec2 size,
+                          engine::Color track) {
+    engine::Slider* s = engine::UiFactory::MakeSlider(parent, name, size, Palette::Accent);
+    s->interactable = false;
+    s->transition = engine::Selectable::Transition::None;
+    if (engine::Transform* handle = s->transform()->Find("Handle Slide Area/Handle"))
+        handle->gameObject()->SetActive(false);
+    if (engine::Transform* bg = s->transform()->Find("Background"))
+        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = track;
+    // Without the knob the fill can run the whole track.
+    if (engine::Transform* area = s->transform()->Find("Fill Area")) {
+        auto* r = area->gameObject()->Get<engine::UiRect>();
+        r->sizeDelta = {0, r->sizeDelta.y};
+        if (engine::Transform* fill = area->Find("Fill"))
+            fill->gameObject()->Get<engine::UiRect>()->SetOffsets({0, 0}, {0, 0});
+    }
+    if (auto* hit = s->gameObject()->Get<engine::Image>()) hit->raycastTarget = false;
+    s->SetValueWithoutNotify(0);
+    return s;
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Slider;
 class UiRect;
 class Canvas;
 class Transform;
@@ -87,6 +88,10 @@ public:
                                const std::string& name = "Icon", engine::Color colour = {1, 1, 1, 1});
     // A full-screen 60 % black that also catches every touch behind a popup.
     static engine::Image* Dim(engine::UiRect* parent, const std::string& name = "Dim");
+    // A display-only bar (experience and the like): an accent fill over the given track, no
+    // knob, deaf to touches, starting empty.
+    static engine::Slider* Bar(engine::UiRect* parent, const std::string& name, engine::Vec2 size,
+                               engine::Color track);
 };
 
 }  // namespace game

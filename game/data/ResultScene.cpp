@@ -48,26 +48,6 @@ void AdBadge(engine::UiRect* parent, Vec2 pos) {
 }
 
 // The experience bar: a slider the player cannot drag, with no handle.
-engine::Slider* ExpBar(engine::UiRect* parent, Vec2 pos, Vec2 size) {
-    engine::Slider* s = engine::UiFactory::MakeSlider(parent, "SlideExpBar", size, Palette::Accent);
-    s->rect()->SetAnchoredPosition(pos);
-    s->interactable = false;
-    s->transition = engine::Selectable::Transition::None;
-    if (engine::Transform* handle = s->transform()->Find("Handle Slide Area/Handle"))
-        handle->gameObject()->SetActive(false);
-    if (engine::Transform* bg = s->transform()->Find("Background"))
-        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::ExpTrack;
-    // Without the knob the fill can run the whole track.
-    if (engine::Transform* area = s->transform()->Find("Fill Area")) {
-        auto* r = area->gameObject()->Get<engine::UiRect>();
-        r->sizeDelta = {0, r->sizeDelta.y};
-        if (engine::Transform* fill = area->Find("Fill"))
-            fill->gameObject()->Get<engine::UiRect>()->SetOffsets({0, 0}, {0, 0});
-    }
-    if (auto* hit = s->gameObject()->Get<engine::Image>()) hit->raycastTarget = false;
-    return s;
-}
-
 void BuildResultScene() {
     auto* camGo = engine::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -139,7 +119,8 @@ void BuildResultScene() {
     engine::Text* levelUp = PlacedLabel(exp, "LevelupText", "LEVEL UP!", UiKit::kBody, Palette::Accent, true,
                                         {150, 28}, {220, 34}, engine::Text::Align::MiddleRight);
     levelUp->gameObject()->SetActive(false);
-    engine::Slider* bar = ExpBar(exp, {60, -22}, {400, 28});
+    engine::Slider* bar = UiKit::Bar(exp, "SlideExpBar", {400, 28}, Palette::ExpTrack);
+    bar->rect()->SetAnchoredPosition({60, -22});
 
     // Coin reward.
     engine::Image* coinChip = UiKit::Panel(screen, {280, 84}, "CoinObject");

@@ -45,25 +45,6 @@ namespace {
 using engine::Vec2;
 
 // The experience bar: a slider the player cannot drag, with no handle.
-engine::Slider* ExpBar(engine::UiRect* parent, Vec2 size) {
-    engine::Slider* s = engine::UiFactory::MakeSlider(parent, "Slider", size, Palette::Accent);
-    s->interactable = false;
-    s->transition = engine::Selectable::Transition::None;
-    if (engine::Transform* handle = s->transform()->Find("Handle Slide Area/Handle"))
-        handle->gameObject()->SetActive(false);
-    if (engine::Transform* bg = s->transform()->Find("Background"))
-        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::PanelLight;
-    if (engine::Transform* area = s->transform()->Find("Fill Area")) {
-        auto* r = area->gameObject()->Get<engine::UiRect>();
-        r->sizeDelta = {0, r->sizeDelta.y};
-        if (engine::Transform* fill = area->Find("Fill"))
-            fill->gameObject()->Get<engine::UiRect>()->SetOffsets({0, 0}, {0, 0});
-    }
-    if (auto* hit = s->gameObject()->Get<engine::Image>()) hit->raycastTarget = false;
-    s->SetValueWithoutNotify(0);
-    return s;
-}
-
 // Top left: avatar with the level on a badge, the nickname and the experience bar. The
 // coin and gem bar of the common layer takes the rest of the top row.
 MyInfo* BuildHeader(engine::UiRect* home) {
@@ -85,7 +66,7 @@ MyInfo* BuildHeader(engine::UiRect* home) {
                                       "TextName");
     name->rect()->Place({0, 1}, {0, 1}, {100, -14}, {128, 40});
     name->SetWrap(false);
-    engine::Slider* exp = ExpBar(header, {124, 14});
+    engine::Slider* exp = UiKit::Bar(header, "Slider", {124, 14}, Palette::PanelLight);
     exp->rect()->Place({0, 1}, {0, 1}, {102, -64}, {124, 14});
 
     auto* info = header->gameObject()->Add<MyInfo>();

@@ -237,20 +237,8 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
                                        engine::Text::Align::MiddleRight, "TextLevel");
     level->rect()->Place({1, 0.5f}, {1, 0.5f}, {-14, 0}, {70, 52});
     page->textLevel = level;
-    engine::Slider* bar = engine::UiFactory::MakeSlider(levelRow, "SliderExpBar", {340, 24}, Palette::Accent);
+    engine::Slider* bar = UiKit::Bar(levelRow, "SliderExpBar", {340, 24}, Palette::ExpTrack);
     bar->rect()->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {340, 24});
-    bar->interactable = false;
-    bar->transition = engine::Selectable::Transition::None;
-    if (engine::Transform* handle = bar->transform()->Find("Handle Slide Area/Handle"))
-        handle->gameObject()->SetActive(false);
-    if (engine::Transform* bg = bar->transform()->Find("Background"))
-        if (auto* img = bg->gameObject()->Get<engine::Image>()) img->color = Palette::ExpTrack;
-    if (engine::Transform* area = bar->transform()->Find("Fill Area")) {
-        auto* r = area->gameObject()->Get<engine::UiRect>();
-        r->sizeDelta = {0, r->sizeDelta.y};
-        if (engine::Transform* fill = area->Find("Fill"))
-            fill->gameObject()->Get<engine::UiRect>()->SetOffsets({0, 0}, {0, 0});
-    }
     page->sliderExpBar = bar;
 
     // Statistics.

@@ -147,8 +147,9 @@ TEST(ShopLook, SkinGridLockedOwnedEquippedAndAdvertProgress) {
         for (int i = 0; i < game::BallSkins::Count(); ++i) {
             const std::string slot = "BallSkinSlot" + std::to_string(i);
             EXPECT_TRUE(OnScreen(Bounds(slot), size)) << slot << " " << Tag(size);
-            if (i + 1 < game::BallSkins::Count())
+            if (i + 1 < game::BallSkins::Count()) {
                 EXPECT_FALSE(Overlap(Bounds(slot), Bounds("BallSkinSlot" + std::to_string(i + 1)))) << slot;
+            }
         }
         EXPECT_FALSE(Overlap(Bounds("BallSkinSlot0"), Bounds("PanelBallSkin/Title"))) << "the grid starts under the title";
         EXPECT_TRUE(Near(ColourAt("BallSkinSlot2/Card/Selected/Equipped", {0.06f, 0.5f}), game::Palette::Accent));
