@@ -101,8 +101,8 @@ Color Shade(const BallSkin& skin, Vec2 p, float aa) {
     // Half vector between the light and the viewer, for the highlight.
     const float hx = lx, hy = ly, hz = lz + 1;
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const float spec = std::pow(std::max((p.x * hx + p.y * hy + z * hz) / hl, 0.f), 40.f);
-    c = Color::Lerp(c, Palette::TextPrimary, spec * Palette::SkinLight.a);
+    const float shine = std::pow(std::max((p.x * hx + p.y * hy + z * hz) / hl, 0.f), 40.f);
+    c = Color::Lerp(c, Palette::TextPrimary, shine * Palette::SkinLight.a);
     c.a = 1;
     return c;
 }
