@@ -21,40 +21,17 @@
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
 #include "game/scenes/PlayManager.h"
+#include "tests/game/LookTestKit.h"
 #include "tests/game/PlayExtrasTestKit.h"
+
+using game::testing::ColourAt;
+using game::testing::Near;
+using game::testing::ShotDir;
+using Size = game::testing::LookSize;
 
 namespace {
 
-struct Size {
-    int w, h;
-};
 constexpr Size kSizes[] = {{540, 960}, {1080, 1920}};
-
-std::string ShotDir() {
-    const char* env = std::getenv("VOLLEY_SHOT_DIR");
-    std::string d = env && *env ? env : (std::filesystem::temp_directory_path() / "volley-look").string();
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-// The colour drawn at a point of a named element (fractions of its box from the
-// top-left), as the renderer left it.
-engine::Color ColourAt(const std::string& name, engine::Vec2 at) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
-    engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    if (!r || !engine::RenderModule::Get() || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return {0, 0, 0, 0};
-    engine::UiBounds b = r->ScreenBounds();
-    int x = static_cast<int>(b.x + b.w * at.x), y = static_cast<int>(b.y + b.h * at.y);
-    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
-    const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
-}
-
-bool Near(engine::Color a, engine::Color b, float tol = 0.08f) {
-    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
-}
 
 struct Expect {
     std::string name;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "tests/game/LookTestKit.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 
@@ -54,11 +55,5 @@ struct ScratchDir {
     }
 };
 
-inline std::string ShotDir() {
-    const char* env = std::getenv("VOLLEY_SHOT_DIR");
-    std::string d = env && *env ? env : (std::filesystem::temp_directory_path() / "volley-look").string();
-    std::filesystem::create_directories(d);
-    return d;
-}
 
 }  // namespace game::testing

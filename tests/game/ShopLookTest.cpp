@@ -24,53 +24,26 @@
 #include "game/home/PopupBuy.h"
 #include "game/services/ADManager.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/LookTestKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 
 using game::GameData;
 
+using game::testing::Bounds;
+using game::testing::ColourAt;
+using game::testing::Near;
+using game::testing::Overlap;
+using game::testing::ShotDir;
+using Size = game::testing::LookSize;
+
 namespace {
 
-struct Size {
-    int w, h;
-};
 constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {400, 1000}};
 
-std::string ShotDir() {
-    const char* env = std::getenv("VOLLEY_SHOT_DIR");
-    std::string d = env && *env ? env : (std::filesystem::temp_directory_path() / "volley-look").string();
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-std::string Tag(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-
-engine::UiBounds Bounds(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
-    engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
-    return r ? r->ScreenBounds() : engine::UiBounds{};
-}
-
-bool Overlap(const engine::UiBounds& a, const engine::UiBounds& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
+std::string Tag(const Size& s) { return game::testing::SizeTag(s); }
 
 bool OnScreen(const engine::UiBounds& b, const Size& s) {
     return b.w > 0 && b.x >= 0 && b.y >= 0 && b.xMax() <= s.w + 0.5f && b.yMax() <= s.h + 0.5f;
-}
-
-engine::Color ColourAt(const std::string& name, engine::Vec2 at) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    if (!engine::RenderModule::Get() || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return {0, 0, 0, 0};
-    engine::UiBounds b = Bounds(name);
-    int x = static_cast<int>(b.x + b.w * at.x), y = static_cast<int>(b.y + b.h * at.y);
-    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
-    const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
-}
-
-bool Near(engine::Color a, engine::Color b, float tol = 0.08f) {
-    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
 }
 
 void Shot(engine::testing::Harness& h, const std::string& name, const Size& s) {
