@@ -34,6 +34,8 @@ constexpr int kSchemaVersion = 1;
 // A frame never waits longer than this on another instance's lock; what can't land waits in
 // the queue instead.
 constexpr int kBusyTimeoutMs = 100;
+// A purchase may wait this many lock waits for another instance (half a second at most).
+constexpr int kSpendLockTries = 5;
 // Written beside the file before a corrupt set is moved aside: the name it goes to.
 constexpr const char* kMoveIntentSuffix = ".moving-aside";
 
@@ -812,7 +814,11 @@ bool Store::SpendInt(const std::string& key, int amount, int def) {
     if (!Usable("SpendInt") || amount < 0) return false;
     // Decide on what is stored now: under a write lock when one can be had, else on what
     // the game has (the queue included).
-    const bool began = txnDepth_ == 0 && Queued() == 0 && !readOnly_ && Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    // Another instance may hold the lock for a moment: a spend waits a few lock waits for it
+    // rather than deciding on figures that instance may be spending right now.
+    bool began = false;
+    if (txnDepth_ == 0 && Queued() == 0 && !readOnly_)
+        for (int i = 0; i < kSpendLockTries && !began; ++i) began = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
     const Row r = Read(key);
     const long long have = r.found && r.type == Type::Int && FitsInt(r.ival) ? r.ival : def;
     const bool enough = have >= amount;
