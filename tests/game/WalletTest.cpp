@@ -146,7 +146,9 @@ TEST(Wallet, AFailureAtAnyWriteOfAPurchaseLeavesItWholeOrUndone) {
             }
             EXPECT_EQ(other.Int("Coin"), 1000);
             EXPECT_EQ(other.Int("Gem"), 100);
-            if (c.granted) EXPECT_FALSE(other.Int(c.granted).has_value()) << c.granted;
+            if (c.granted) {
+                EXPECT_FALSE(other.Int(c.granted).has_value()) << c.granted;
+            }
             EXPECT_EQ(GameData::Coin(), 1000) << "the game's view is undone too";
             EXPECT_EQ(game::PlayerStore().Queued(), 0u);
         }
