@@ -28,6 +28,8 @@ public:
     // Dimmed and shrunk while the settings panel is over the home screen, and back.
     void SetSmallSize();
     void SetLargeSize();
+    // Full size and alpha at once: what a new scene starts from, whatever dimmed it before.
+    void ResetSize();
 
     engine::Routine SetCoinCo(int coinValue);
     engine::Routine SetGemCo(int gemValue);
