@@ -172,6 +172,9 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
         });
     };
 
+    // The dimmer, the blocker and the sheet make one layer while the sheet is open.
+    root = UiKit::Group(root, "Settings");
+    ctr->settingRoot = root->gameObject();
     engine::Image* dim = UiKit::Dim(root, "SettingDim");
     dim->sprite = engine::Assets::Sprite(HomeArt::kSpriteDim);
     dim->color = Palette::TextPrimary.WithAlpha(0);  // the sprite holds the dim's colour
@@ -227,9 +230,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     if (kDesktop) {
         engine::UiRect* quitRow = Row(sheet, "Quit", 570, 88);
         ButtonBase* quit = UiKit::Button(quitRow, "Quit", ButtonStyle::Secondary, {kRowWidth, 88}, "ButtonQuit");
-        quit->onClick.AddListener([] {
-            if (const engine::Template* t = engine::Assets::Template("Popup/Popup_Exit")) engine::CreateFromTemplate(*t);
-        });
+        quit->onClick.AddListener([] { CtrHome::OpenExitPopup(); });
     }
     RankingServerRow(sheet, kDesktop ? 662 : 570, ref);
     ctr->settingObjHaptic = HapticRow(sheet, 820);
