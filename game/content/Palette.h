@@ -25,8 +25,6 @@ inline constexpr Color Danger = Color::RGB(0xff5d73);
 inline constexpr Color Ball = Color::RGB(0xffffff);
 inline constexpr Color AimLine = Color::RGB(0xffffff);
 inline constexpr Color Pickup = Color::RGB(0x7dff9a);
-// The bars round the game when the window has another shape than a phone's.
-inline constexpr Color Letterbox = Color::RGB(0x120e1e);
 // Play field.
 inline constexpr Color HudBand = Color::RGB(0x1b1530);         // behind the score and the turn
 inline constexpr Color FieldLine = Color(1, 1, 1, 0.22f);       // the launcher line
