@@ -292,6 +292,16 @@ Text::Laid Text::Compose(float scale, float wrapPx, Fit fit, bool textures) cons
     return out;
 }
 
+float Text::BlockTop(const UiBounds& r, float blockH) const {
+    const int row = static_cast<int>(alignment) / 3;
+    return row == 0 ? r.yMax() : row == 1 ? r.center().y + blockH * 0.5f : r.y + blockH;
+}
+
+float Text::LineLeft(const UiBounds& r, float lineW) const {
+    const int col = static_cast<int>(alignment) % 3;
+    return col == 0 ? r.x : col == 1 ? r.center().x - lineW * 0.5f : r.xMax() - lineW;
+}
+
 Vec2 Text::PreferredSize() {
     float scale = PixelScale();
     Laid l = Compose(scale, -1, Fit{-1, FloorPixels()}, false);
@@ -304,9 +314,7 @@ UiBounds Text::EndCaret() {
     float scale = PixelScale();
     UiBounds r = rt->rect();
     EnsureLayout(scale, r.w);
-    float bh = laid_.h / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh * 0.5f : r.y + bh;
+    float top = BlockTop(r, laid_.h / scale);
     float lw = 0, ltop = 0, lh = 0;
     if (!laid_.lines.empty()) {
         const Line& l = laid_.lines.back();
@@ -316,7 +324,7 @@ UiBounds Text::EndCaret() {
     } else {
         lh = fontSize_ * 1.15f;
     }
-    float lx = col == 0 ? r.x : col == 1 ? r.center().x - lw * 0.5f : r.xMax() - lw;
+    float lx = LineLeft(r, lw);
     return {lx + lw, top - ltop - lh, 0, lh};
 }
 
@@ -328,12 +336,11 @@ UiBounds Text::DrawnBounds() {
     EnsureLayout(scale, r.w);
     if (laid_.lines.empty() || r.w <= 0 || r.h <= 0) return {};
     float bh = laid_.h / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh * 0.5f : r.y + bh;
+    float top = BlockTop(r, bh);
     float left = r.xMax(), right = r.x;
     for (const Line& l : laid_.lines) {
         float lw = l.width / scale;
-        float lx = col == 0 ? r.x : col == 1 ? r.center().x - lw * 0.5f : r.xMax() - lw;
+        float lx = LineLeft(r, lw);
         left = std::min(left, lx);
         right = std::max(right, lx + lw);
     }
@@ -358,12 +365,9 @@ void Text::Draw(UiDrawContext& ctx) {
     EnsureLayout(scale, r.w);
     if (laid_.pieces.empty()) return;
     auto f = UiDrawList::FrameOf(ctx.canvasToScreen * rt->cachedToCanvas());
-    float bh = laid_.h / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh * 0.5f : r.y + bh;
+    float top = BlockTop(r, laid_.h / scale);
     for (const Line& l : laid_.lines) {
-        float lw = l.width / scale;
-        float lx = col == 0 ? r.x : col == 1 ? r.center().x - lw * 0.5f : r.xMax() - lw;
+        float lx = LineLeft(r, l.width / scale);
         for (size_t i = l.first; i < l.first + l.count; ++i) {
             const Piece& p = laid_.pieces[i];
             UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};

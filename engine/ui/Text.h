@@ -89,6 +89,9 @@ private:
     };
     float PixelScale() const;
     float FloorPixels() const;
+    // Where the laid block's top and a line's left edge stand in the box, by alignment.
+    float BlockTop(const UiBounds& r, float blockH) const;
+    float LineLeft(const UiBounds& r, float lineW) const;
     void EnsureLayout(float pixelScale, float boxWidthUnits);
     // Lines and pieces at a pixel scale; textures only when asked (measuring needs none).
     Laid Compose(float pixelScale, float wrapWidthPx, Fit fit, bool textures) const;
