@@ -14,6 +14,7 @@
 #include "game/data/Data.h"
 #include "game/data/Utility.h"
 #include "game/play/CtrGame.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
 #include "game/sound/SoundList.h"
@@ -105,7 +106,12 @@ void PopupContinue::Click_Continue() {
 }
 
 void PopupContinue::Click_NoThanks() {
-    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_result, false);
+    if (CtrGame* game = CtrGame::instance()) {
+        if (ReplayRecorder* rec = game->recorder.Get()) rec->Declined();
+        game->EndRun();
+    } else if (PlayManager* pm = PlayManager::Instance()) {
+        pm->LoadScene(Data::scene_result, false);
+    }
 }
 
 bool PopupContinue::IsOpen() const { return gameObject()->activeSelf(); }
