@@ -6,6 +6,7 @@
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
 #include "game/play/ui/PlayExtras.h"
+#include "game/replay/ReplayCommand.h"
 #include "game/scenes/ScenesContent.h"
 
 namespace game {
@@ -55,6 +56,7 @@ void RegisterGameOptions() {
                                          "score service address for this run (the Ranking server setting otherwise)"};
     services.valueName = "URL";
     engine::CommandLine::AddOption(services);
+    ReplayCommand::RegisterOptions();
 }
 
 }  // namespace game
