@@ -34,15 +34,15 @@ def read_events(trace):
     return [json.loads(line) for line in lines[:-1] if line.strip()]  # the last may be half-written
 
 
-def play(game, data, url, trace, until=None, seconds=100000):
-    """Runs the game at home; with `until`, only until the submit events satisfy it (or a
-    minute passes), then kills it, as a player closing the game would."""
+def play(game, data, url, trace, until=None, seconds=100000, extra=("--scene", "2_Home"), wait=60):
+    """Runs the game (at home unless told otherwise); with `until`, only until the submit
+    events satisfy it (or `wait` seconds pass), then kills it, as a player closing it would."""
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     log = open(trace + ".log", "wb")
-    proc = subprocess.Popen([game, "--headless", "--scene", "2_Home", "--seconds", str(seconds), "--data-dir",
-                             data, "--services", url, "--player-name", "Mina", "--trace", trace],
+    proc = subprocess.Popen([game, "--headless", "--seconds", str(seconds), "--data-dir", data, "--services", url,
+                             "--player-name", "Mina", "--trace", trace, "--ads=finish"] + list(extra),
                             stdout=log, stderr=subprocess.STDOUT, env=env)
-    end = time.time() + 60
+    end = time.time() + wait
     while proc.poll() is None and time.time() < end:
         if until and until([e for e in read_events(trace) if e.get("event") == "submit"]):
             break
@@ -97,7 +97,24 @@ def main():
         check(not submits, "submitted to a plain-http address: %s" % submits)
         check("no token is sent there" in out, "no word about the refused address:\n" + out[-1500:])
         check(len(os.listdir(os.path.join(other, "submit-queue"))) == 2, "the refused run left the queue")
-        print("game client: queued runs sent at the next start, verified, ranked; one registration")
+        # A real game: the bot plays from home, each finished run's replay goes to the server,
+        # which re-plays it with the real `volley --verify` and ranks it.
+        srv = Server(binary, os.path.join(folder, "real-server"))
+        real = os.path.join(folder, "real")
+        trace = os.path.join(folder, "real.jsonl")
+        submits, out = play(game, real, srv.base, trace, until=decided(1), wait=240,
+                            extra=("--autoplay", "--autoplay-turns", "6", "--seed", "5"))
+        written = [e for e in read_events(trace) if e.get("event") == "replay" and e.get("op") == "written"]
+        check(written, "no replay was written:\n" + out[-1500:])
+        verified = [e for e in submits if e["state"] == "verified"]
+        check(verified, "no run was verified: %s\n%s" % (submits, open(srv.log).read()[-1500:]))
+        check(verified[0]["score"] == written[0]["score"] and verified[0]["turn"] == written[0]["turn"],
+              "verified %s, written %s" % (verified[0], written[0]))
+        status, top = srv.call("GET", "/v1/ranking")
+        check(top and top[0]["userName"] == "Mina" and top[0]["score"] == max(e["score"] for e in verified),
+              "the played run is not on the board: %s" % top)
+        print("game client: queued runs sent at the next start, verified, ranked; one registration; "
+              "a played run verified by the real re-play and ranked")
     finally:
         if srv:
             srv.stop()
