@@ -26,6 +26,7 @@
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/GuideLine.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -79,6 +80,7 @@ void Player::ShotBall() {
     }
     CtrGame* game = CtrGame::instance();
     if (game) game->isLock = true;
+    if (ReplayRecorder* rec = game ? game->recorder.Get() : nullptr) rec->Shot(g ? g->transform()->rotation() : 0.f);
     shotTime_ = engine::Time::now();
     if (CtrUI* hud = CtrUI::instance())
         if (FastForward* ff = hud->_FastForward.Get()) ff->BeginVolley();
@@ -97,7 +99,7 @@ engine::Routine Player::ShotBallCo() {
     if (ballMaxCount > 0) LaunchOne();  // the first at once
     launchStep_ = 1;                    // the next fixed step is 0.02 s after it
     launching_ = true;
-    while (launching_) co_await engine::NextFrame();
+    while (launching_) co_await engine::NextStep();
     ShowBallCount(false, 0.1f);
     StartRoutine(CheckTurnCo());
 }
@@ -126,7 +128,7 @@ void Player::LaunchOne() {
 }
 
 engine::Routine Player::CheckTurnCo() {
-    while (!activeBall.empty()) co_await engine::NextFrame();
+    while (!activeBall.empty()) co_await engine::NextStep();
     StartRoutine(ReadyPlayerCo());
 }
 
@@ -188,7 +190,7 @@ engine::Routine Player::ReadyPlayerCo() {
     if (ui) ui->PlaceBallCount(nextPosition.x);
     SetBallCount(ballMaxCount);
     GatherPickups(0.1f, true);
-    co_await engine::Seconds(0.15);
+    co_await engine::FixedSeconds(0.15);
     CreditPickups();
     if (CtrGame* game = CtrGame::instance()) game->NextTurn();
 }
@@ -227,7 +229,7 @@ void Player::ReturnBall() {
 }
 
 engine::Routine Player::ReturnBallCo() {
-    co_await engine::Seconds(0.25);
+    co_await engine::FixedSeconds(0.25);
     activeBall.clear();
     SetNextPositionX(nextPosition.x);
     StartRoutine(ReadyPlayerCo());
@@ -241,7 +243,7 @@ engine::Routine Player::ContinuePlayerCo() {
     ShowBallCount(true, 0.1f);
     SetBallCount(ballMaxCount);
     GatherPickups(0.15f, false);
-    co_await engine::Seconds(0.15);
+    co_await engine::FixedSeconds(0.15);
     CreditPickups();
     if (CtrGame* game = CtrGame::instance()) {
         game->isGameOver = false;
