@@ -155,6 +155,8 @@ void RenderModule::Shutdown() {
     settingsFile_.clear();
     overlays_.clear();
     TextCache::Shared().Clear();
+    soft_.Unbind();
+    softBound_ = false;
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -207,14 +209,34 @@ void RenderModule::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
+void RenderModule::BindSoftwareTarget() {
+    // SDL's software renderer draws into the window's surface (or ours, without a window);
+    // the surface is fetched each frame, as a resize replaces it.
+    SDL_Surface* s = !software_ ? nullptr : target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    softBound_ = directSoftware && SoftwareTarget::Supports(s);
+    if (softBound_)
+        soft_.Bind(renderer_, s);
+    else
+        soft_.Unbind();
+}
+
+void RenderModule::FillOpaque(const SDL_Rect& r, SDL_Color c) {
+    if (softBound_) {
+        soft_.Fill(SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                             static_cast<float>(r.h)},
+                   c, true);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
 void RenderModule::ClearBackground(int w, int h) {
     Camera* cam = Camera::main();
     Color top = cam ? cam->background : background;
     SDL_Color t = ToSdl(top);
-    SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
     if (!cam || !cam->backgroundBottom) {
-        SDL_Rect all{0, 0, w, h};  // a clear would ignore the viewport and paint the bars
-        SDL_RenderFillRect(renderer_, &all);
+        FillOpaque({0, 0, w, h}, t);  // a clear would ignore the viewport and paint the bars
     } else {
         // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
         // than interpolated triangles on the software renderer.
@@ -226,11 +248,7 @@ void RenderModule::ClearBackground(int w, int h) {
             SDL_Color c = y < h ? ToSdl(Color::Lerp(top, bottom, (y + 0.5f) / h)) : SDL_Color{};
             bool same = y < h && c.r == cur.r && c.g == cur.g && c.b == cur.b;
             if (same) continue;
-            if (y > start) {
-                SDL_SetRenderDrawColor(renderer_, cur.r, cur.g, cur.b, 255);
-                SDL_Rect band{0, start, w, y - start};
-                SDL_RenderFillRect(renderer_, &band);
-            }
+            if (y > start) FillOpaque({0, start, w, y - start}, cur);
             start = y;
             cur = c;
         }
@@ -241,11 +259,16 @@ void RenderModule::ClearBackground(int w, int h) {
 void RenderModule::DrawFrame() {
     if (!renderer_) return;
     RefreshSize();
+    BindSoftwareTarget();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Color bars = ToSdl(letterbox);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
+    if (softBound_) {
+        FillOpaque({0, 0, w_, h_}, bars);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     // Everything else draws inside the drawn area, in its own coordinates.
     const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
     SDL_RenderSetViewport(renderer_, &area);

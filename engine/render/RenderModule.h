@@ -14,6 +14,7 @@
 
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/WindowSettings.h"
 
 struct SDL_Window;
@@ -58,6 +59,9 @@ public:
     bool software() const { return software_; }
     Color background = Color::RGB(0x241c3a);  // used when there is no camera
     Color letterbox = Color::RGB(0x000000);   // the bars
+    // Software renderers draw upright copies and fills straight into the pixels they
+    // present (SoftwareTarget); false hands every call to SDL, to compare the two.
+    bool directSoftware = true;
 
     // Keeps the drawn area's width / height within [minAspect, maxAspect] (0: no limit on
     // that side), centred in the output; what is left over becomes bars.
@@ -88,6 +92,9 @@ private:
         Overlay draw;
     };
     void ClearBackground(int w, int h);
+    // Software renderers draw most of the frame straight into the pixels they present.
+    void BindSoftwareTarget();
+    void FillOpaque(const SDL_Rect& r, SDL_Color c);
     void NoteWindow();  // remembers the window's current place (windowed runs)
 
     SDL_Window* window_ = nullptr;
@@ -106,6 +113,8 @@ private:
     int nextOverlay_ = 1;
     std::vector<OverlayEntry> overlays_;
     std::vector<Drawable*> drawList_;
+    SoftwareTarget soft_;
+    bool softBound_ = false;
 };
 
 }  // namespace engine
