@@ -194,10 +194,16 @@ struct Draws {
         sdl.push_back(Ms(Clock::now() - t0));
         render.directSoftware = true;
         const long a0 = bench::Allocations();
+        const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
+        if (record) bench::StartRecording();
         t0 = Clock::now();
         render.Render();
         direct.push_back(Ms(Clock::now() - t0));
         allocs += bench::Allocations() - a0;
+        if (record) {
+            bench::StopRecording();
+            bench::ReportAllocationSites(1);
+        }
         SDL_Renderer* r = render.renderer();
         t0 = Clock::now();
         SDL_SetRenderDrawColor(r, 0x24, 0x1c, 0x3a, 255);
@@ -213,11 +219,13 @@ struct Draws {
         if (direct.empty()) return;
         const Summary d = Summarise(direct), s = Summarise(sdl), f = Summarise(floor);
         const double fp = P99(floor);
-        std::printf("drawn frames at %dx%d (%zu, software; ms)    median      p99   p99 / clear+present\n", kWinW, kWinH,
+        std::printf("drawn frames at %dx%d (%zu, software; ms)    median      p99  p99/floor p50/floor\n", kWinW, kWinH,
                     direct.size());
-        std::printf("  %-38s %8.3f %8.3f %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00");
-        std::printf("  %-38s %8.3f %8.3f %8.2f\n", "engine drawing, direct", d.median, P99(direct), P99(direct) / fp);
-        std::printf("  %-38s %8.3f %8.3f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp);
+        std::printf("  %-38s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
+        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "engine drawing, direct", d.median, P99(direct), P99(direct) / fp,
+                    d.median / f.median);
+        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp,
+                    s.median / f.median);
         std::printf("  allocations per drawn frame (direct): %.2f\n", static_cast<double>(allocs) / direct.size());
         std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
     }

@@ -264,7 +264,12 @@ void RenderModule::DrawFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Color bars = ToSdl(letterbox);
     if (softBound_) {
-        FillOpaque({0, 0, w_, h_}, bars);
+        // Only the bars: the drawn area is filled right after.
+        const PixelBox& c = content_;
+        FillOpaque({0, 0, w_, c.y}, bars);
+        FillOpaque({0, c.y + c.h, w_, h_ - c.y - c.h}, bars);
+        FillOpaque({0, c.y, c.x, c.h}, bars);
+        FillOpaque({c.x + c.w, c.y, w_ - c.x - c.w, c.h}, bars);
     } else {
         SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
         SDL_RenderClear(renderer_);

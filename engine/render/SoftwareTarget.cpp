@@ -80,6 +80,7 @@ SoftwareTarget::SoftwareTarget() {
 
 SoftwareTarget::~SoftwareTarget() {
     Unbind();
+    if (dest_) pixman_image_unref(dest_);
     pixman_image_unref(alphaMask_);
     pixman_image_unref(colourMask_);
     if (scratch_) pixman_image_unref(scratch_);
@@ -88,7 +89,7 @@ SoftwareTarget::~SoftwareTarget() {
 void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
     renderer_ = renderer;
     const bool same = surface == surface_ && dest_ && surface->pixels == destPixels_ && surface->w == destW_ &&
-                      surface->h == destH_ && surface->pitch == destPitch_;
+                      surface->h == destH_ && surface->pitch == destPitch_ && surface->format->format == destFormat_;
     surface_ = surface;
     if (!same) {
         if (dest_) pixman_image_unref(dest_);
@@ -96,6 +97,7 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
         destW_ = surface->w;
         destH_ = surface->h;
         destPitch_ = surface->pitch;
+        destFormat_ = surface->format->format;
         dest_ = pixman_image_create_bits(PixmanFormat(surface->format->format), surface->w, surface->h,
                                          static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
     }
@@ -107,12 +109,10 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 void SoftwareTarget::Unbind() {
     if (g_bound == this) g_bound = nullptr;
-    if (dest_) pixman_image_unref(dest_);
-    dest_ = nullptr;
-    destPixels_ = nullptr;
-    renderer_ = nullptr;
-    surface_ = nullptr;
+    renderer_ = nullptr;  // the surface's image stays for a Bind to the same surface
 }
+
+SoftwareTarget* SoftwareTarget::Bound() { return g_bound; }
 
 SoftwareTarget* SoftwareTarget::For(SDL_Renderer* renderer) {
     return g_bound && renderer && g_bound->renderer_ == renderer ? g_bound : nullptr;
@@ -150,13 +150,18 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
     auto pre = [a](Uint8 v) { return (v * a + 127) / 255; };
     const std::uint32_t r = pre(c.r), g = pre(c.g), bl = pre(c.b);
     const std::uint32_t p = a << 24 | (redLow ? bl : r) << 16 | g << 8 | (redLow ? r : bl);
+    if (a != 255 && dest_) {
+        // Blended: a one-pixel source of the colour, composited over the rectangle.
+        colourPixel_ = a << 24 | r << 16 | g << 8 | bl;  // the one-pixel image is a8r8g8b8
+        pixman_image_set_component_alpha(colourMask_, 0);
+        pixman_image_composite32(PIXMAN_OP_OVER, colourMask_, nullptr, dest_, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        pixman_image_set_component_alpha(colourMask_, 1);
+        return;
+    }
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     for (int yy = y0; yy < y1; ++yy) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch);
-        if (a == 255)
-            std::fill(row + x0, row + x1, p);
-        else
-            for (int xx = x0; xx < x1; ++xx) Over(row[xx], p);
+        std::fill(row + x0, row + x1, p);
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }

@@ -36,6 +36,8 @@ public:
     void Unbind();
     // The bound target of this renderer, or null.
     static SoftwareTarget* For(SDL_Renderer* renderer);
+    // The bound target, whatever its renderer, or null.
+    static SoftwareTarget* Bound();
 
     // A filled rectangle in viewport pixels; opaque = overwrite instead of blending.
     void Fill(const SDL_FRect& dst, SDL_Color color, bool opaque = false);
@@ -77,6 +79,7 @@ private:
     pixman_image* dest_ = nullptr;
     void* destPixels_ = nullptr;
     int destW_ = 0, destH_ = 0, destPitch_ = 0;
+    std::uint32_t destFormat_ = 0;
     // One-pixel masks whose pixel is rewritten per copy: a tint's alpha, its colours.
     std::uint32_t alphaPixel_ = 0, colourPixel_ = 0;
     pixman_image* alphaMask_ = nullptr;

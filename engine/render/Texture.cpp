@@ -70,6 +70,7 @@ const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
         p = a << 24 | ch(16) | ch(8) | ch(0);
     }
     premulFormat_ = format;
+    ++g_uploads;  // made ready for drawing, as an upload does for a GPU
     return premul_.data();
 }
 

@@ -45,7 +45,9 @@ public:
         premulFormat_ = 0;
     }
 
-    static long long UploadCount();  // textures created so far, for tests and stats
+    // Textures made ready for drawing so far (uploaded, or premultiplied for software),
+    // for tests and stats.
+    static long long UploadCount();
     // Called by the render module. Textures made by a lost renderer were freed with it,
     // so they are never touched again.
     static void RendererLost();
