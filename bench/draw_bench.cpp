@@ -39,6 +39,7 @@
 #include <pixman.h>
 
 #include "bench/BenchKit.h"
+#include "engine/render/PackedPixels.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/Texture.h"
@@ -128,23 +129,7 @@ SDL_Surface* GradientSurface(int w, int h) {
 // The own blitter candidate: premultiplied source, bilinear sampling with centres
 // aligned, packed arithmetic two channels per 32-bit word. White tints with alpha only.
 namespace own {
-constexpr std::uint32_t kLow = 0x00ff00ff;
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t rb = (a & kLow) * (256 - w) + (b & kLow) * w;
-    const std::uint32_t ag = ((a >> 8) & kLow) * (256 - w) + ((b >> 8) & kLow) * w;
-    return ((rb >> 8) & kLow) | (ag & ~kLow);
-}
-inline std::uint32_t Mul255(std::uint32_t d, std::uint32_t v) {
-    std::uint32_t rb = (d & kLow) * v + 0x00800080;
-    rb = ((rb + ((rb >> 8) & kLow)) >> 8) & kLow;
-    std::uint32_t ag = ((d >> 8) & kLow) * v + 0x00800080;
-    ag = (ag + ((ag >> 8) & kLow)) & ~kLow;
-    return rb | ag;
-}
-inline void Over(std::uint32_t& d, std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a) d = a == 255 ? p : p + Mul255(d, 255 - a);
-}
+using namespace engine::packed;
 // Texel pair and weight (0..256) for destination index i of n over a span of texels.
 inline void Sample(int i, int n, int span, int& t0, int& t1, std::uint32_t& w) {
     const long long u = (2LL * i + 1) * span * 128 / n - 128;
