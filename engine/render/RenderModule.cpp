@@ -231,29 +231,47 @@ void RenderModule::FillOpaque(const SDL_Rect& r, SDL_Color c) {
     SDL_RenderFillRect(renderer_, &r);
 }
 
-void RenderModule::ClearBackground(int w, int h) {
+void RenderModule::ClearBackground(int outW, int outH, int areaTop, int areaH) {
     Camera* cam = Camera::main();
     Color top = cam ? cam->background : background;
     SDL_Color t = ToSdl(top);
-    if (!cam || !cam->backgroundBottom) {
-        FillOpaque({0, 0, w, h}, t);  // a clear would ignore the viewport and paint the bars
+    if (!cam || !cam->backgroundBottom || areaH <= 0) {
+        FillOpaque({0, 0, outW, outH}, t);  // a clear would ignore the viewport and paint the bars
     } else {
         // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
         // than interpolated triangles on the software renderer.
         Color bottom = *cam->backgroundBottom;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque bands: plain fills
+        auto colourOf = [&](int y) {
+            float f = std::clamp((y - areaTop + 0.5f) / areaH, 0.f, 1.f);
+            return ToSdl(Color::Lerp(top, bottom, f));
+        };
         int start = 0;
-        SDL_Color cur = t;
-        for (int y = 0; y <= h; ++y) {
-            SDL_Color c = y < h ? ToSdl(Color::Lerp(top, bottom, (y + 0.5f) / h)) : SDL_Color{};
-            bool same = y < h && c.r == cur.r && c.g == cur.g && c.b == cur.b;
+        SDL_Color cur = colourOf(0);
+        for (int y = 0; y <= outH; ++y) {
+            SDL_Color c = y < outH ? colourOf(y) : SDL_Color{};
+            bool same = y < outH && c.r == cur.r && c.g == cur.g && c.b == cur.b;
             if (same) continue;
-            if (y > start) FillOpaque({0, start, w, y - start}, cur);
+            if (y > start) FillOpaque({0, start, outW, y - start}, cur);
             start = y;
             cur = c;
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+}
+
+void RenderModule::ClearBars(SDL_Color bars) {
+    if (!softBound_) {
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the bars: the drawn area is filled right after.
+    const PixelBox& c = content_;
+    FillOpaque({0, 0, w_, c.y}, bars);
+    FillOpaque({0, c.y + c.h, w_, h_ - c.y - c.h}, bars);
+    FillOpaque({0, c.y, c.x, c.h}, bars);
+    FillOpaque({c.x + c.w, c.y, w_ - c.x - c.w, c.h}, bars);
 }
 
 void RenderModule::DrawFrame() {
@@ -262,23 +280,17 @@ void RenderModule::DrawFrame() {
     BindSoftwareTarget();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color bars = ToSdl(letterbox);
-    if (softBound_) {
-        // Only the bars: the drawn area is filled right after.
-        const PixelBox& c = content_;
-        FillOpaque({0, 0, w_, c.y}, bars);
-        FillOpaque({0, c.y + c.h, w_, h_ - c.y - c.h}, bars);
-        FillOpaque({0, c.y, c.x, c.h}, bars);
-        FillOpaque({c.x + c.w, c.y, w_ - c.x - c.w, c.h}, bars);
+    const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (letterbox) {
+        ClearBars(ToSdl(*letterbox));
+        SDL_RenderSetViewport(renderer_, &area);
+        ClearBackground(content_.w, content_.h, 0, content_.h);
     } else {
-        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-        SDL_RenderClear(renderer_);
+        ClearBackground(w_, h_, content_.y, content_.h);  // the bars continue the background
+        SDL_RenderSetViewport(renderer_, &area);
     }
     // Everything else draws inside the drawn area, in its own coordinates.
-    const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
-    SDL_RenderSetViewport(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ClearBackground(content_.w, content_.h);
 
     RenderContext ctx = Camera::MakeView(Camera::main(), renderer_, content_.w, content_.h);
     // A copy: a drawable that is switched off while drawing must not shift the list.

@@ -9,6 +9,7 @@
 // other modules may register overlays in their own Init whatever the module order.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ public:
     int outputHeight() const { return h_; }
     bool software() const { return software_; }
     Color background = Color::RGB(0x241c3a);  // used when there is no camera
-    Color letterbox = Color::RGB(0x000000);   // the bars
+    // The bars: unset, they continue the main camera's background (its gradient held at
+    // the drawn area's top and bottom colours); set, a plain colour.
+    std::optional<Color> letterbox;
     // Software renderers draw upright copies and fills straight into the pixels they
     // present (SoftwareTarget); false hands every call to SDL, to compare the two.
     bool directSoftware = true;
@@ -91,7 +94,10 @@ private:
         int id, order;
         Overlay draw;
     };
-    void ClearBackground(int w, int h);
+    // Fills the output rows [0, outH) of width outW with the background, its gradient
+    // running over the drawn area's rows [areaTop, areaTop + areaH).
+    void ClearBackground(int outW, int outH, int areaTop, int areaH);
+    void ClearBars(SDL_Color bars);  // a plain colour outside the drawn area
     // Software renderers draw most of the frame straight into the pixels they present.
     void BindSoftwareTarget();
     void FillOpaque(const SDL_Rect& r, SDL_Color c);

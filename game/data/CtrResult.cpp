@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Slider.h"
@@ -80,7 +81,7 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
     Outcome o;
     // Everything in one transaction: a crash or a full disk leaves the run counted with all
     // its rewards, or not at all; another instance's changes are read, never overwritten.
-    StoredValue::Transaction([&] {
+    const bool saved = StoredValue::Transaction([&] {
         GameData::SaveData();
         o.oldBest = GameData::BestScore();
         o.oldLevel = o.newLevel = GameData::PlayerLevel();
@@ -114,8 +115,9 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
         GameData::SetPlayerExp(o.newExp);
         GameData::AddCoin(o.coinGain);
     });
-    // Said when stored: a run that stops before the result event still accounts for it.
-    if (o.earned) engine::Trace::Event("resultPay", {{"coin", o.coinGain}});
+    // Said once stored or queued (and which): a run that stops before the result event still
+    // accounts for it, and a queued payment is not mistaken for a saved one.
+    if (o.earned) engine::Trace::Event("resultPay", {{"coin", o.coinGain}, {"save", saved ? "saved" : "queued"}});
     return o;
 }
 
@@ -331,7 +333,9 @@ void CtrResult::RePlay() {
 
 void CtrResult::OnUpdate() {
     // Held, or tapped within one frame (down and up together still counts as held once).
-    const bool back = engine::Input::GetKey(engine::Key::Back) || engine::Input::BackDown();
+    // Only while nothing is over the screen (an advert owns the key while it shows).
+    engine::LayerStack& layers = engine::LayerStack::Get();
+    const bool back = layers.BackForScene() || (layers.Empty() && engine::Input::GetKey(engine::Key::Back));
     if (back && !isShow) Click_Home();
 }
 
