@@ -276,7 +276,8 @@ int RunVolley() {
     auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
         FullField();
         h.Seconds(0.3);
-        player->ballMaxCount = player->ballCount = kBalls;
+        player->ballMaxCount = kBalls;
+        player->SetBallCount(kBalls);
         player->guideLine->transform()->SetRotation(kAngle);
         player->ShotBall();
         const double end = engine::Time::now() + kMaxVolley;
