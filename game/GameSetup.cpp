@@ -2,6 +2,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
+#include "game/content/GameMark.h"
 #include "game/content/Palette.h"
 #include "game/home/HomeContent.h"
 #include "game/home/ProfileContent.h"
@@ -33,6 +34,7 @@ void ShapeScreen() {
     if (!rm) return;
     rm->SetAspectLimits(kTallestScreen, kWidestScreen);
     rm->letterbox = Palette::Letterbox;
+    rm->SetWindowIcon(GameMark::Draw(128));  // task lists and window switchers show our mark
 }
 
 void RegisterGameOptions() {

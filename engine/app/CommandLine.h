@@ -31,6 +31,8 @@ struct AppConfig {
     int windowW = 540, windowH = 960;
     bool windowGiven = false;  // --window was given: it wins over the remembered window
     bool renderAll = false;
+    std::string logLevel;  // --log-level: "debug", "info", "warning", "error"; "" leaves it as it is
+    std::string logFile;   // --log-file: "" = the default (windowed runs only)
     int headlessFps = 60;  // frames per second of the headless virtual clock
     std::map<std::string, std::string> extra;  // registered options: name -> value ("1" for flags)
     bool Has(const std::string& opt) const { return extra.count(opt) > 0; }
