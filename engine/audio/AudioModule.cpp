@@ -37,8 +37,9 @@ float SecondsOf(Uint32 bytes, int freq, Uint16 format, int channels) {
 
 // Without a device the mixer loads nothing; read the length from the file itself.
 // ALSA's library prints a page of errors on stderr when SDL probes it on a machine
-// without a sound card. There it is left out of the drivers SDL tries; a sound server
-// (PipeWire, PulseAudio) may still have somewhere to play.
+// without a sound card, and so does sndio, which falls back on ALSA. There both are left
+// out of the drivers SDL tries; a sound server (PipeWire, PulseAudio) may still have
+// somewhere to play.
 bool HasSoundCard() {
     std::FILE* f = std::fopen("/proc/asound/cards", "r");
     if (!f) return false;
@@ -53,7 +54,7 @@ void SkipAlsaWithoutCard() {
     std::string drivers;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const std::string d = SDL_GetAudioDriver(i);
-        if (d == "alsa" || d == "dummy" || d == "disk") continue;  // the last two only when asked for
+        if (d == "alsa" || d == "sndio" || d == "dummy" || d == "disk") continue;  // the last two only when asked for
         drivers += (drivers.empty() ? "" : ",") + d;
     }
     Log::Debug("Audio: no sound card; trying " + (drivers.empty() ? std::string("no driver") : drivers));

@@ -119,7 +119,7 @@ bool Log::OpenFile(const std::string& path, std::int64_t maxBytes) {
     auto& s = State();
     s.file = OpenAppending(path, s.fileBytes);
     if (!s.file) {
-        std::fprintf(stderr, "[W] Log: cannot write the log file '%s'; logging to stderr only\n", path.c_str());
+        Warning("Log: cannot write the log file '" + path + "'; logging to stderr only");
         return false;
     }
     s.filePath = path;
