@@ -50,7 +50,7 @@ std::vector<Option> BuiltIn() {
                           [](const std::string& s, AppConfig& c, std::string& e) {
                               c.seconds = std::strtod(s.c_str(), nullptr);
                               if (c.seconds > 0 && c.seconds <= 1e6) return true;
-                              e = "--seconds wants a positive number of seconds, not '" + s + "'";
+                              e = "--seconds wants a positive number of seconds up to 1000000, not '" + s + "'";
                               return false;
                           });
         o.kind = Kind::Number;

@@ -120,7 +120,23 @@ bool LocalGameServices::Insert(long long score, const std::string& leaderboardId
         Log::Error(std::string("Game services: cannot store a score: ") + sqlite3_errmsg(db));
         return false;
     }
+    Prune(leaderboardId);
     return true;
+}
+
+void LocalGameServices::Prune(const std::string& leaderboardId) {
+    // The board shows each name's best: a few rows per name are all it ever reads, so the
+    // table does not grow with every game.
+    Statement st;
+    const char* sql =
+        "DELETE FROM scores WHERE leaderboard = ?1 AND name = ?2 AND rowid NOT IN ("
+        "  SELECT rowid FROM scores WHERE leaderboard = ?1 AND name = ?2 ORDER BY score DESC, rowid ASC LIMIT ?3)";
+    if (sqlite3_prepare_v2(store_.Handle(), sql, -1, &st.s, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_text(st.s, 1, leaderboardId.data(), static_cast<int>(leaderboardId.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.s, 2, name_.data(), static_cast<int>(name_.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st.s, 3, kKeptPerName);
+    if (sqlite3_step(st.s) != SQLITE_DONE)
+        Log::Warning(std::string("Game services: cannot prune old scores: ") + sqlite3_errmsg(store_.Handle()));
 }
 
 void LocalGameServices::ReportScore(long long score, const std::string& leaderboardId,

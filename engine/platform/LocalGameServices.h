@@ -51,12 +51,16 @@ public:
     // The system account's name ($USER, else the password database, else "Player").
     static std::string SystemUserName();
 
+    // Rows kept per player name and board: the best ones.
+    static constexpr int kKeptPerName = 5;
+
     // Once per frame, from the platform module: delivers what is due.
     void Tick() { calls_.Run(); }
 
 private:
     bool EnsureTable() const;
     bool Insert(long long score, const std::string& leaderboardId);
+    void Prune(const std::string& leaderboardId);  // keeps this name's best kKeptPerName rows
     void Debug(const std::string& text) const;
 
     Store& store_;

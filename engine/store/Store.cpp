@@ -34,10 +34,15 @@ constexpr int kSchemaVersion = 1;
 // A frame never waits longer than this on another instance's lock; what can't land waits in
 // the queue instead.
 constexpr int kBusyTimeoutMs = 100;
-// A purchase may wait this many lock waits for another instance (half a second at most).
-constexpr int kSpendLockTries = 5;
+// A decision (a price) may wait this many lock waits for another instance (half a second at
+// most) before it is refused.
+constexpr int kDecideLockTries = 5;
 // Written beside the file before a corrupt set is moved aside: the name it goes to.
 constexpr const char* kMoveIntentSuffix = ".moving-aside";
+// A statement is stopped after this much work (in SQLite's virtual-machine steps): far more
+// than any of ours needs on a large store, far less than a frozen game.
+constexpr int kWorkCheckEvery = 10000;
+constexpr int kMaxWorkChecks = 20000;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS kv("
@@ -84,7 +89,10 @@ void SyncDir(const std::string& dir) {
 }
 
 std::string Errmsg(sqlite3* db, int rc) {
-    std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // The connection's message belongs to its last call, which may not be the one that
+    // failed (a busy BEGIN leaves "not an error"): trust it only when its code matches.
+    const bool own = db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff);
+    std::string s = own ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return s + " (code " + std::to_string(rc) + ")";
 }
 
@@ -265,6 +273,14 @@ Store::Verdict Store::OpenFile(const std::string& path, bool readOnly, std::stri
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The file may come from anywhere: nothing in it runs code of its own (no triggers, no
+    // views, no schema tricks), and no statement works without end.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_progress_handler(db_, kWorkCheckEvery, &Store::TooMuchWork, this);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &Store::StatementStarts, this);
     // Until the file has passed its checks, closing must not checkpoint: that would write
     // the WAL into a file we are about to move aside, and delete the WAL.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -295,7 +311,18 @@ Store::Verdict Store::CheckAndPrepareSchema(bool readOnly, std::string& why) {
         return Verdict::Corrupt;
     }
 
-    // 2. Is it ours, and a layout we know?
+    // 2. Nothing in it that we did not make: a trigger or a view is how a hostile or damaged
+    //    file would make our writes do more than we ask.
+    int foreign = 0;
+    if ((rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger','view')", foreign)) !=
+        SQLITE_OK)
+        return fail(rc, "reading the schema");
+    if (foreign > 0) {
+        why = std::to_string(foreign) + " trigger(s) or view(s) that the game does not make";
+        return Verdict::Corrupt;
+    }
+
+    // 3. Is it ours, and a layout we know?
     int appId = 0, version = 0;
     if ((rc = QueryInt(db_, "PRAGMA application_id", appId)) != SQLITE_OK)
         return fail(rc, "reading application_id");
@@ -312,7 +339,7 @@ Store::Verdict Store::CheckAndPrepareSchema(bool readOnly, std::string& why) {
         return Verdict::Unusable;
     }
 
-    // 3. An existing kv table must have the columns we use, with key as its primary key.
+    // 4. An existing kv table must have the columns we use, with key as its primary key.
     //    (Checked before anything is written, so a file we reject is moved aside unchanged.)
     const char* needed[] = {"key", "type", "ival", "fval", "sval"};
     bool have[5] = {};
@@ -351,7 +378,7 @@ Store::Verdict Store::CheckAndPrepareSchema(bool readOnly, std::string& why) {
         return Verdict::Ok;
     }
 
-    // 4. The file is sound and ours (or new): from here on we may write to it.
+    // 5. The file is sound and ours (or new): from here on we may write to it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // Durability settings.
@@ -364,7 +391,7 @@ Store::Verdict Store::CheckAndPrepareSchema(bool readOnly, std::string& why) {
                      "'); writes stay durable with synchronous=FULL");
     if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "setting synchronous=FULL");
 
-    // 5. Schema: create it if missing, stamp the file as ours.
+    // 6. Schema: create it if missing, stamp the file as ours.
     std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";";
     if (appId == 0) sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
     if (version < kSchemaVersion)
@@ -525,8 +552,24 @@ void Store::CloseLocked() {
     pending_.clear();
     pendingClearAll_ = false;
     txnDepth_ = 0;
+    lockHeld_ = false;
     failingSince_ = -1;
     nextRetryAt_ = 0;
+}
+
+int Store::TooMuchWork(void* self) {
+    Store* s = static_cast<Store*>(self);
+    if (++s->workChecks_ <= kMaxWorkChecks) return 0;
+    if (!s->warnedWork_) {
+        s->warnedWork_ = true;
+        Log::Error("Store: a statement was stopped after too much work; the save file may be damaged");
+    }
+    return 1;  // interrupts the statement
+}
+
+int Store::StatementStarts(unsigned /*type*/, void* self, void* /*stmt*/, void* /*sql*/) {
+    static_cast<Store*>(self)->workChecks_ = 0;
+    return 0;
 }
 
 bool Store::Usable(const char* op) {
@@ -626,9 +669,18 @@ int Store::WriteRow(const std::string& key, Type type, long long ival, const std
     if (sval) sqlite3_bind_text64(put_, 5, sval->data(), sval->size(), SQLITE_STATIC, SQLITE_UTF8);
     else sqlite3_bind_null(put_, 5);
     // Autocommit: this statement is its own transaction, synced (WAL + FULL) before step returns.
-    int rc = sqlite3_step(put_);
-    Done(put_);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return StepWrite(put_);
+}
+
+int Store::StepWrite(sqlite3_stmt* st) {
+    ++rowWrites_;
+    int rc = writeHookForTests ? writeHookForTests(rowWrites_) : SQLITE_OK;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    Done(st);
+    return rc;
 }
 
 int Store::Apply(const std::string& key, const Pending& p) {
@@ -640,12 +692,9 @@ int Store::Apply(const std::string& key, const Pending& p) {
                 return SQLITE_OK;  // already stored: skip the disk sync
             return WriteRow(key, p.type, p.ival, p.type == Type::String ? &p.sval : nullptr);
         }
-        case Pending::Op::Delete: {
+        case Pending::Op::Delete:
             BindKey(del_, key);
-            int rc = sqlite3_step(del_);
-            Done(del_);
-            return rc == SQLITE_DONE ? SQLITE_OK : rc;
-        }
+            return StepWrite(del_);
         case Pending::Op::Add: {
             // Read and write under one write lock, so another instance can't slip in between.
             const bool own = sqlite3_get_autocommit(db_) != 0;
@@ -818,31 +867,14 @@ int Store::AddInt(const std::string& key, long long delta, int def, int min, int
 bool Store::SpendInt(const std::string& key, int amount, int def) {
     std::lock_guard lock(mutex_);
     if (!Usable("SpendInt") || amount < 0) return false;
-    // Decide on what is stored now: under a write lock when one can be had, else on what
-    // the game has (the queue included).
-    // Another instance may hold the lock for a moment: a spend waits a few lock waits for it
-    // rather than deciding on figures that instance may be spending right now.
-    bool began = false;
-    if (txnDepth_ == 0 && Queued() == 0 && !readOnly_)
-        for (int i = 0; i < kSpendLockTries && !began; ++i) began = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
-    const Row r = Read(key);
-    const long long have = r.found && r.type == Type::Int && FitsInt(r.ival) ? r.ival : def;
-    const bool enough = have >= amount;
-    Pending take{Pending::Op::Add, Type::Int, -static_cast<long long>(amount), "", def, 0, INT_MAX};
-    if (!began) {
-        if (enough) Put(key, std::move(take));
-        return enough;
-    }
-    int rc = enough ? Apply(key, take) : SQLITE_OK;
-    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
-    if (rc != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-        if (enough) {
-            Enqueue(key, std::move(take));
-            NoteWriteFailure(rc, "key '" + key + "'");
-        }
-    }
-    return enough;
+    bool enough = false;
+    const bool decided = Decide([&] {
+        const Row r = Read(key);
+        const long long have = r.found && r.type == Type::Int && FitsInt(r.ival) ? r.ival : def;
+        enough = have >= amount;
+        if (enough) Put(key, Pending{Pending::Op::Add, Type::Int, -static_cast<long long>(amount), "", def, 0, INT_MAX});
+    });
+    return decided && enough;
 }
 
 bool Store::Transaction(const std::function<void()>& body) {
@@ -851,20 +883,59 @@ bool Store::Transaction(const std::function<void()>& body) {
         body();
         return false;
     }
-    int rc = readOnly_ ? SQLITE_READONLY : Exec(db_, "BEGIN IMMEDIATE");
+    const int rc = readOnly_ ? SQLITE_READONLY : Exec(db_, "BEGIN IMMEDIATE");
     const bool began = rc == SQLITE_OK;
-    ++txnDepth_;
-    body();
-    --txnDepth_;
+    RunInside(body, began);
     if (!began) {
         if (!readOnly_) NoteWriteFailure(rc, std::to_string(Queued()) + " change(s)");
         return false;
     }
-    if (!FlushLocked()) {
+    return CommitQueued();  // on failure the changes stay queued
+}
+
+bool Store::Decide(const std::function<void()>& body) {
+    std::lock_guard lock(mutex_);
+    if (!Usable("Decide")) return false;
+    if (txnDepth_ > 0) {
+        // Joins the outer transaction, which decides only when it holds the lock.
+        if (!lockHeld_) return false;
+        body();
+        return true;
+    }
+    if (readOnly_ || inMemory_) return false;  // what it decided could never be saved
+    // Another instance may hold the lock for a moment: wait a few lock waits for it rather
+    // than decide on figures that instance may be changing right now.
+    int rc = SQLITE_BUSY;
+    for (int i = 0; i < kDecideLockTries && IsBusyCode(rc); ++i) rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        if (IsBusyCode(rc)) Log::Warning("Store: the save file stayed locked; a decision was refused");
+        else NoteWriteFailure(rc, "a decision");
+        return false;
+    }
+    const std::map<std::string, Pending> before = pending_;
+    const bool clearAllBefore = pendingClearAll_;
+    RunInside(body, true);
+    if (CommitQueued()) return true;
+    // All or nothing: the decision's changes go, what was queued before stays queued.
+    pending_ = before;
+    pendingClearAll_ = clearAllBefore;
+    return false;
+}
+
+void Store::RunInside(const std::function<void()>& body, bool lockHeld) {
+    ++txnDepth_;
+    lockHeld_ = lockHeld;
+    body();
+    lockHeld_ = false;
+    --txnDepth_;
+}
+
+bool Store::CommitQueued() {
+    if (!FlushLocked()) {  // it has told what failed
         Exec(db_, "ROLLBACK");
         return false;
     }
-    rc = Exec(db_, "COMMIT");
+    const int rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         NoteWriteFailure(rc, std::to_string(Queued()) + " change(s)");

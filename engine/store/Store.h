@@ -85,15 +85,24 @@ public:
     // another type is first moved aside (MoveAside) rather than overwritten.
     int AddInt(const std::string& key, long long delta, int def, int min, int max);
 
-    // Takes amount from the int under key only if it holds at least that much, deciding and
-    // writing under one write lock (two instances can't both spend the same coins). Returns
-    // whether it was taken. A missing or wrong-typed value counts as def.
+    // Takes amount from the int under key only if it holds at least that much, decided and
+    // written as one Decide: two instances never spend the same coins. Returns whether it
+    // was taken; false also when the decision was refused (see Decide).
     bool SpendInt(const std::string& key, int amount, int def);
 
     // Runs body as one transaction: its reads see one consistent state (other instances
     // wait), and its writes land together or not at all (then they stay queued). Nested
     // calls join the outer one. Returns true when the changes are on disk.
     bool Transaction(const std::function<void()>& body);
+
+    // Runs body under the write lock, so its reads are what is stored now and no other
+    // instance changes them meanwhile, and commits its writes (with anything queued before)
+    // as one. Returns true when they are on disk. Refused (false) without running body when
+    // the lock does not come within a few lock waits or the file can't be written; when the
+    // commit fails, body's writes are undone (earlier queued writes stay queued). A decision
+    // is therefore never taken on a stale view, and never half kept. Nested in a Transaction
+    // or Decide it joins the outer one (refused if that one could not take the lock).
+    bool Decide(const std::function<void()>& body);
 
     // Renames key to "<key>.aside-<type>" (then "-2", "-3", … if taken), keeping the value
     // untouched under the new key. Returns the new key, or "" if nothing was moved.
@@ -128,6 +137,9 @@ public:
     // Tests: called after each step of moving a corrupt file aside (1: -wal, 2: -journal,
     // 3: the file itself), so a test can kill the process between any two steps.
     static inline void (*moveStepHookForTests)(int step) = nullptr;
+    // Tests: called before each row write (Set, Add, Delete) with their running count; a
+    // result other than 0 (SQLITE_OK) fails that write with that code. May also kill.
+    static inline int (*writeHookForTests)(int n) = nullptr;
 
 private:
     enum class Verdict { Ok, Corrupt, Unusable, Busy };
@@ -164,11 +176,16 @@ private:
     void Enqueue(const std::string& key, Pending p);
     int Apply(const std::string& key, const Pending& p);  // SQLite result code
     int WriteRow(const std::string& key, Type type, long long ival, const std::string* sval);
+    int StepWrite(sqlite3_stmt* st);  // steps a prepared write; SQLite result code
     std::string MoveAsideLocked(const std::string& key, Type type);
     bool FlushLocked();
+    void RunInside(const std::function<void()>& body, bool lockHeld);
+    bool CommitQueued();  // inside BEGIN: writes the queue and commits; false rolls back
     void NoteWriteFailure(int rc, const std::string& what);
     void SetProblem(const std::string& why);
     bool Usable(const char* op);  // false (warning once) when no database is open
+    static int TooMuchWork(void* self);  // SQLite progress handler: nonzero stops the statement
+    static int StatementStarts(unsigned type, void* self, void* stmt, void* sql);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
@@ -185,6 +202,10 @@ private:
     std::map<std::string, Pending> pending_;
     bool pendingClearAll_ = false;
     int txnDepth_ = 0;
+    bool lockHeld_ = false;  // the running transaction holds the write lock
+    int rowWrites_ = 0;      // row writes since the store was made (for the test hook)
+    int workChecks_ = 0;     // progress-handler calls in the running statement
+    bool warnedWork_ = false;
     double nextRetryAt_ = 0;     // on Time::realNow
     double failingSince_ = -1;   // first failed write of the current run of failures
     std::string problem_;

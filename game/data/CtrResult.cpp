@@ -80,7 +80,7 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
     Outcome o;
     // Everything in one transaction: a crash or a full disk leaves the run counted with all
     // its rewards, or not at all; another instance's changes are read, never overwritten.
-    StoredValue::Transaction([&] {
+    const bool saved = StoredValue::Transaction([&] {
         GameData::SaveData();
         o.oldBest = GameData::BestScore();
         o.oldLevel = o.newLevel = GameData::PlayerLevel();
@@ -114,8 +114,9 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
         GameData::SetPlayerExp(o.newExp);
         GameData::AddCoin(o.coinGain);
     });
-    // Said when stored: a run that stops before the result event still accounts for it.
-    if (o.earned) engine::Trace::Event("resultPay", {{"coin", o.coinGain}});
+    // Said once stored or queued (and which): a run that stops before the result event still
+    // accounts for it, and a queued payment is not mistaken for a saved one.
+    if (o.earned) engine::Trace::Event("resultPay", {{"coin", o.coinGain}, {"save", saved ? "saved" : "queued"}});
     return o;
 }
 

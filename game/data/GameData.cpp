@@ -11,20 +11,6 @@
 #include "game/scenes/CtrBase.h"  // PlayManager.h needs the complete type
 #include "game/scenes/PlayManager.h"
 
-// The coin and gem bar belongs to the common UI layer. Until that layer is in the build a
-// currency write stores the value and reaches the play manager, and nothing more.
-#if __has_include("game/scenes/CommonUI.h")
-#include "game/scenes/CommonUI.h"
-#if __has_include("game/home/CoinGem.h")
-#include "game/home/CoinGem.h"
-#elif __has_include("game/scenes/CoinGem.h")
-#include "game/scenes/CoinGem.h"
-#endif
-#define GAME_HAS_COIN_BAR 1
-#else
-#define GAME_HAS_COIN_BAR 0
-#endif
-
 namespace game {
 namespace {
 
@@ -58,19 +44,6 @@ constexpr StoredValue::Int kAimHintSeen{"AimHintSeen", 0, 0, 1};
 constexpr StoredValue::Int kCoin{"Coin", 0, 0, kTop};
 constexpr StoredValue::Int kGem{"Gem", 0, 0, kTop};
 constexpr StoredValue::Int kSelectBallNum{"SelectBallNum", 0};
-
-enum class Currency { Coin, Gem };
-
-void RefreshCurrencyBar([[maybe_unused]] Currency which) {
-    PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;  // the application is shutting down
-#if GAME_HAS_COIN_BAR
-    CommonUI* ui = pm->commonUI.Get();
-    if (!ui || !ui->_CoinGem) return;
-    if (which == Currency::Coin) ui->_CoinGem->SetCoin();
-    else ui->_CoinGem->SetGem();
-#endif
-}
 
 }  // namespace
 
@@ -149,36 +122,13 @@ bool GameData::AimHintSeen() { return StoredValue::Get(kAimHintSeen) != 0; }
 void GameData::SetAimHintSeen(bool value) { StoredValue::Set(kAimHintSeen, value ? 1 : 0); }
 
 int GameData::Coin() { return StoredValue::Get(kCoin); }
-void GameData::SetCoin(int value) {
-    StoredValue::Set(kCoin, value);
-    RefreshCurrencyBar(Currency::Coin);
-}
-int GameData::AddCoin(int delta) {
-    const int now = StoredValue::Add(kCoin, delta);
-    RefreshCurrencyBar(Currency::Coin);
-    return now;
-}
-bool GameData::SpendCoin(int cost) {
-    const bool taken = StoredValue::Spend(kCoin, cost);
-    if (taken) RefreshCurrencyBar(Currency::Coin);
-    return taken;
-}
+void GameData::SetCoin(int value) { StoredValue::Set(kCoin, value); }
+int GameData::AddCoin(int delta) { return StoredValue::Add(kCoin, delta); }
+bool GameData::SpendCoin(int cost) { return StoredValue::Spend(kCoin, cost); }
 int GameData::Gem() { return StoredValue::Get(kGem); }
-void GameData::SetGem(int value) {
-    StoredValue::Set(kGem, value);
-    RefreshCurrencyBar(Currency::Gem);
-}
-int GameData::AddGem(int delta) {
-    const int now = StoredValue::Add(kGem, delta);
-    RefreshCurrencyBar(Currency::Gem);
-    return now;
-}
-
-bool GameData::SpendGem(int cost) {
-    const bool taken = StoredValue::Spend(kGem, cost);
-    if (taken) RefreshCurrencyBar(Currency::Gem);
-    return taken;
-}
+void GameData::SetGem(int value) { StoredValue::Set(kGem, value); }
+int GameData::AddGem(int delta) { return StoredValue::Add(kGem, delta); }
+bool GameData::SpendGem(int cost) { return StoredValue::Spend(kGem, cost); }
 
 int GameData::SelectBallNum() { return StoredValue::Get(kSelectBallNum); }
 void GameData::SetSelectBallNum(int value) { StoredValue::Set(kSelectBallNum, value); }

@@ -86,8 +86,7 @@ public:
     static bool AimHintSeen();
     static void SetAimHintSeen(bool value);
 
-    // Writing a currency also refreshes the coin and gem bar of the common UI layer,
-    // which creates the play manager if it does not exist yet.
+    // The stored figures only: purchases and rewards go through Wallet, which counters hear.
     // Add* change the stored amount in one atomic step (saturating at 0 and the int top)
     // and return the new amount: use them for grants and prices, so that another instance
     // of the game on the same data folder loses nothing.

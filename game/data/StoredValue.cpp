@@ -120,4 +120,13 @@ void StoredValue::Set(const Text& k, const std::string& value) {
 
 bool StoredValue::Transaction(const std::function<void()>& body) { return PlayerStore().Transaction(body); }
 
+bool StoredValue::Decide(const std::function<void()>& body) { return PlayerStore().Decide(body); }
+
+bool StoredValue::AllSaved() {
+    engine::Store& s = PlayerStore();
+    return s.IsOpen() && !s.InMemory() && s.Queued() == 0;
+}
+
+std::string StoredValue::SaveProblem() { return PlayerStore().SaveProblem(); }
+
 }  // namespace game

@@ -61,6 +61,13 @@ public:
     // Runs body so that all its reads and writes of stored values happen as one transaction.
     // Returns true when the changes are on disk (otherwise they wait in the store's queue).
     static bool Transaction(const std::function<void()>& body);
+    // Runs body under the store's write lock, its writes kept all together or not at all;
+    // false when the store refused (locked, read-only, full) or could not keep them.
+    static bool Decide(const std::function<void()>& body);
+    // True when every write so far is on disk (nothing waits in the store's queue).
+    static bool AllSaved();
+    // Why saving does not work right now, in the player's words; empty while it works.
+    static std::string SaveProblem();
 
     // Logs a warning about key once per app run; false when it was said already.
     static bool WarnOnce(const std::string& key, const std::string& text);

@@ -1,6 +1,6 @@
 #include "game/home/CoinGem.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,36 +18,71 @@ engine::CanvasGroup* CoinGem::Group() const { return Get<engine::CanvasGroup>();
 void CoinGem::Show() { gameObject()->SetActive(true); }
 void CoinGem::Hide() { gameObject()->SetActive(false); }
 
-void CoinGem::SetCoin() {
-    if (engine::Text* t = textCoin.Get()) t->SetText(Utility::ChangeThousandsSeparator(GameData::Coin()));
+void CoinGem::OnEnable() {
+    engine::Ref<CoinGem> self = this;
+    subscription_ = Wallet::Subscribe([self](const CurrencyChange& change) {
+        if (CoinGem* bar = self.Get()) bar->Hear(change);
+    });
+    // Changes made while the bar was hidden were not heard: start from what is stored.
+    for (Currency c : {Currency::Coin, Currency::Gem}) {
+        counters_[Index(c)].bursts = 0;
+        ShowAtOnce(c, Wallet::Balance(c));
+    }
 }
 
-void CoinGem::SetGem() {
-    if (engine::Text* t = textGem.Get()) t->SetText(Utility::ChangeThousandsSeparator(GameData::Gem()));
+void CoinGem::OnDisable() {
+    Wallet::Unsubscribe(subscription_);
+    subscription_ = 0;
 }
 
-void CoinGem::SetCoin(int value) { StartRoutine(SetCoinCo(value)); }
-void CoinGem::SetGem(int value) { StartRoutine(SetGemCo(value)); }
+engine::Text* CoinGem::TextOf(Currency c) const { return (c == Currency::Coin ? textCoin : textGem).Get(); }
 
-engine::Routine CoinGem::SetCoinCo(int coinValue) { return CountCo(textCoin, true, coinValue); }
-engine::Routine CoinGem::SetGemCo(int gemValue) { return CountCo(textGem, false, gemValue); }
+void CoinGem::SetCoin() { ShowAtOnce(Currency::Coin, Wallet::Balance(Currency::Coin)); }
+void CoinGem::SetGem() { ShowAtOnce(Currency::Gem, Wallet::Balance(Currency::Gem)); }
+void CoinGem::SetCoin(int value) { Landed(Currency::Coin, value); }
+void CoinGem::SetGem(int value) { Landed(Currency::Gem, value); }
 
-engine::Routine CoinGem::CountCo(engine::Ref<engine::Text> text, bool coin, int gain) {
-    auto stored = [coin] { return coin ? GameData::Coin() : GameData::Gem(); };
-    const int total = stored();
-    // The tween writes into shared state so it never outlives what it writes to.
-    auto shown = std::make_shared<int>(total - gain);
-    engine::tween::Count(total - gain, total, 0.5f, [shown](int v) { *shown = v; })
-        .SetEase(engine::Ease::Linear)
-        .Target(this);
-    float countdown = 0.5f;
-    while (countdown > 0) {
-        countdown -= engine::Time::delta();
-        if (engine::Text* t = text.Get()) t->SetText(Utility::ChangeThousandsSeparator(*shown));
+void CoinGem::Hear(const CurrencyChange& change) {
+    Counter& k = counters_[Index(change.currency)];
+    if (change.reveal == Reveal::ByBurst) {
+        // The old figure stays until the icons land; a count already under way goes on.
+        if (++k.bursts == 1 && !k.counting) ShowAtOnce(change.currency, change.before);
+        return;
+    }
+    if (k.bursts > 0) return;  // the last landing ends on the stored total, this change included
+    ShowAtOnce(change.currency, change.after);
+}
+
+void CoinGem::ShowAtOnce(Currency c, int figure) {
+    Counter& k = counters_[Index(c)];
+    StopRoutine(k.count);
+    k.counting = false;
+    k.shown = figure;
+    if (engine::Text* t = TextOf(c)) t->SetText(Utility::ChangeThousandsSeparator(figure));
+}
+
+void CoinGem::Landed(Currency c, int value) {
+    Counter& k = counters_[Index(c)];
+    if (k.bursts > 0) --k.bursts;
+    const long long next = static_cast<long long>(k.shown) + value;
+    const int to = k.bursts == 0 ? Wallet::Balance(c) : static_cast<int>(std::min<long long>(next, Wallet::Balance(c)));
+    const int from = k.shown;
+    StopRoutine(k.count);
+    k.counting = true;
+    k.count = StartRoutine(CountCo(c, from, to));
+}
+
+engine::Routine CoinGem::CountCo(Currency c, int from, int to) {
+    constexpr float kDuration = 0.5f;
+    Counter& k = counters_[Index(c)];
+    for (float t = 0; t < kDuration; t += engine::Time::delta()) {
+        k.shown = from + static_cast<int>(static_cast<double>(to - from) * t / kDuration);
+        if (engine::Text* text = TextOf(c)) text->SetText(Utility::ChangeThousandsSeparator(k.shown));
         co_await engine::NextFrame();
     }
-    // The total as stored now: a later gain may have landed meanwhile.
-    if (engine::Text* t = text.Get()) t->SetText(Utility::ChangeThousandsSeparator(stored()));
+    k.shown = to;
+    k.counting = false;
+    if (engine::Text* text = TextOf(c)) text->SetText(Utility::ChangeThousandsSeparator(to));
 }
 
 void CoinGem::SetSmallSize() {

@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "game/data/Utility.h"
-#include "game/home/CoinGem.h"
 #include "game/home/CtrHome.h"
 #include "game/home/PanelBallSkin.h"
 #include "game/home/PopupBuy.h"
@@ -39,8 +39,6 @@ PopupBuy* HomePopup() {
     auto* home = pm ? dynamic_cast<CtrHome*>(pm->currentBase()) : nullptr;
     return home ? home->_PopupBuy.Get() : nullptr;
 }
-
-const char* CurrencyName(CostType t) { return t == CostType::Coin ? "coin" : t == CostType::Gem ? "gem" : "ads"; }
 
 }  // namespace
 
@@ -166,30 +164,16 @@ void PanelBallSkinList::Buy() {
 }
 
 void PanelBallSkinList::BuySuccess() {
-    CommonUI* ui = Layer();
-    CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
     const CostType type = ballSkinData.costType;
-    // Another instance of the game may have spent the same coins since the popup opened.
-    if (type == CostType::Coin) {
-        if (!GameData::SpendCoin(ballSkinData.cost)) {
-            PlayEffect(SoundList::sound_common_sfx_error);
-            return;
-        }
-        if (bar) bar->SetCoin();
-    } else if (type == CostType::Gem) {
-        if (!GameData::SpendGem(ballSkinData.cost)) {
-            PlayEffect(SoundList::sound_common_sfx_error);
-            return;
-        }
-        if (bar) bar->SetGem();
-    } else {
-        return;
-    }
-    engine::Trace::Event("buy", {{"what", "skin " + std::to_string(ballSkinData.id)},
-                                 {"cost", ballSkinData.cost},
-                                 {"currency", CurrencyName(type)}});
-    PlayEffect(SoundList::sound_common_sfx_get_skinmp3);
-    BallUnlockByID();
+    if (type != CostType::Coin && type != CostType::Gem) return;
+    const Price price{type == CostType::Coin ? Currency::Coin : Currency::Gem, ballSkinData.cost};
+    // Decided on what is stored now: another instance may have spent the coins, or bought
+    // the skin, since the popup opened.
+    const Wallet::BuyResult r = Wallet::Buy({Goods::Kind::Skin, ballSkinData.id}, price);
+    if (r == Wallet::BuyResult::Bought) PlayEffect(SoundList::sound_common_sfx_get_skinmp3);
+    else PlayEffect(SoundList::sound_common_sfx_error);
+    if (r == Wallet::BuyResult::Refused)
+        if (CommonUI* ui = Layer()) ui->SetToast(Wallet::RefusedText(), 2.f);
     SetList();
 }
 

@@ -1,11 +1,10 @@
 #include "game/home/PanelMyPageScrollContent.h"
 
-#include "engine/app/Trace.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "engine/ui/Button.h"
-#include "game/home/CoinGem.h"
 #include "game/home/PanelMyPageScroll.h"
 #include "game/home/PopupBuy.h"
 #include "game/scenes/CommonUI.h"
@@ -90,23 +89,14 @@ void PanelMyPageScrollContent::BuyItem() {
 }
 
 void PanelMyPageScrollContent::BuySuccess() {
-    CommonUI* ui = Layer();
-    CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr;
-    // Another instance of the game may have spent the same coins since the popup opened.
-    if (costType == CostType::Coin) {
-        if (!GameData::SpendCoin(cost)) return;
-        if (bar) bar->SetCoin();
-    } else if (costType == CostType::Gem) {
-        if (!GameData::SpendGem(cost)) return;
-        if (bar) bar->SetGem();
-    } else {
-        return;
-    }
-    // Every spend is traced alike (shop, skins, icons), so a run's books can be checked.
-    engine::Trace::Event("buy", {{"what", "icon " + std::to_string(id)},
-                                 {"cost", cost},
-                                 {"currency", costType == CostType::Coin ? "coin" : "gem"}});
-    PanelMyPageScroll::UnlockIconByNum(id);
+    if (costType != CostType::Coin && costType != CostType::Gem) return;
+    const Price price{costType == CostType::Coin ? Currency::Coin : Currency::Gem, cost};
+    // Decided on what is stored now: another instance may have spent the coins, or bought
+    // the icon, since the popup opened.
+    const Wallet::BuyResult r = Wallet::Buy({Goods::Kind::Icon, id}, price);
+    if (r == Wallet::BuyResult::Refused)
+        if (CommonUI* ui = Layer()) ui->SetToast(Wallet::RefusedText(), 2.f);
+    if (r != Wallet::BuyResult::Bought && r != Wallet::BuyResult::Owned) return;
     if (PanelMyPageScroll* scroll = panelMyPageScroll.Get()) scroll->SetButtons();
 }
 

@@ -1,14 +1,13 @@
 #include "game/home/PanelShop.h"
 
-#include "engine/app/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "game/data/Utility.h"
-#include "game/home/CoinGem.h"
 #include "game/home/CtrHome.h"
 #include "game/home/PopupBuy.h"
 #include "game/play/ui/GetItem.h"
@@ -109,14 +108,13 @@ void PanelShop::BuySuccess(int id) {
     if (id < 0 || id >= static_cast<int>(buyCoinCost.size())) return;
     const size_t i = static_cast<size_t>(id);
     CommonUI* ui = Layer();
-    // Another instance of the game may have spent the same gems since the popup opened.
-    if (!GameData::SpendGem(buyCoinCost[i])) return;
-    engine::Trace::Event("buy", {{"what", "coins " + std::to_string(buyCoinValue[i])},
-                                 {"cost", buyCoinCost[i]},
-                                 {"currency", "gem"}});
-    if (GetItem* items = ui ? ui->_GetItem.Get() : nullptr)
-        items->GetCoin(buyCoinValue[i], i < listTransformCoin.size() ? WorldOf(listTransformCoin[i].Get()) : engine::Vec2{});
-    if (CoinGem* bar = ui ? ui->_CoinGem.Get() : nullptr) bar->SetGem();
+    // Decided on what is stored now: another instance may have spent the gems since the
+    // popup opened. Gems and coins are saved together; then the coins fly to the bar.
+    const Wallet::BuyResult r =
+        Wallet::Buy({Goods::Kind::Coins, buyCoinValue[i]}, {Currency::Gem, buyCoinCost[i]}, Reveal::ByBurst);
+    if (r == Wallet::BuyResult::Refused && ui) ui->SetToast(Wallet::RefusedText(), 2.f);
+    if (r != Wallet::BuyResult::Bought) return;
+    if (GetItem* items = ui ? ui->_GetItem.Get() : nullptr) items->Burst(ItemGetType::Coin, buyCoinValue[i]);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/UiKit.h"
 #include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "game/home/CoinGem.h"
 #include "game/scenes/BackgroundGradient.h"
 #include "game/scenes/CommonUI.h"
@@ -28,10 +29,15 @@ private:
         CommonUI* ui = pm->commonUI.Get();
         GameData::SetCoin(12500);
         GameData::SetGem(340);
+        if (ui->_CoinGem) {
+            ui->_CoinGem->SetCoin();
+            ui->_CoinGem->SetGem();
+        }
         ui->Loading(true);
         co_await engine::Seconds(0.5);
         ui->SetToast("Not enough coin.", 1.5f);
-        GameData::SetCoin(GameData::Coin() + 250);
+        // A reward as the icons would bring it: the counter counts up once they land.
+        Wallet::Grant(Currency::Coin, 250, Reveal::ByBurst);
         if (ui->_CoinGem) ui->_CoinGem->SetCoin(250);
         co_await engine::Seconds(0.7);
         ui->Loading(false);

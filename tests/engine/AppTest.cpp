@@ -53,6 +53,7 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--bogus"}, "--bogus"},
         {{"--seconds"}, "needs a value"},
         {{"--seconds", "-3"}, "positive"},
+        {{"--seconds", "2147483648"}, "up to 1000000"},
         {{"--seconds", "abc"}, "abc"},
         {{"--seconds", "inf"}, "inf"},
         {{"--seed", "x1"}, "x1"},

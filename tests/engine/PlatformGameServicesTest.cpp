@@ -163,6 +163,23 @@ TEST(GameServices, ScoresAreKeptAndReadBackBestFirstOneRowPerName) {
     EXPECT_FALSE(Report(h, alice, 1, ""));
 }
 
+// The table used to gain a row every game for ever.
+TEST(GameServices, EachNameKeepsOnlyItsBestFewScores) {
+    Harness h;
+    Store& store = h.app().store();
+    LocalGameServices alice(store, "alice", false, true), bob(store, "bob", false, true);
+    SignIn(h, alice);
+    SignIn(h, bob);
+    EXPECT_TRUE(Report(h, bob, 40, "high"));
+    for (int game = 0; game < 60; ++game) EXPECT_TRUE(Report(h, alice, (game * 37) % 1000, "high"));
+    EXPECT_EQ(Count(h, "SELECT COUNT(*) FROM scores WHERE name = 'alice'"), LocalGameServices::kKeptPerName);
+    EXPECT_EQ(Count(h, "SELECT COUNT(*) FROM scores WHERE name = 'bob'"), 1) << "another name's rows stay";
+    EXPECT_EQ(Count(h, "SELECT MAX(score) FROM scores WHERE name = 'alice'"), 999);
+    auto top = alice.TopScores("high", 10);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].score, 999);
+}
+
 TEST(GameServices, ScoresSurviveARestart) {
     std::string dir;
     {

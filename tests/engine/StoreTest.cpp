@@ -1078,3 +1078,184 @@ TEST_F(StoreTest, AKillAtAnyStepOfMovingASetAsideLosesNothing) {
         EXPECT_FALSE(fs::exists(Db() + ".moving-aside"));
     }
 }
+
+// ---------------------------------------------------------------- decisions under the lock
+
+namespace {
+// The row write (counted from the WriteFaults' start) from which writes fail as a full disk
+// (0: none), and the one at which the process dies (0: none).
+int g_failFrom = 0, g_killAt = 0, g_written = 0;
+struct WriteFaults {
+    WriteFaults() {
+        g_failFrom = g_killAt = g_written = 0;
+        Store::writeHookForTests = [](int) {
+            ++g_written;
+            if (g_killAt && g_written >= g_killAt) _exit(0);
+            return g_failFrom && g_written >= g_failFrom ? SQLITE_FULL : SQLITE_OK;
+        };
+    }
+    ~WriteFaults() { Store::writeHookForTests = nullptr; }
+};
+
+bool LogSays(const std::string& text) {
+    for (auto& l : Log::Captured())
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// A spend that could not get the lock used to decide on its own view and queue the
+// decrement, so two instances could spend the same coins.
+TEST_F(StoreTest, ASpendThatCannotGetTheLockIsRefusedNotDecidedOnAStaleView) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 100);
+    {
+        Locker lock(Db());
+        ASSERT_TRUE(lock.ok());
+        const double took = SecondsOf([&] { EXPECT_FALSE(store_.SpendInt("Coin", 30, 0)); });
+        EXPECT_LT(took, 1.5) << "a purchase waits a few lock waits, not seconds";
+        EXPECT_EQ(store_.GetInt("Coin"), 100);
+        EXPECT_EQ(store_.Queued(), 0u) << "nothing decided, nothing queued";
+        bool ran = false;
+        EXPECT_FALSE(store_.Decide([&] { ran = true; }));
+        EXPECT_FALSE(ran);
+    }
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 100);
+    EXPECT_TRUE(store_.SpendInt("Coin", 30, 0));
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 70);
+    EXPECT_FALSE(store_.SpendInt("Coin", 71, 0));
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 70);
+}
+
+TEST_F(StoreTest, ADecisionWhoseCommitFailsKeepsNoneOfItsWrites) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 100);
+    {
+        Locker lock(Db());
+        store_.SetInt("BestScore", 5);  // queued behind the lock
+    }
+    ASSERT_EQ(store_.Queued(), 1u);
+    WriteFaults faults;
+    g_failFrom = 3;  // the queued write, the price, then the item fails
+    EXPECT_FALSE(store_.Decide([&] {
+        store_.AddInt("Coin", -30, 0, 0, INT_MAX);
+        store_.SetInt("ball 3", 1);
+    }));
+    EXPECT_EQ(store_.GetInt("Coin"), 100) << "the price goes with the item";
+    EXPECT_FALSE(store_.Has("ball 3"));
+    EXPECT_EQ(store_.GetInt("BestScore"), 5) << "what was queued before stays queued";
+    EXPECT_EQ(store_.Queued(), 1u);
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 100);
+    EXPECT_EQ(store_.SaveProblem(), "the disk is full");
+
+    g_failFrom = 0;
+    EXPECT_TRUE(store_.Decide([&] {
+        store_.AddInt("Coin", -30, 0, 0, INT_MAX);
+        store_.SetInt("ball 3", 1);
+    }));
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 70);
+    EXPECT_EQ(IntOnDisk(Db(), "ball 3"), 1);
+    EXPECT_EQ(IntOnDisk(Db(), "BestScore"), 5);
+    EXPECT_TRUE(store_.SaveProblem().empty());
+}
+
+TEST_F(StoreTest, AKillAtAnyWriteOfADecisionLeavesAllOfItOrNone) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 100); store_.Close(); }
+    for (int killAt = 1; killAt <= 4; ++killAt) {
+        fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetQuiet(true);
+            Store s;
+            if (!s.Open(dir_)) _exit(2);
+            WriteFaults faults;
+            g_killAt = killAt;
+            s.Decide([&] {
+                s.AddInt("Coin", -10, 0, 0, INT_MAX);
+                s.SetInt("ball " + std::to_string(killAt), 1);
+                s.AddInt("Gem", 1, 0, 0, INT_MAX);
+            });
+            _exit(1);  // no kill: the decision is whole on disk
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const bool killed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const long long coin = IntOnDisk(Db(), "Coin").value_or(-1);
+        ASSERT_TRUE(store_.Open(dir_));
+        const bool granted = store_.Has("ball " + std::to_string(killAt));
+        store_.Close();
+        if (killed) EXPECT_FALSE(granted) << "killed at write " << killAt << ": nothing of the decision lands";
+        else EXPECT_TRUE(granted);
+        EXPECT_EQ(coin, granted ? 90 : 100) << "paid exactly when granted (write " << killAt << ")";
+        // Back to the start for the next point.
+        ExecOn(Db(), "UPDATE kv SET ival=100 WHERE key='Coin'; DELETE FROM kv WHERE key LIKE 'ball %' OR key='Gem'");
+    }
+}
+
+// A write made while older ones were still queued must not overtake them, and queued Adds
+// must not be lost under a later write of the same key.
+TEST_F(StoreTest, WritesAfterALockAreAppliedInOrderBehindWhatWasQueued) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 10);
+    {
+        Locker lock(Db());
+        ASSERT_TRUE(lock.ok());
+        store_.SetInt("Coin", 25);
+        store_.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+        store_.Transaction([&] { (void)store_.GetInt("Coin"); });  // a read inside, then the busy BEGIN told
+        EXPECT_TRUE(LogSays("database is locked")) << "the busy lock is named";
+        EXPECT_FALSE(LogSays("not an error"));
+    }
+    store_.SetInt("Coin", 30);
+    store_.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+    store_.SetInt("Gem", 4);
+    EXPECT_EQ(store_.GetInt("Coin"), 30);
+    EXPECT_EQ(store_.GetInt("CountPlay"), 2);
+    EXPECT_TRUE(store_.Flush());
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 30);
+    EXPECT_EQ(IntOnDisk(Db(), "CountPlay"), 2);
+    EXPECT_EQ(IntOnDisk(Db(), "Gem"), 4);
+    store_.Close();
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("Coin"), 30);
+    EXPECT_EQ(store_.GetInt("CountPlay"), 2);
+}
+
+// ---------------------------------------------------------------- hostile files
+
+// A save file carrying a trigger used to hang the game for ever at its first write (or do
+// whatever else its author wanted).
+TEST_F(StoreTest, AFileWithATriggerOrAViewIsMovedAsideAndNothingOfItRuns) {
+    const char* objects[] = {
+        "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END",
+        "CREATE VIEW peek AS SELECT * FROM kv",
+    };
+    for (const char* object : objects) {
+        { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 9); store_.Close(); }
+        ExecOn(Db(), object);
+        const double took = SecondsOf([&] {
+            EXPECT_TRUE(store_.Open(dir_));
+            store_.SetInt("Coin", 5);
+        });
+        EXPECT_LT(took, 3.0);
+        EXPECT_EQ(store_.GetInt("Coin"), 5);
+        EXPECT_EQ(AsideFiles().size(), 1u) << object;
+        store_.Close();
+        for (const auto& f : fs::directory_iterator(dir_)) fs::remove(f.path());
+    }
+}
+
+TEST_F(StoreTest, AStatementThatWorksWithoutEndIsStopped) {
+    ASSERT_TRUE(store_.Open(dir_));
+    int rc = SQLITE_OK;
+    const double took = SecondsOf([&] {
+        rc = sqlite3_exec(store_.Handle(),
+                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c",
+                          nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(rc, SQLITE_INTERRUPT);
+    EXPECT_LT(took, 10.0);
+    store_.SetInt("Coin", 3);  // the next statement has its own budget
+    EXPECT_EQ(IntOnDisk(Db(), "Coin"), 3);
+}

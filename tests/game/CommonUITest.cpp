@@ -20,6 +20,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/UiKit.h"
 #include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "game/home/CoinGem.h"
 #include "game/scenes/BackgroundGradient.h"
 #include "game/scenes/ButtonBase.h"
@@ -147,28 +148,42 @@ TEST(CommonLayer, ShowingTheIndicatorTwiceDoesNotSpinItFaster) {
 
 // --- Coin and gem bar ------------------------------------------------------------------
 
-TEST(CoinGem, CountsUpFromTheGainBelowTheTotalAndEndsOnTheStoredTotal) {
+// A price shows at once; a reward whose icons fly keeps the old figure until they land,
+// then counts up once to the stored total; overlapping rewards count on from where the
+// counter is, never back.
+TEST(CoinGem, HearsTheWalletAndMovesOnceFromTheOldFigureToTheNew) {
     engine::testing::Harness h(UiOptions());
     CommonUI* ui = Layer();
     ASSERT_TRUE(ui->_CoinGem);
     game::CoinGem* bar = ui->_CoinGem.Get();
     game::GameData::SetCoin(1000);
-    EXPECT_EQ(bar->textCoin->text(), "1,000") << "storing a total refreshes the bar";
-    bar->SetCoin(250);
-    std::string first = bar->textCoin->text();
-    EXPECT_EQ(first, "750");
-    h.Seconds(0.25);
-    std::string mid = bar->textCoin->text();
-    EXPECT_NE(mid, "750");
-    EXPECT_NE(mid, "1,000");
-    h.Seconds(0.35);
+    bar->SetCoin();
     EXPECT_EQ(bar->textCoin->text(), "1,000");
 
-    game::GameData::SetGem(40);
-    bar->SetGem(15);
-    EXPECT_EQ(bar->textGem->text(), "25");
+    using game::Currency;
+    using game::Reveal;
+    game::Wallet::Grant(Currency::Coin, 250, Reveal::ByBurst);
+    game::Wallet::Grant(Currency::Coin, 50, Reveal::ByBurst);
+    h.Frames(3);
+    EXPECT_EQ(bar->textCoin->text(), "1,000") << "the icons have not landed";
+    bar->SetCoin(250);  // the first burst lands
+    h.Seconds(0.25);
+    const int mid = bar->Shown(Currency::Coin);
+    EXPECT_GT(mid, 1000);
+    EXPECT_LT(mid, 1250);
+    h.Seconds(0.35);
+    EXPECT_EQ(bar->textCoin->text(), "1,250") << "the first burst's share";
+    bar->SetCoin(50);  // the last one lands: it ends on the stored total
     h.Seconds(0.6);
-    EXPECT_EQ(bar->textGem->text(), "40");
+    EXPECT_EQ(bar->textCoin->text(), "1,300");
+
+    EXPECT_EQ(game::Wallet::Buy({game::Goods::Kind::Skin, 2}, {Currency::Coin, 300}), game::Wallet::BuyResult::Bought);
+    EXPECT_EQ(bar->textCoin->text(), "1,000") << "a price shows at once";
+
+    game::GameData::SetGem(40);
+    bar->SetGem();
+    game::Wallet::Grant(Currency::Gem, 15, Reveal::Now);
+    EXPECT_EQ(bar->textGem->text(), "55");
 }
 
 TEST(CoinGem, ShrinksAndDimsThenRestoresAndHidesAndShows) {

@@ -226,13 +226,14 @@ TEST(GameData, SaveDataAddsTheRunCountersToTheTotals) {
     EXPECT_EQ(GameData::CountBreakBricks(), INT_MAX);
 }
 
-TEST(GameData, CurrencyWritesStoreAndReachThePlayManager) {
+// The figures only: counters hear the wallet, so storing a figure builds no UI.
+TEST(GameData, CurrencyWritesStoreOnlyTheFigure) {
     Harness h(Quiet());
     EXPECT_EQ(engine::Find<game::PlayManager>(), nullptr);
     GameData::SetCoin(250);
     EXPECT_EQ(GameData::Coin(), 250);
     EXPECT_EQ(PlayerStore().GetInt("Coin", -1), 250);
-    EXPECT_NE(engine::Find<game::PlayManager>(), nullptr);
+    EXPECT_EQ(engine::Find<game::PlayManager>(), nullptr);
     GameData::SetGem(12);
     EXPECT_EQ(GameData::Gem(), 12);
     EXPECT_EQ(PlayerStore().GetInt("Gem", -1), 12);

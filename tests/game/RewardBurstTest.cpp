@@ -89,8 +89,8 @@ TEST(RewardBurst, CoinGrantIsStoredAtOnceFliesToTheCounterAndRefreshesItLater) {
 
     h.Seconds(0.3);  // every icon has left the pool by 0.15 s
     EXPECT_EQ(IconsOut("UI/ItemCoin"), 9);
-    h.Seconds(0.45);  // 0.75 s: the counter has not been told yet
-    EXPECT_EQ(ui->_CoinGem->textCoin->text(), "1,250");
+    h.Seconds(0.45);  // 0.75 s: the counter still shows the old figure
+    EXPECT_EQ(ui->_CoinGem->textCoin->text(), "1,000");
     h.Seconds(0.1);  // 0.85 s: counting up from 1,000
     const std::string counting = ui->_CoinGem->textCoin->text();
     EXPECT_NE(counting, "1,250");

@@ -3,6 +3,9 @@
 // readiness frame by frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/data/Data.h"
@@ -76,6 +79,29 @@ TEST(Shop, TenGemsExactlyBuyOfferZeroAndLeaveNone) {
     auto* bar = game::PlayManager::Instance()->commonUI->_CoinGem.Get();
     EXPECT_EQ(bar->textCoin->text(), "32");
     EXPECT_EQ(bar->textGem->text(), "0");
+}
+
+// The counter used to show the new total at once, drop back to the old one when the icons
+// landed, then count up: it must move once, from the old figure to the new.
+TEST(Shop, AfterAPurchaseTheCoinCounterMovesOnceFromTheOldFigureToTheNew) {
+    Home s("finish", 7, 10);
+    ASSERT_TRUE(s.OpenShop());
+    ASSERT_TRUE(s.Tap("ButtonBuyCoin0"));
+    auto* bar = game::PlayManager::Instance()->commonUI->_CoinGem.Get();
+    EXPECT_EQ(bar->textCoin->text(), "7");
+    ASSERT_TRUE(s.Tap("PopupBuy/Popup/ButtonOK", 0));
+    EXPECT_EQ(GameData::Coin(), 32) << "stored at once";
+    EXPECT_EQ(bar->textGem->text(), "0") << "the price shows at once";
+    std::vector<int> shown;
+    for (int f = 0; f < 120; ++f) {
+        shown.push_back(std::stoi(bar->textCoin->text()));
+        s.h.Frames(1);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 7) << "the old figure while the coins fly";
+    for (size_t i = 1; i < shown.size(); ++i)
+        ASSERT_GE(shown[i], shown[i - 1]) << "frame " << i << ": the counter went back";
+    EXPECT_EQ(shown.back(), 32);
 }
 
 TEST(Shop, NineGemsShowTheToastAndTheErrorAndOpenNothing) {

@@ -1,21 +1,23 @@
 #include "game/play/ui/GetItem.h"
 
-#include "engine/app/Trace.h"
-#include "game/data/GameData.h"
+#include "game/data/Wallet.h"
 #include "game/play/ui/GetItemObject.h"
 
 namespace game {
 
 void GetItem::GetCoin(int value, engine::Vec2 /*firstPos*/) {
-    GameData::AddCoin(value);
-    engine::Trace::Event("grant", {{"kind", "coin"}, {"value", value}});
-    if (GetItemObject* spawner = _itemCoin.Get()) spawner->GetItem(value, {}, false);
+    Wallet::Grant(Currency::Coin, value, Reveal::ByBurst);
+    Burst(ItemGetType::Coin, value);
 }
 
 void GetItem::GetGem(int value, engine::Vec2 /*firstPos*/) {
-    GameData::AddGem(value);
-    engine::Trace::Event("grant", {{"kind", "gem"}, {"value", value}});
-    if (GetItemObject* spawner = _itemGem.Get()) spawner->GetItem(value, {}, false);
+    Wallet::Grant(Currency::Gem, value, Reveal::ByBurst);
+    Burst(ItemGetType::Gem, value);
+}
+
+void GetItem::Burst(ItemGetType type, int value) {
+    GetItemObject* spawner = (type == ItemGetType::Coin ? _itemCoin : _itemGem).Get();
+    if (spawner) spawner->GetItem(value, {}, false);
 }
 
 }  // namespace game

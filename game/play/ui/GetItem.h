@@ -1,11 +1,13 @@
 #pragma once
 // The reward burst player of the common UI layer (`_GetItem`): stores a coin or gem grant
-// at once and lets the matching spawner fly icons to the bar, whose counter follows.
+// at once (through the wallet) and lets the matching spawner fly icons to the bar, whose
+// counter follows.
 //
 //   PlayManager::Instance()->commonUI->_GetItem->GetCoin(25, {});
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/play/ui/ItemGetType.h"
 
 namespace engine {
 class Transform;
@@ -26,6 +28,9 @@ public:
     // not used: the icons start at the spawner's own `first`.
     void GetCoin(int value, engine::Vec2 firstPos);
     void GetGem(int value, engine::Vec2 firstPos);
+    // Only the icons and the counter's count-up, for an amount the wallet has stored already
+    // (coins bought with gems).
+    void Burst(ItemGetType type, int value);
 };
 
 }  // namespace game

@@ -1,0 +1,234 @@
+#include "server/PostgresScoreDatabase.h"
+
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS players(
+  id BIGSERIAL PRIMARY KEY,
+  token_hash TEXT NOT NULL UNIQUE,
+  nickname TEXT NOT NULL,
+  country TEXT NOT NULL,
+  icon INTEGER NOT NULL,
+  created BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS runs(
+  id BIGSERIAL PRIMARY KEY,
+  player_id BIGINT NOT NULL REFERENCES players(id),
+  sha256 TEXT NOT NULL UNIQUE,
+  replay BYTEA NOT NULL,
+  state TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  turn INTEGER NOT NULL,
+  score BIGINT NOT NULL,
+  submitted BIGINT NOT NULL,
+  decided BIGINT,
+  lease_until BIGINT);
+CREATE INDEX IF NOT EXISTS runs_pending ON runs(id) WHERE state = 'pending';
+CREATE TABLE IF NOT EXISTS best(
+  player_id BIGINT PRIMARY KEY REFERENCES players(id),
+  run_id BIGINT NOT NULL UNIQUE REFERENCES runs(id),
+  score BIGINT NOT NULL,
+  turn INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS best_order ON best(score DESC, run_id);
+)";
+
+const char* kRankSql =
+    "SELECT (SELECT COUNT(*) FROM best WHERE score > $1) + "
+    "(SELECT COUNT(*) FROM best WHERE score = $1 AND run_id < $2)";
+
+RankingRow RowFrom(const pqxx::row& r) {
+    RankingRow row;
+    row.playerId = r[0].as<int64_t>();
+    row.runId = r[1].as<int64_t>();
+    row.nickname = r[2].as<std::string>();
+    row.country = r[3].as<std::string>();
+    row.icon = r[4].as<int>();
+    row.score = r[5].as<int64_t>();
+    row.turn = r[6].as<int>();
+    return row;
+}
+
+}  // namespace
+
+template <class Body>
+auto PostgresScoreDatabase::InTransaction(Body body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (!conn_ || !conn_->is_open()) conn_ = std::make_unique<pqxx::connection>(url_);
+            pqxx::work w(*conn_);
+            auto result = body(w);
+            w.commit();
+            return result;
+        } catch (const pqxx::broken_connection&) {
+            conn_.reset();
+            if (attempt > 0) throw;
+        }
+    }
+}
+
+PostgresScoreDatabase::PostgresScoreDatabase(const std::string& url) : url_(url) {
+    conn_ = std::make_unique<pqxx::connection>(url_);
+    InTransaction([](pqxx::work& w) {
+        // Two servers starting together must not race on the schema.
+        w.exec("SELECT pg_advisory_xact_lock(734501)");
+        w.exec(kSchema);
+        return 0;
+    });
+}
+
+int64_t PostgresScoreDatabase::AddPlayer(const std::string& tokenHash, const Player& f) {
+    return InTransaction([&](pqxx::work& w) {
+        return w
+            .exec_params1("INSERT INTO players(token_hash, nickname, country, icon, created) "
+                          "VALUES($1, $2, $3, $4, extract(epoch from now())::bigint) RETURNING id",
+                          tokenHash, f.nickname, f.country, f.icon)[0]
+            .as<int64_t>();
+    });
+}
+
+std::optional<Player> PostgresScoreDatabase::PlayerByTokenHash(const std::string& tokenHash) {
+    return InTransaction([&](pqxx::work& w) -> std::optional<Player> {
+        auto r = w.exec_params("SELECT id, nickname, country, icon FROM players WHERE token_hash = $1", tokenHash);
+        if (r.empty()) return std::nullopt;
+        return Player{r[0][0].as<int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                      r[0][3].as<int>()};
+    });
+}
+
+void PostgresScoreDatabase::UpdatePlayer(int64_t playerId, const PlayerPatch& p) {
+    InTransaction([&](pqxx::work& w) {
+        if (p.nickname) w.exec_params0("UPDATE players SET nickname = $2 WHERE id = $1", playerId, *p.nickname);
+        if (p.country) w.exec_params0("UPDATE players SET country = $2 WHERE id = $1", playerId, *p.country);
+        if (p.icon) w.exec_params0("UPDATE players SET icon = $2 WHERE id = $1", playerId, *p.icon);
+        return 0;
+    });
+}
+
+SubmitResult PostgresScoreDatabase::AddRun(int64_t playerId, const std::string& sha256,
+                                           const std::string& replay, int64_t now) {
+    return InTransaction([&](pqxx::work& w) {
+        SubmitResult result;
+        auto added = w.exec_params(
+            "INSERT INTO runs(player_id, sha256, replay, state, reason, turn, score, submitted) "
+            "VALUES($1, $2, $3, 'pending', '', 0, 0, $4) ON CONFLICT (sha256) DO NOTHING RETURNING id",
+            playerId, sha256, pqxx::binarystring(replay), now);
+        if (!added.empty()) {
+            result.runId = added[0][0].as<int64_t>();
+            return result;
+        }
+        auto known = w.exec_params1("SELECT id, player_id FROM runs WHERE sha256 = $1", sha256);
+        result.runId = known[0].as<int64_t>();
+        result.kind = known[1].as<int64_t>() == playerId ? SubmitResult::Kind::AlreadyMine
+                                                         : SubmitResult::Kind::SomeoneElses;
+        return result;
+    });
+}
+
+std::optional<Run> PostgresScoreDatabase::GetRun(int64_t runId) {
+    return InTransaction([&](pqxx::work& w) -> std::optional<Run> {
+        auto r = w.exec_params("SELECT id, player_id, state, reason, turn, score FROM runs WHERE id = $1", runId);
+        if (r.empty()) return std::nullopt;
+        return Run{r[0][0].as<int64_t>(), r[0][1].as<int64_t>(), r[0][2].as<std::string>(),
+                   r[0][3].as<std::string>(), r[0][4].as<int>(), r[0][5].as<int64_t>()};
+    });
+}
+
+std::optional<std::string> PostgresScoreDatabase::VerifiedReplay(int64_t runId) {
+    return InTransaction([&](pqxx::work& w) -> std::optional<std::string> {
+        auto r = w.exec_params("SELECT replay FROM runs WHERE id = $1 AND state = 'verified'", runId);
+        if (r.empty()) return std::nullopt;
+        return pqxx::binarystring(r[0][0]).str();
+    });
+}
+
+int64_t PostgresScoreDatabase::PendingCount() {
+    return InTransaction([](pqxx::work& w) {
+        return w.exec1("SELECT COUNT(*) FROM runs WHERE state = 'pending'")[0].as<int64_t>();
+    });
+}
+
+std::optional<PendingRun> PostgresScoreDatabase::ClaimPending(int64_t now, int64_t leaseSeconds) {
+    return InTransaction([&](pqxx::work& w) -> std::optional<PendingRun> {
+        auto r = w.exec_params(
+            "UPDATE runs SET lease_until = $2 WHERE id = ("
+            "  SELECT id FROM runs WHERE state = 'pending' AND (lease_until IS NULL OR lease_until < $1)"
+            "  ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id, replay",
+            now, now + leaseSeconds);
+        if (r.empty()) return std::nullopt;
+        return PendingRun{r[0][0].as<int64_t>(), pqxx::binarystring(r[0][1]).str()};
+    });
+}
+
+void PostgresScoreDatabase::ReleaseClaim(int64_t runId) {
+    InTransaction([&](pqxx::work& w) {
+        w.exec_params0("UPDATE runs SET lease_until = NULL WHERE id = $1", runId);
+        return 0;
+    });
+}
+
+void PostgresScoreDatabase::Accept(int64_t runId, int turn, int64_t score, int64_t now) {
+    InTransaction([&](pqxx::work& w) {
+        auto decided = w.exec_params(
+            "UPDATE runs SET state = 'verified', turn = $2, score = $3, decided = $4, lease_until = NULL "
+            "WHERE id = $1 AND state = 'pending' RETURNING player_id",
+            runId, turn, score, now);
+        if (decided.empty()) return 0;  // decided already
+        w.exec_params0(
+            "INSERT INTO best(player_id, run_id, score, turn) VALUES($1, $2, $3, $4) "
+            "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, score = excluded.score, "
+            "turn = excluded.turn WHERE excluded.score > best.score",
+            decided[0][0].as<int64_t>(), runId, score, turn);
+        return 0;
+    });
+}
+
+void PostgresScoreDatabase::Reject(int64_t runId, const std::string& reason, int64_t now) {
+    InTransaction([&](pqxx::work& w) {
+        w.exec_params0(
+            "UPDATE runs SET state = 'rejected', reason = $2, decided = $3, lease_until = NULL "
+            "WHERE id = $1 AND state = 'pending'",
+            runId, reason, now);
+        return 0;
+    });
+}
+
+std::vector<RankingRow> PostgresScoreDatabase::Top(int n) {
+    return InTransaction([&](pqxx::work& w) {
+        auto r = w.exec_params(
+            "SELECT b.player_id, b.run_id, p.nickname, p.country, p.icon, b.score, b.turn "
+            "FROM best b JOIN players p ON p.id = b.player_id ORDER BY b.score DESC, b.run_id LIMIT $1",
+            n);
+        std::vector<RankingRow> rows;
+        for (const auto& row : r) {
+            rows.push_back(RowFrom(row));
+            rows.back().rank = static_cast<int>(rows.size());
+        }
+        return rows;
+    });
+}
+
+RankingRow PostgresScoreDatabase::RankOf(int64_t playerId) {
+    return InTransaction([&](pqxx::work& w) {
+        RankingRow row;
+        row.playerId = playerId;
+        auto r = w.exec_params(
+            "SELECT p.id, COALESCE(b.run_id, 0), p.nickname, p.country, p.icon, COALESCE(b.score, 0), "
+            "COALESCE(b.turn, 0), b.run_id IS NOT NULL FROM players p LEFT JOIN best b ON b.player_id = p.id "
+            "WHERE p.id = $1",
+            playerId);
+        if (r.empty()) return row;
+        row = RowFrom(r[0]);
+        if (r[0][7].as<bool>()) row.rank = w.exec_params1(kRankSql, row.score, row.runId)[0].as<int>() + 1;
+        return row;
+    });
+}
+
+int PostgresScoreDatabase::RankOfScore(int64_t score, int64_t runId) {
+    return InTransaction([&](pqxx::work& w) { return w.exec_params1(kRankSql, score, runId)[0].as<int>() + 1; });
+}
+
+}  // namespace server
