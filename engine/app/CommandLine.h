@@ -34,6 +34,9 @@ struct AppConfig {
     std::string logLevel;  // --log-level: "debug", "info", "warning", "error"; "" leaves it as it is
     std::string logFile;   // --log-file: "" = the default (windowed runs only)
     int headlessFps = 60;  // frames per second of the headless virtual clock
+    // Headless runs take the system's input events too (tests that push real SDL events
+    // or attach a virtual gamepad); otherwise they take only injected input.
+    bool systemInput = false;
     std::map<std::string, std::string> extra;  // registered options: name -> value ("1" for flags)
     bool Has(const std::string& opt) const { return extra.count(opt) > 0; }
     std::string Get(const std::string& opt, const std::string& def = "") const {
