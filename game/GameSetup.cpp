@@ -3,7 +3,6 @@
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
 #include "game/content/GameMark.h"
-#include "game/content/Palette.h"
 #include "game/home/HomeContent.h"
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
@@ -33,7 +32,7 @@ void ShapeScreen() {
     engine::RenderModule* rm = engine::RenderModule::Get();
     if (!rm) return;
     rm->SetAspectLimits(kTallestScreen, kWidestScreen);
-    rm->letterbox = Palette::Letterbox;
+    rm->letterbox.reset();  // the bars continue each scene's background
     rm->SetWindowIcon(GameMark::Draw(128));  // task lists and window switchers show our mark
 }
 
