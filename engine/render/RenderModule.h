@@ -92,14 +92,9 @@ private:
         int id, order;
         Overlay draw;
     };
-<<<<<<< HEAD
-    void ClearBackground(int w, int h);
-=======
     // Fills the output rows [0, outH) of width outW with the background, its gradient
     // running over the drawn area's rows [areaTop, areaTop + areaH).
     void ClearBackground(int outW, int outH, int areaTop, int areaH);
-    void NoteWindow();  // remembers the window's current place (windowed runs)
->>>>>>> main
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
