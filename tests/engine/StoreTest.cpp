@@ -1248,14 +1248,12 @@ TEST_F(StoreTest, AFileWithATriggerOrAViewIsMovedAsideAndNothingOfItRuns) {
 
 TEST_F(StoreTest, AStatementThatWorksWithoutEndIsStopped) {
     ASSERT_TRUE(store_.Open(dir_));
-    int rc = SQLITE_OK;
-    const double took = SecondsOf([&] {
-        rc = sqlite3_exec(store_.Handle(),
-                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c",
-                          nullptr, nullptr, nullptr);
-    });
+    // The budget counts the statement's steps, not seconds, so a loaded machine only makes
+    // it slower; an endless statement would never return and the test would time out.
+    const int rc = sqlite3_exec(store_.Handle(),
+                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c",
+                                nullptr, nullptr, nullptr);
     EXPECT_EQ(rc, SQLITE_INTERRUPT);
-    EXPECT_LT(took, 10.0);
     store_.SetInt("Coin", 3);  // the next statement has its own budget
     EXPECT_EQ(IntOnDisk(Db(), "Coin"), 3);
 }

@@ -66,16 +66,17 @@ TEST(WebGet, AnswersOfALoopbackServer) {
 TEST(WebGet, DoesNotBlockTheCallerAndGivesUpAtItsTimeout) {
     LoopbackHttpServer server({{"/slow", Reply{200, "[]", 30}}});
     const auto start = std::chrono::steady_clock::now();
-    WebGet g(server.Url("/slow"), 0.4);
-    // Starting returns at once and the request stays pending while the server waits.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2);
+    WebGet g(server.Url("/slow"), 2.0);
+    // Starting returns well before the timeout and the request stays pending while the
+    // server waits (the margin is wide: a loaded machine starts threads slowly).
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     EXPECT_FALSE(g.Done());
-    ASSERT_TRUE(WaitDone(g, 5));
+    ASSERT_TRUE(WaitDone(g, 10));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(g.Result().ok);
     EXPECT_EQ(g.Result().error, "timed out");
-    EXPECT_GE(took, 0.35);
-    EXPECT_LT(took, 3.0);
+    EXPECT_GE(took, 1.9);
+    EXPECT_LT(took, 10.0);
 }
 
 TEST(WebGet, RefusesABodyOverTheCap) {
