@@ -7,7 +7,7 @@ set -euo pipefail
 volley="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-jobs=4
+jobs=3
 want=200
 
 session() {  # seed: one whole session, its bot, speed and frame rate chosen by the seed
