@@ -22,6 +22,8 @@ void AudioSource::Prune() {
                  shots_.end());
 }
 
+bool AudioSource::Heard() { return AudioModule::Instance() != nullptr; }
+
 bool AudioSource::CanPlay(const char* what) const {
     if (enabled() && gameObject() && gameObject()->activeInHierarchy()) return true;
     Log::Warning(std::string("Audio: ") + what + " on the disabled source '" + name() + "' ignored");

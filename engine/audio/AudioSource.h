@@ -43,6 +43,10 @@ public:
     // Ends the main sound and the one-shots.
     void Stop();
 
+    // False when no audio module runs (a verification re-play): nothing played is heard,
+    // so callers may skip what only prepares a sound.
+    static bool Heard();
+
     // The main sound is playing (not paused, not over). One-shots don't count.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ProceduralArt.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteDraw.h"
 
@@ -85,7 +86,8 @@ void ParticleBurst::Stop(bool clear) {
 }
 
 void ParticleBurst::Emit(int n) {
-    if (particles_.empty() || n <= 0) return;
+    // With nothing to draw them (a verification re-play) particles are not worth making.
+    if (particles_.empty() || n <= 0 || !RenderModule::Get()) return;
     const Transform* t = transform();
     float scale = std::fabs(t->lossyScale().x);
     Vec2 at = t->position().xy();

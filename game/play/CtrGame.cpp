@@ -226,7 +226,7 @@ void CtrGame::ShotSound() {
             c = {engine::Time::now() + length, engine::Time::frame(), true};
             break;
         }
-    if (engine::AudioSource* a = audio.Get()) {
+    if (engine::AudioSource* a = audio.Get(); a && engine::AudioSource::Heard()) {
         a->SetVolume(Data::VolumeEffect());
         a->PlayOneShot(clip);
     }

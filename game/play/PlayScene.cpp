@@ -276,7 +276,7 @@ void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player, Dra
 // The run's record and its seed. A run draws from its own seed, so that its replay needs
 // nothing of what came before it; a replay to watch or verify brings that seed along
 // and a driver that plays it back.
-void BuildReplay(CtrGame* game) {
+void BuildReplay(CtrGame* game, Player* player) {
     const std::shared_ptr<const Replay> replay = ReplayMode::replay();
     const ReplayMode::Kind kind = ReplayMode::kind();
     if (kind == ReplayMode::Kind::Watch) ReplayMode::Set(ReplayMode::Kind::None, nullptr);  // watched once
@@ -292,6 +292,8 @@ void BuildReplay(CtrGame* game) {
     driver->recorder = recorder;
     driver->verify = kind == ReplayMode::Kind::Verify;
     game->driver = driver;
+    // Verifying, nothing is drawn: the aim line's rays would be cast for nobody.
+    if (driver->verify && player->guideLine) player->guideLine->isOff = true;
 }
 
 CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
@@ -376,7 +378,7 @@ void BuildPlayScene() {
     BuildField();
     Player* player = BuildLauncher();
     CtrGame* game = BuildTurnLoop(cam->Get<TiltCamera>());
-    BuildReplay(game);
+    BuildReplay(game, player);
     BuildHud(cam, player, game);
 }
 

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
-#include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/ui/UiModule.h"
@@ -81,8 +80,7 @@ int ReplayCommand::Verify(engine::AppConfig cfg) {
     int code = 2;
     {
         engine::App app(cfg);
-        // No renderer, no audio: nothing is drawn or heard.
-        app.AddModule(std::make_unique<engine::InputModule>());
+        // No input, no renderer, no audio: nothing is read, drawn or heard.
         app.AddModule(std::make_unique<engine::UiModule>());
         app.AddModule(std::make_unique<engine::PhysicsModule>());
         app.AddModule(std::make_unique<engine::PlatformModule>());

@@ -23,7 +23,7 @@ void SoundManager::OnCreate() {
 void SoundManager::PlayEffect(const std::string& effect, float volume) {
     if (engine::Trace::Enabled()) engine::Trace::Event("sound", {{"name", effect}});
     engine::AudioSource* src = activeEffect.Get();
-    if (!src) return;
+    if (!src || !engine::AudioSource::Heard()) return;
     src->SetVolume(volume * Data::VolumeEffect());
     src->loop = false;
     src->PlayOneShot(engine::Assets::Clip(Data::path_sound + effect), 1);
@@ -32,7 +32,7 @@ void SoundManager::PlayEffect(const std::string& effect, float volume) {
 void SoundManager::PlayEffectLoop(const std::string& soundName, float volume) {
     if (engine::Trace::Enabled()) engine::Trace::Event("sound", {{"name", soundName}, {"loop", true}});
     engine::AudioSource* src = activeEffectLoop.Get();
-    if (!src) return;
+    if (!src || !engine::AudioSource::Heard()) return;
     src->SetVolume(volume * Data::VolumeEffect());
     src->loop = true;
     src->clip = engine::Assets::Clip(Data::path_sound + soundName);

@@ -1,0 +1,89 @@
+// Verification speed: turns verified per CPU second. A seeded planning-bot run of N turns
+// is played headless once (the reference: what the run cost to play, bot and all), then
+// its replay is verified several times with `volley --verify`; both are child processes
+// and their CPU time (user + system, from wait4) is what is counted. The ratio says how
+// many times faster a run is verified than it was played.
+//
+//   bench_verify_bench [turns=300] [seed=1] [repeats=3]     (volley is found beside the bench)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/replay/ReplayFiles.h"
+
+namespace {
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// Runs the command with stdout and stderr to /dev/null; its CPU seconds, or -1.
+double CpuOf(const std::vector<std::string>& args, int& code) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::FILE* null = std::fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Seconds(use.ru_utime) + Seconds(use.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int seed = argc > 2 ? std::atoi(argv[2]) : 1;
+    const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const std::string volley = (std::filesystem::path(argv[0]).parent_path() / "volley").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("verify-bench-" + std::to_string(getpid()))).string();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    int code = 0;
+    const double play = CpuOf({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns",
+                               std::to_string(turns), "--seed", std::to_string(seed), "--seconds", "1000000",
+                               "--data-dir", dir},
+                              code);
+    const auto runs = game::ReplayFiles::List(dir);
+    if (play < 0 || code != 0 || runs.empty()) {
+        std::fprintf(stderr, "verify_bench: the run did not leave a replay (exit %d)\n", code);
+        std::filesystem::remove_all(dir);
+        return 1;
+    }
+    const std::string file = runs.front().path;
+    const int played = runs.front().claim.turn;
+    std::vector<double> verify;
+    for (int i = 0; i < repeats; ++i) {
+        const double cpu = CpuOf({volley, "--verify", file}, code);
+        if (cpu < 0 || code != 0) {
+            std::fprintf(stderr, "verify_bench: --verify exited with %d\n", code);
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        verify.push_back(cpu);
+    }
+    std::sort(verify.begin(), verify.end());
+    const double median = verify[verify.size() / 2];
+    std::printf("%-28s %6s %9s %14s\n", "", "turns", "CPU s", "turns / CPU s");
+    std::printf("%-28s %6d %9.3f %14.1f\n", "played headless (reference)", played, play, played / play);
+    std::printf("%-28s %6d %9.3f %14.1f\n", "--verify (median)", played, median, played / median);
+    std::printf("verify is %.2fx the speed of playing; %.3f CPU s per 300 turns\n", play / median, median * 300 / played);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
