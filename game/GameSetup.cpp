@@ -2,7 +2,6 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
-#include "game/content/Palette.h"
 #include "game/home/HomeContent.h"
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
@@ -32,7 +31,7 @@ void ShapeScreen() {
     engine::RenderModule* rm = engine::RenderModule::Get();
     if (!rm) return;
     rm->SetAspectLimits(kTallestScreen, kWidestScreen);
-    rm->letterbox = Palette::Letterbox;
+    rm->letterbox.reset();  // the bars continue each scene's background
 }
 
 void RegisterGameOptions() {

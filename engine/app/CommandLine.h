@@ -32,6 +32,9 @@ struct AppConfig {
     bool windowGiven = false;  // --window was given: it wins over the remembered window
     bool renderAll = false;
     int headlessFps = 60;  // frames per second of the headless virtual clock
+    // Headless runs take the system's input events too (tests that push real SDL events
+    // or attach a virtual gamepad); otherwise they take only injected input.
+    bool systemInput = false;
     std::map<std::string, std::string> extra;  // registered options: name -> value ("1" for flags)
     bool Has(const std::string& opt) const { return extra.count(opt) > 0; }
     std::string Get(const std::string& opt, const std::string& def = "") const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/device/Device.h"
+
 namespace engine {
 namespace {
 enum class Owner { None, Mouse, Finger };
@@ -66,6 +68,15 @@ void ReleasePointer(Vec2 at) {
     s.released = true;
     s.owner = Owner::None;
 }
+// A press in the bars round the drawn area lands on the area's nearest edge, so the whole
+// window answers the pointer. Drags and releases are left as they come: a drag may
+// carry on past the edge.
+Vec2 OnScreen(Vec2 at) {
+    const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
+    if (w <= 0 || h <= 0) return at;
+    return {std::clamp(at.x, 0.f, w - 1.f), std::clamp(at.y, 0.f, h - 1.f)};
+}
+
 }  // namespace
 
 Vec2 Input::PointerPosition() { return S().pos; }
@@ -124,8 +135,9 @@ void Input::BeginFrame() {
 
 void Input::Apply(const InputEvent& e) {
     auto& s = S();
-    const Vec2 at{e.x, e.y};
     using T = InputEvent::Type;
+    const bool press = e.type == T::MouseDown || e.type == T::TouchDown;
+    const Vec2 at = press ? OnScreen({e.x, e.y}) : Vec2{e.x, e.y};
     switch (e.type) {
         case T::MouseDown:
             if (s.owner != Owner::None) break;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -30,8 +33,73 @@ bool KeyOf(SDL_Scancode sc, Key& out) {
         case SDL_SCANCODE_DELETE: out = Key::Delete; return true;
         case SDL_SCANCODE_HOME: out = Key::Home; return true;
         case SDL_SCANCODE_END: out = Key::End; return true;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: out = Key::Shift; return true;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL: out = Key::Ctrl; return true;
+        case SDL_SCANCODE_A: out = Key::A; return true;
+        case SDL_SCANCODE_C: out = Key::C; return true;
+        case SDL_SCANCODE_F: out = Key::F; return true;
+        case SDL_SCANCODE_P: out = Key::P; return true;
+        case SDL_SCANCODE_R: out = Key::R; return true;
         default: return false;
     }
+}
+
+bool PadKeyOf(Uint8 button, Key& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = Key::PadA; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = Key::Back; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = Key::PadX; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = Key::PadY; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Key::PadStart; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Key::PadLeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Key::PadRightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
+        default: return false;
+    }
+}
+
+// Gamepads plugged in, by joystick instance id. Opened on arrival, closed on removal.
+std::vector<SDL_GameController*> g_pads;
+
+void OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    for (SDL_GameController* p : g_pads)
+        if (p == pad) return;  // already open (the arrival is reported twice at start)
+    g_pads.push_back(pad);
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info(std::string("Input: gamepad connected (") + (name ? name : "unnamed") + ")");
+}
+
+void ClosePad(SDL_JoystickID id) {
+    for (size_t i = 0; i < g_pads.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pads[i])) != id) continue;
+        SDL_GameControllerClose(g_pads[i]);
+        g_pads.erase(g_pads.begin() + static_cast<long>(i));
+        Log::Info("Input: gamepad disconnected");
+        return;
+    }
+}
+
+// The left stick moves like the arrow keys: past half way a key goes down, and it comes
+// up again only below 0.3, so a stick resting near the edge does not flicker.
+struct StickState {
+    int x = 0, y = 0;  // -1, 0, 1
+};
+StickState g_stick;
+
+void StickAxis(int& state, float v, Key negative, Key positive) {
+    const int want = v < -0.5f ? -1 : v > 0.5f ? 1 : (std::abs(v) < 0.3f ? 0 : state);
+    if (want == state) return;
+    using T = InputEvent::Type;
+    if (state != 0) Input::Apply(InputEvent::OfKey(T::KeyUp, state < 0 ? negative : positive));
+    state = want;
+    if (state != 0) Input::Apply(InputEvent::OfKey(T::KeyDown, state < 0 ? negative : positive));
 }
 
 // Mouse coordinates come in window points; on a high-density screen a point is
@@ -105,6 +173,21 @@ void InputModule::Translate(const SDL_Event& ev) {
             Input::Apply(InputEvent::OfKey(ev.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, k, ev.key.repeat != 0));
             return;
         }
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(ev.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(ev.cdevice.which); return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Key k;
+            if (!PadKeyOf(ev.cbutton.button, k)) return;
+            Input::Apply(InputEvent::OfKey(ev.type == SDL_CONTROLLERBUTTONDOWN ? T::KeyDown : T::KeyUp, k));
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = static_cast<float>(ev.caxis.value) / 32767.f;
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) StickAxis(g_stick.x, v, Key::Left, Key::Right);
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) StickAxis(g_stick.y, v, Key::Up, Key::Down);
+            return;
+        }
         case SDL_TEXTINPUT:
             Input::Apply(InputEvent::Typed(ev.text.text));
             return;
@@ -132,6 +215,10 @@ bool InputModule::Init(App& app) {
     Input::Reset();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
     else Log::Warning(std::string("Input: no system events (") + SDL_GetError() + "); injected input only");
+    // Gamepads are optional: without the subsystem the game plays on with keys and pointer.
+    if (sdlEvents_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_ = true;
+    else if (sdlEvents_) Log::Info(std::string("Input: no gamepad support (") + SDL_GetError() + ")");
+    g_stick = {};
     return true;
 }
 
@@ -144,7 +231,7 @@ void InputModule::PollInput() {
                 app_->Quit();
                 continue;
             }
-            if (app_->headless()) continue;
+            if (app_->headless() && !app_->config().systemInput) continue;
             // The window's own keys: the game never sees them (nor the key's release).
             const bool key = ev.type == SDL_KEYUP || (ev.type == SDL_KEYDOWN && ev.key.repeat);
             if (toggleKey_ && key && ev.key.keysym.scancode == toggleKey_) {
@@ -164,6 +251,10 @@ void InputModule::PollInput() {
 
 void InputModule::Shutdown() {
     Input::Reset();
+    for (SDL_GameController* p : g_pads) SDL_GameControllerClose(p);
+    g_pads.clear();
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    pads_ = false;
     if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sdlEvents_ = false;
     app_ = nullptr;

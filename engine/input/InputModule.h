@@ -26,6 +26,7 @@ public:
 private:
     App* app_ = nullptr;
     bool sdlEvents_ = false;
+    bool pads_ = false;  // the game controller subsystem is up
     int toggleKey_ = 0;  // the key that toggled full screen, until it is released
 };
 

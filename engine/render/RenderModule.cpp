@@ -207,28 +207,32 @@ void RenderModule::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
-void RenderModule::ClearBackground(int w, int h) {
+void RenderModule::ClearBackground(int outW, int outH, int areaTop, int areaH) {
     Camera* cam = Camera::main();
     Color top = cam ? cam->background : background;
     SDL_Color t = ToSdl(top);
     SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
-    if (!cam || !cam->backgroundBottom) {
-        SDL_Rect all{0, 0, w, h};  // a clear would ignore the viewport and paint the bars
+    if (!cam || !cam->backgroundBottom || areaH <= 0) {
+        SDL_Rect all{0, 0, outW, outH};  // a clear would ignore the viewport and paint the bars
         SDL_RenderFillRect(renderer_, &all);
     } else {
         // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
         // than interpolated triangles on the software renderer.
         Color bottom = *cam->backgroundBottom;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque bands: plain fills
+        auto colourOf = [&](int y) {
+            float f = std::clamp((y - areaTop + 0.5f) / areaH, 0.f, 1.f);
+            return ToSdl(Color::Lerp(top, bottom, f));
+        };
         int start = 0;
-        SDL_Color cur = t;
-        for (int y = 0; y <= h; ++y) {
-            SDL_Color c = y < h ? ToSdl(Color::Lerp(top, bottom, (y + 0.5f) / h)) : SDL_Color{};
-            bool same = y < h && c.r == cur.r && c.g == cur.g && c.b == cur.b;
+        SDL_Color cur = colourOf(0);
+        for (int y = 0; y <= outH; ++y) {
+            SDL_Color c = y < outH ? colourOf(y) : SDL_Color{};
+            bool same = y < outH && c.r == cur.r && c.g == cur.g && c.b == cur.b;
             if (same) continue;
             if (y > start) {
                 SDL_SetRenderDrawColor(renderer_, cur.r, cur.g, cur.b, 255);
-                SDL_Rect band{0, start, w, y - start};
+                SDL_Rect band{0, start, outW, y - start};
                 SDL_RenderFillRect(renderer_, &band);
             }
             start = y;
@@ -243,14 +247,19 @@ void RenderModule::DrawFrame() {
     RefreshSize();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color bars = ToSdl(letterbox);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    // Everything else draws inside the drawn area, in its own coordinates.
     const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
-    SDL_RenderSetViewport(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ClearBackground(content_.w, content_.h);
+    if (letterbox) {
+        SDL_Color bars = ToSdl(*letterbox);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &area);
+        ClearBackground(content_.w, content_.h, 0, content_.h);
+    } else {
+        ClearBackground(w_, h_, content_.y, content_.h);  // the bars continue the background
+        SDL_RenderSetViewport(renderer_, &area);
+    }
+    // Everything else draws inside the drawn area, in its own coordinates.
 
     RenderContext ctx = Camera::MakeView(Camera::main(), renderer_, content_.w, content_.h);
     // A copy: a drawable that is switched off while drawing must not shift the list.

@@ -9,6 +9,7 @@
 // other modules may register overlays in their own Init whatever the module order.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ public:
     int outputHeight() const { return h_; }
     bool software() const { return software_; }
     Color background = Color::RGB(0x241c3a);  // used when there is no camera
-    Color letterbox = Color::RGB(0x000000);   // the bars
+    // The bars: unset, they continue the main camera's background (its gradient held at
+    // the drawn area's top and bottom colours); set, a plain colour.
+    std::optional<Color> letterbox;
 
     // Keeps the drawn area's width / height within [minAspect, maxAspect] (0: no limit on
     // that side), centred in the output; what is left over becomes bars.
@@ -87,7 +90,9 @@ private:
         int id, order;
         Overlay draw;
     };
-    void ClearBackground(int w, int h);
+    // Fills the output rows [0, outH) of width outW with the background, its gradient
+    // running over the drawn area's rows [areaTop, areaTop + areaH).
+    void ClearBackground(int outW, int outH, int areaTop, int areaH);
     void NoteWindow();  // remembers the window's current place (windowed runs)
 
     SDL_Window* window_ = nullptr;

@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions opts) {
     cfg.extra = opts.extra;
     cfg.windowW = opts.windowW;
     cfg.windowH = opts.windowH;
+    cfg.systemInput = opts.systemInput;
     app_ = std::make_unique<App>(cfg);
     if (opts.modules) InstallModules(*app_);
     if (RenderModule* rm = RenderModule::Get()) rm->SetAspectLimits(opts.minAspect, opts.maxAspect);

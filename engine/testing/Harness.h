@@ -28,6 +28,7 @@ struct HarnessOptions {
     std::map<std::string, std::string> extra{};  // registered command-line options
     int windowW = 540, windowH = 960;
     float minAspect = 0, maxAspect = 0;  // the drawn area's shape limits (RenderModule)
+    bool systemInput = false;  // take real SDL events (pushed by the test, a virtual gamepad)
 };
 
 class Harness {

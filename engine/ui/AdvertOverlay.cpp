@@ -21,6 +21,8 @@ void AdvertOverlay::OpenAdvert(LocalAdsSdk& ads, const std::string& placement) {
     canvas->ignoresDispatcher = true;
     KeepAcrossScenes(canvas->gameObject());
     root_ = canvas->gameObject();
+    // The advert owns the back key while it shows: nothing beneath hears it.
+    layer_.Open("Advert", root_.Get());
     UiRect* root = canvas->rootRect();
     UiFactory::Dim(root, "Dim", {0, 0, 0, 0.85f});
 
@@ -81,6 +83,7 @@ void AdvertOverlay::Tick() {
 void AdvertOverlay::CloseAdvert() {
     if (GameObject* g = root_.Get()) Destroy(g);
     root_ = nullptr;
+    layer_.Close();
     ads_ = nullptr;
 }
 

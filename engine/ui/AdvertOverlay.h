@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/platform/AdOverlayPresenter.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ private:
     LocalAdsSdk* ads_ = nullptr;
     bool rewarded_ = false;
     Ref<GameObject> root_;
+    LayerHandle layer_;
     Ref<Text> countdown_;
     Ref<Image> progress_;
     Ref<Text> closeLabel_;

@@ -46,6 +46,9 @@ public:
     // Takes pointer input even while no InputDispatcher is active (the platform's advert
     // overlay, which stands for a system window above the game).
     bool ignoresDispatcher = false;
+    // The smallest pixel size its labels are drawn at, however small the window (0: none),
+    // so the smallest type stays readable in a short landscape window.
+    float minTextPixels = 0;
 
     float scale() const;   // window pixels per canvas unit
     Vec2 size() const;     // canvas size in canvas units

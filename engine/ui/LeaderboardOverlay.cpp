@@ -27,6 +27,7 @@ void LeaderboardOverlay::ShowLeaderboard(const std::string& leaderboardId, const
     canvas->ignoresDispatcher = true;
     KeepAcrossScenes(canvas->gameObject());
     root_ = canvas->gameObject();
+    layer_.Open("Leaderboard", root_.Get(), [this] { Close(); });
     UiRect* root = canvas->rootRect();
     UiFactory::Dim(root);
 
@@ -82,6 +83,7 @@ void LeaderboardOverlay::ShowLeaderboard(const std::string& leaderboardId, const
 void LeaderboardOverlay::Close() {
     if (GameObject* g = root_.Get()) Destroy(g);
     root_ = nullptr;
+    layer_.Close();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/platform/LeaderboardPresenter.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ public:
 
 private:
     Ref<GameObject> root_;
+    LayerHandle layer_;
 };
 
 }  // namespace engine

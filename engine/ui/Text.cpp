@@ -41,6 +41,42 @@ float MeasureW(const std::string& file, int px, const std::string& s) {
     return static_cast<float>(w);
 }
 
+int PixelsOf(float size, float scale, float floorPx) {
+    return std::max({1, static_cast<int>(std::lround(size * scale)), static_cast<int>(std::lround(floorPx))});
+}
+
+bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+size_t CodePoints(const std::vector<RichRun>& runs) {
+    size_t n = 0;
+    for (const RichRun& r : runs) n += static_cast<size_t>(std::count_if(r.text.begin(), r.text.end(), IsLeadByte));
+    return n;
+}
+
+// The first `keep` characters of the runs (trailing spaces dropped), then an ellipsis.
+std::vector<RichRun> Shortened(const std::vector<RichRun>& runs, size_t keep) {
+    if (runs.empty()) return runs;
+    std::vector<RichRun> out;
+    for (const RichRun& r : runs) {
+        size_t end = 0;
+        while (end < r.text.size() && (keep > 0 || !IsLeadByte(r.text[end]))) {
+            if (IsLeadByte(r.text[end])) --keep;
+            ++end;
+        }
+        out.push_back(r);
+        out.back().text.resize(end);
+        if (keep == 0) break;
+    }
+    while (out.size() > 1 || !out.back().text.empty()) {
+        std::string& t = out.back().text;
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        if (!t.empty() || out.size() == 1) break;
+        out.pop_back();
+    }
+    out.back().text += "\xE2\x80\xA6";
+    return out;
+}
+
 void SplitRun(const std::string& s, size_t run, std::vector<Tok>& out) {
     size_t i = 0;
     while (i < s.size()) {
@@ -90,6 +126,12 @@ void Text::SetWrap(bool on) {
     wrap_ = on;
     Dirty();
 }
+void Text::SetFit(float minSize) {
+    minSize = std::max(minSize, 0.f);
+    if (minSize == fitMin_) return;
+    fitMin_ = minSize;
+    Dirty();
+}
 void Text::SetFont(const std::string& file) {
     if (file == font_) return;
     font_ = file;
@@ -102,22 +144,62 @@ float Text::PixelScale() const {
     return c ? c->scale() : 1.f;
 }
 
-void Text::EnsureLayout(float scale, float wrapUnits) {
-    float wrapPx = wrap_ ? std::round(wrapUnits * scale) : -1.f;
-    if (!dirty_ && scale == laidScale_ && wrapPx == laidWrap_) return;
-    laid_ = Compose(scale, wrapPx, true);
+float Text::FloorPixels() const {
+    UiRect* r = rect();
+    Canvas* c = r ? r->canvas() : nullptr;
+    return c ? c->minTextPixels : 0.f;
+}
+
+void Text::EnsureLayout(float scale, float boxUnits) {
+    float boxPx = std::round(boxUnits * scale);
+    float wrapPx = wrap_ ? boxPx : -1.f;
+    Fit fit{fitMin_ > 0 ? boxPx : -1.f, FloorPixels()};
+    if (!dirty_ && scale == laidScale_ && wrapPx == laidWrap_ && fit.widthPx == laidFit_ && fit.floorPx == laidFloor_)
+        return;
+    laid_ = Compose(scale, wrapPx, fit, true);
     dirty_ = false;
     laidScale_ = scale;
     laidWrap_ = wrapPx;
+    laidFit_ = fit.widthPx;
+    laidFloor_ = fit.floorPx;
     ++layouts_;
 }
 
-Text::Laid Text::Compose(float scale, float wrapPx, bool textures) const {
+void Text::FitRuns(std::vector<RichRun>& runs, float& shrink, float scale, Fit fit) const {
+    auto fileOf = [&](bool b) -> const std::string& { return font_.empty() ? TextCache::DefaultFont(b) : font_; };
+    auto width = [&](const std::vector<RichRun>& rs, float k) {
+        float w = 0;
+        for (const RichRun& r : rs) w += MeasureW(fileOf(r.bold), PixelsOf(r.size, scale * k, fit.floorPx), r.text);
+        return w;
+    };
+    auto fits = [&](float w) { return w <= fit.widthPx + 0.5f; };
+    float w = width(runs, 1);
+    if (runs.empty() || fits(w)) return;
+    const float least = fontSize_ > 0 ? std::min(1.f, fitMin_ / fontSize_) : 1.f;
+    shrink = std::max(least, fit.widthPx / w);
+    // Glyphs round to whole pixels: step down a pixel at a time until it fits or bottoms out.
+    const float pixelStep = 1.f / std::max(1.f, fontSize_ * scale);
+    while (!fits(w = width(runs, shrink)) && shrink > least) shrink = std::max(least, shrink - pixelStep);
+    if (fits(w)) return;
+    // The most characters that still fit before the ellipsis, found by halving.
+    size_t lo = 0, hi = CodePoints(runs);
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (fits(width(Shortened(runs, mid), shrink))) lo = mid;
+        else hi = mid - 1;
+    }
+    runs = Shortened(runs, lo);
+}
+
+Text::Laid Text::Compose(float scale, float wrapPx, Fit fit, bool textures) const {
     Laid out;
     if (scale <= 0) return out;
     std::vector<RichRun> runs = rich_ ? RichText::Parse(text_, fontSize_, bold_) : RichText::Plain(text_, fontSize_, bold_);
+    float shrink = 1;
+    if (fit.widthPx > 0) FitRuns(runs, shrink, scale, fit);
+    for (const RichRun& r : runs) out.shown += r.text;
     auto fileOf = [&](bool b) -> const std::string& { return font_.empty() ? TextCache::DefaultFont(b) : font_; };
-    auto pxOf = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * scale))); };
+    auto pxOf = [&](float size) { return PixelsOf(size, scale * shrink, fit.floorPx); };
 
     std::vector<Tok> toks;
     for (size_t i = 0; i < runs.size(); ++i) SplitRun(runs[i].text, i, toks);
@@ -210,9 +292,19 @@ Text::Laid Text::Compose(float scale, float wrapPx, bool textures) const {
     return out;
 }
 
+float Text::BlockTop(const UiBounds& r, float blockH) const {
+    const int row = static_cast<int>(alignment) / 3;
+    return row == 0 ? r.yMax() : row == 1 ? r.center().y + blockH * 0.5f : r.y + blockH;
+}
+
+float Text::LineLeft(const UiBounds& r, float lineW) const {
+    const int col = static_cast<int>(alignment) % 3;
+    return col == 0 ? r.x : col == 1 ? r.center().x - lineW * 0.5f : r.xMax() - lineW;
+}
+
 Vec2 Text::PreferredSize() {
     float scale = PixelScale();
-    Laid l = Compose(scale, -1, false);
+    Laid l = Compose(scale, -1, Fit{-1, FloorPixels()}, false);
     return {l.w / scale, l.h / scale};
 }
 
@@ -222,9 +314,7 @@ UiBounds Text::EndCaret() {
     float scale = PixelScale();
     UiBounds r = rt->rect();
     EnsureLayout(scale, r.w);
-    float bh = laid_.h / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh * 0.5f : r.y + bh;
+    float top = BlockTop(r, laid_.h / scale);
     float lw = 0, ltop = 0, lh = 0;
     if (!laid_.lines.empty()) {
         const Line& l = laid_.lines.back();
@@ -234,8 +324,35 @@ UiBounds Text::EndCaret() {
     } else {
         lh = fontSize_ * 1.15f;
     }
-    float lx = col == 0 ? r.x : col == 1 ? r.center().x - lw * 0.5f : r.xMax() - lw;
+    float lx = LineLeft(r, lw);
     return {lx + lw, top - ltop - lh, 0, lh};
+}
+
+UiBounds Text::DrawnBounds() {
+    UiRect* rt = rect();
+    if (!rt) return {};
+    float scale = PixelScale();
+    UiBounds r = rt->rect();
+    EnsureLayout(scale, r.w);
+    if (laid_.lines.empty() || r.w <= 0 || r.h <= 0) return {};
+    float bh = laid_.h / scale;
+    float top = BlockTop(r, bh);
+    float left = r.xMax(), right = r.x;
+    for (const Line& l : laid_.lines) {
+        float lw = l.width / scale;
+        float lx = LineLeft(r, lw);
+        left = std::min(left, lx);
+        right = std::max(right, lx + lw);
+    }
+    // Element units to the element's screen box (upright labels).
+    UiBounds sb = rt->ScreenBounds();
+    float kx = sb.w / r.w, ky = sb.h / r.h;
+    return {sb.x + (left - r.x) * kx, sb.y + (r.yMax() - top) * ky, (right - left) * kx, bh * ky};
+}
+
+std::string Text::ShownText() {
+    if (UiRect* rt = rect()) EnsureLayout(PixelScale(), rt->rect().w);
+    return laid_.shown;
 }
 
 void Text::Draw(UiDrawContext& ctx) {
@@ -248,12 +365,9 @@ void Text::Draw(UiDrawContext& ctx) {
     EnsureLayout(scale, r.w);
     if (laid_.pieces.empty()) return;
     auto f = UiDrawList::FrameOf(ctx.canvasToScreen * rt->cachedToCanvas());
-    float bh = laid_.h / scale;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh * 0.5f : r.y + bh;
+    float top = BlockTop(r, laid_.h / scale);
     for (const Line& l : laid_.lines) {
-        float lw = l.width / scale;
-        float lx = col == 0 ? r.x : col == 1 ? r.center().x - lw * 0.5f : r.xMax() - lw;
+        float lx = LineLeft(r, l.width / scale);
         for (size_t i = l.first; i < l.first + l.count; ++i) {
             const Piece& p = laid_.pieces[i];
             UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};

@@ -41,6 +41,11 @@ public:
     void SetWrap(bool on);
     // A font file; empty: DejaVu Sans (bold or regular).
     void SetFont(const std::string& file);
+    // One-line labels whose content varies (names, titles): when the text is wider than
+    // the box, the type shrinks, down to `minSize`, then the end gives way to "…".
+    // 0 (the default) lets a long text run past its box.
+    float fitMinSize() const { return fitMin_; }
+    void SetFit(float minSize);
 
     Align alignment = Align::MiddleCenter;
 
@@ -50,6 +55,11 @@ public:
     // Where a caret after the last character stands: x, the bottom of its line and the
     // line's height, in the element's units.
     UiBounds EndCaret();
+    // The screen box the laid-out text covers (window pixels, origin top-left): what a
+    // reader sees of it, which may be smaller or, without fitting, larger than its box.
+    UiBounds DrawnBounds();
+    // The string as laid out: the text, or its shortened form when fitting cut it.
+    std::string ShownText();
 
     void Draw(UiDrawContext& ctx) override;
 
@@ -71,11 +81,22 @@ private:
         std::vector<Piece> pieces;
         std::vector<Line> lines;
         float w = 0, h = 0;  // pixels
+        std::string shown;   // the text as laid out, tags taken out
+    };
+    struct Fit {
+        float widthPx = -1;  // the box's width when fitting, else -1
+        float floorPx = 0;   // the canvas's smallest pixel size
     };
     float PixelScale() const;
-    void EnsureLayout(float pixelScale, float wrapWidthUnits);
+    float FloorPixels() const;
+    // Where the laid block's top and a line's left edge stand in the box, by alignment.
+    float BlockTop(const UiBounds& r, float blockH) const;
+    float LineLeft(const UiBounds& r, float lineW) const;
+    void EnsureLayout(float pixelScale, float boxWidthUnits);
     // Lines and pieces at a pixel scale; textures only when asked (measuring needs none).
-    Laid Compose(float pixelScale, float wrapWidthPx, bool textures) const;
+    Laid Compose(float pixelScale, float wrapWidthPx, Fit fit, bool textures) const;
+    // Shrinks then shortens the runs until one line of them is at most fit.widthPx wide.
+    void FitRuns(std::vector<RichRun>& runs, float& shrink, float scale, Fit fit) const;
     void Dirty() { dirty_ = true; }
 
     std::string text_;
@@ -85,9 +106,10 @@ private:
     float lineSpacing_ = 1;
     bool rich_ = true;
     bool wrap_ = true;
+    float fitMin_ = 0;
 
     bool dirty_ = true;
-    float laidScale_ = 0, laidWrap_ = -1;
+    float laidScale_ = 0, laidWrap_ = -1, laidFit_ = -1, laidFloor_ = 0;
     Laid laid_;
     int layouts_ = 0;
 };

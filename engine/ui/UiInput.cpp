@@ -11,6 +11,7 @@
 #include "engine/ui/IPointerUp.h"
 #include "engine/ui/ISelectable.h"
 #include "engine/ui/InputDispatcher.h"
+#include "engine/ui/LayerStack.h"
 
 namespace engine {
 
@@ -44,6 +45,11 @@ void Send(GameObject* go, F&& fn) {
     }
 }
 
+// A focused field takes typing only while it is live and on the top layer.
+bool Typable(Component* c) {
+    return c && c->isActiveAndEnabled() && LayerStack::Get().Accepts(c->gameObject());
+}
+
 bool IsUnder(const GameObject* go, const GameObject* root) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
         if (t->gameObject() == root) return true;
@@ -72,6 +78,7 @@ UiHit UiInput::Raycast(Vec2 screen) const {
 }
 
 bool UiInput::IsOverUi(Vec2 screen) const {
+    if (!LayerStack::Get().Empty()) return true;  // a layer owns the whole screen
     if (!Enabled() && !Canvas::AnyIgnoresDispatcher()) return false;
     return static_cast<bool>(Raycast(screen));
 }
@@ -97,13 +104,16 @@ void UiInput::Process(const PointerSample& s) {
 
 void UiInput::Press(Vec2 p) {
     UiHit hit = Raycast(p);
+    // Beneath the top layer nothing takes a press: it is swallowed, not passed through.
+    const bool layerOpen = !LayerStack::Get().Empty();
+    if (hit && !LayerStack::Get().Accepts(hit.object)) hit = {};
     if (Component* sel = selected_.Get(); sel && !IsUnder(hit.object, sel->gameObject())) {
         selected_ = nullptr;
         if (auto* s = dynamic_cast<ISelectable*>(sel)) s->OnDeselect();
     }
     pressActive_ = true;
     pressOnSystem_ = hit.canvas && hit.canvas->ignoresDispatcher;
-    pressOnUi_ = static_cast<bool>(hit);
+    pressOnUi_ = static_cast<bool>(hit) || layerOpen;
     pressPos_ = lastPos_ = p;
     pressed_ = dragTarget_ = clickTarget_ = nullptr;
     if (!hit || !CanvasGroup::InteractableAt(hit.object)) return;
@@ -137,17 +147,17 @@ void UiInput::Release(Vec2 p) {
 
 void UiInput::Text(const std::string& utf8) {
     if (!Enabled()) return;  // nothing keeps the focus while input is off
-    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && selected_->isActiveAndEnabled()) s->OnText(utf8);
+    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && Typable(selected_.Get())) s->OnText(utf8);
 }
 
 void UiInput::Backspace() {
     if (!Enabled()) return;
-    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && selected_->isActiveAndEnabled()) s->OnBackspace();
+    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && Typable(selected_.Get())) s->OnBackspace();
 }
 
 void UiInput::Submit() {
     if (!Enabled()) return;
-    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && selected_->isActiveAndEnabled()) s->OnSubmit();
+    if (auto* s = dynamic_cast<ISelectable*>(selected_.Get()); s && Typable(selected_.Get())) s->OnSubmit();
 }
 
 void UiInput::Select(Component* c) {

@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/AdvertOverlay.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/ui/LeaderboardOverlay.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
@@ -20,6 +21,7 @@ UiModule::~UiModule() { Shutdown(); }
 
 bool UiModule::Init(App&) {
     UiInput::Get().Reset();
+    LayerStack::Get().Reset();
     advert_ = std::make_unique<AdvertOverlay>();
     leaderboard_ = std::make_unique<LeaderboardOverlay>();
     UpdateScreenSize();
@@ -60,6 +62,7 @@ void UiModule::PollInput() {
     ConnectPresenters();
     UpdateScreenSize();
     if (advert_) advert_->Tick();
+    LayerStack::Get().BeginFrame(Input::BackDown());
     PointerSample s;
     Vec2 p = Input::PointerPosition();
     s.position = {p.x * pointerScale_.x, p.y * pointerScale_.y};
@@ -99,6 +102,7 @@ void UiModule::Shutdown() {
         presentersSet_ = false;
     }
     UiInput::Get().Reset();
+    LayerStack::Get().Reset();
     Canvas::SetScreenSize({0, 0});
 }
 

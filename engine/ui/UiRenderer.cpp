@@ -6,6 +6,25 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
+namespace {
+
+// A plain box that covers the whole drawn area (a dim, a fade) covers the letterbox bars
+// too, so the bars darken with what they stand beside. False when there are no bars or
+// the box leaves part of the area uncovered.
+bool FillPastTheArea(SDL_Renderer* r, const SDL_FRect& dst) {
+    SDL_Rect vp;
+    SDL_RenderGetViewport(r, &vp);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || (vp.w >= ow && vp.h >= oh)) return false;
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < vp.w || dst.y + dst.h < vp.h) return false;
+    const SDL_Rect all{0, 0, ow, oh};
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderFillRect(r, &all);
+    SDL_RenderSetViewport(r, &vp);
+    return true;
+}
+
+}  // namespace
 
 void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
     if (!r) return;
@@ -16,7 +35,7 @@ void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
             case UiDrawCommand::Kind::Copy: {
                 if (!c.texture) {
                     SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                    SDL_RenderFillRectF(r, &c.dst);
+                    if (clipped || !FillPastTheArea(r, c.dst)) SDL_RenderFillRectF(r, &c.dst);
                     break;
                 }
                 SDL_Texture* t = c.texture->Handle(r);

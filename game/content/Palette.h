@@ -25,8 +25,6 @@ inline constexpr Color Danger = Color::RGB(0xff5d73);
 inline constexpr Color Ball = Color::RGB(0xffffff);
 inline constexpr Color AimLine = Color::RGB(0xffffff);
 inline constexpr Color Pickup = Color::RGB(0x7dff9a);
-// The bars round the game when the window has another shape than a phone's.
-inline constexpr Color Letterbox = Color::RGB(0x120e1e);
 // Play field.
 inline constexpr Color HudBand = Color::RGB(0x1b1530);         // behind the score and the turn
 inline constexpr Color FieldLine = Color(1, 1, 1, 0.22f);       // the launcher line
@@ -37,16 +35,23 @@ inline constexpr Color HitSpark = Color(1, 1, 1, 0.9f);         // sparks where 
 // wheel over the first ~110 turns (teal, green, gold, orange, red, magenta, violet,
 // blue). Every step is as light as white numbers allow (4.5 : 1 or better) and as
 // saturated as that lightness allows; neighbours sit far enough apart in hue to tell
-// apart, and the dark yellow-greens (olive) are skipped.
+// apart, and the dark yellow-greens (olive) are skipped. Yellow and amber dark enough
+// for white numbers are mustard and brown, so those steps stay bright and clean and
+// carry dark numbers instead (BrickNumber).
 inline constexpr int BrickRampSize = 24;
 inline constexpr Color BrickRamp[BrickRampSize] = {
     Color::RGB(0x00837e), Color::RGB(0x008568), Color::RGB(0x008744), Color::RGB(0x358600),
-    Color::RGB(0x917000), Color::RGB(0xa26900), Color::RGB(0xb25f00), Color::RGB(0xc45200),
+    Color::RGB(0xf5b800), Color::RGB(0xffa31a), Color::RGB(0xff8a1f), Color::RGB(0xc45200),
     Color::RGB(0xd73b00), Color::RGB(0xd93733), Color::RGB(0xd9344d), Color::RGB(0xd73464),
     Color::RGB(0xd3357a), Color::RGB(0xcc398f), Color::RGB(0xc43ea3), Color::RGB(0xb944b6),
     Color::RGB(0xab4ac7), Color::RGB(0x9c51d6), Color::RGB(0x8958e2), Color::RGB(0x745fe9),
     Color::RGB(0x5667ed), Color::RGB(0x336deb), Color::RGB(0x0073df), Color::RGB(0x0079c6),
 };
+// The number on a brick of a ramp step: white, dark on the bright yellow-to-orange steps.
+inline constexpr int BrickBrightFirst = 4, BrickBrightLast = 6;
+inline constexpr Color BrickNumber(int step) {
+    return step >= BrickBrightFirst && step <= BrickBrightLast ? TextDark : TextPrimary;
+}
 
 // Combo pictures "x1" … "x10", from calm to hot, with a dark rim that reads on any brick.
 inline constexpr int ComboRampSize = 10;

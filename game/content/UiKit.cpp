@@ -66,7 +66,9 @@ void UiKit::RegisterSprites() {
 }
 
 engine::Canvas* UiKit::Canvas(const std::string& name, int sortingOrder, engine::Transform* parent) {
-    return engine::Canvas::Create(name, sortingOrder, parent);
+    engine::Canvas* canvas = engine::Canvas::Create(name, sortingOrder, parent);
+    canvas->minTextPixels = kMinTextPixels;
+    return canvas;
 }
 
 engine::UiRect* UiKit::FullRect(engine::GameObject* go) {

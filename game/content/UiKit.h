@@ -37,6 +37,8 @@ public:
     static constexpr float kTitle = 56, kScore = 64, kHud = 32, kButtonText = 36, kBody = 28, kSmall = 22;
     static constexpr float kMargin = 24, kButtonHeight = 88, kIconSize = 64;
     static constexpr float kPopupMaxWidth = 640, kRadius = 24;
+    // No label is drawn smaller than this many window pixels, however short the window.
+    static constexpr float kMinTextPixels = 14;
 
     // Canvas sorting orders: a scene's screens, the shared coin and gem bar above them,
     // popups (which dim the bar too), and the common layer's toast and fade on top.

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Slider.h"
@@ -332,7 +333,9 @@ void CtrResult::RePlay() {
 
 void CtrResult::OnUpdate() {
     // Held, or tapped within one frame (down and up together still counts as held once).
-    const bool back = engine::Input::GetKey(engine::Key::Back) || engine::Input::BackDown();
+    // Only while nothing is over the screen (an advert owns the key while it shows).
+    engine::LayerStack& layers = engine::LayerStack::Get();
+    const bool back = layers.BackForScene() || (layers.Empty() && engine::Input::GetKey(engine::Key::Back));
     if (back && !isShow) Click_Home();
 }
 

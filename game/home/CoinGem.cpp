@@ -94,6 +94,15 @@ void CoinGem::SetSmallSize() {
     engine::tween::Scale(transform(), 0.9f, 0.25f).SetEase(engine::Ease::OutCubic);
 }
 
+void CoinGem::ResetSize() {
+    if (engine::CanvasGroup* g = Group()) {
+        engine::tween::Kill(g);
+        g->alpha = 1;
+    }
+    engine::tween::Kill(transform());
+    transform()->SetLocalScale(1.f);
+}
+
 void CoinGem::SetLargeSize() {
     if (engine::CanvasGroup* g = Group()) {
         engine::tween::Kill(g);

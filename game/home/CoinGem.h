@@ -32,6 +32,8 @@ public:
     // Dimmed and shrunk while the settings panel is over the home screen, and back.
     void SetSmallSize();
     void SetLargeSize();
+    // Full size and alpha at once: what a new scene starts from, whatever dimmed it before.
+    void ResetSize();
 
     // The figure a counter shows right now.
     int Shown(Currency c) const { return counters_[Index(c)].shown; }

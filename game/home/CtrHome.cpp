@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/input/Input.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/platform/GameServices.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TransformTweens.h"
@@ -152,7 +152,10 @@ engine::Routine CtrHome::SetMyInfoMyPageCo() {
     co_await engine::NextFrame();
     if (MyInfo* info = _MyInfo.Get()) info->SetMyInfo();
     if (PanelMyPage* page = panelMyPage.Get()) page->SetMyPage();
-    SetHomeUI(true, nullptr, 0.25f);
+    // Under an open panel the home screen stays hidden: the panel brings it back when it
+    // closes (a name changed on the profile page must not show the home through it).
+    PlayManager* pm = PlayManager::Instance();
+    if (!pm || !pm->panelBase) SetHomeUI(true, nullptr, 0.25f);
 }
 
 engine::Routine CtrHome::KeepCheckingAvatar() {
@@ -194,6 +197,7 @@ void CtrHome::Click_Settings() {
             });
         }
         SetHomeUI(true);
+        settingsLayer_.Close();
     } else {
         // The sheet shows who is playing; the name may have changed since the scene was built.
         if (engine::Text* name = textSettingName.Get()) name->SetText(GameData::NickName());
@@ -209,6 +213,8 @@ void CtrHome::Click_Settings() {
         }
         PlayEffect(SoundList::sound_common_btn_in);
         SetHomeUI(false);
+        // The back key over the open sheet still asks to quit, as on the home screen.
+        settingsLayer_.Open("Settings", settingRoot.Get(), [] { OpenExitPopup(); });
     }
     if (engine::GameObject* lock = lockScreen.Get()) lock->SetActive(isOpenSetting);
 }
@@ -263,9 +269,11 @@ void CtrHome::Click_Facebook() {
 }
 
 void CtrHome::OnUpdate() {
-    if (!engine::Input::BackDown()) return;
-    PlayManager* pm = PlayManager::Instance();
-    if (!pm || pm->panelBase || pm->isPopupOn || PanelBase::ClosedByBackThisFrame()) return;
+    // The key reaches the home screen only when nothing is open over it.
+    if (engine::LayerStack::Get().BackForScene()) OpenExitPopup();
+}
+
+void CtrHome::OpenExitPopup() {
     if (const engine::Template* t = engine::Assets::Template("Popup/Popup_Exit")) engine::CreateFromTemplate(*t);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/routine/Routine.h"
 #include "game/scenes/CtrBase.h"
 
@@ -50,6 +51,8 @@ public:
     std::shared_ptr<engine::Sprite> defaultAvatar;
     // The player's name at the top of the settings sheet.
     engine::Ref<engine::Text> textSettingName;
+    // The sheet with its dimmer and blocker: the layer the open sheet puts on top.
+    engine::Ref<engine::GameObject> settingRoot;
 
     // The start sequence; runs once, when the controller starts.
     void SetData();
@@ -74,11 +77,16 @@ public:
 
     // Opens an external link; an empty one opens nothing and is logged once per link.
     static void OpenLink(const std::string& which, const std::string& url);
+    // "Quit the game?" over whatever is on top.
+    static void OpenExitPopup();
 
 protected:
     // Replaces the base start step (the system settings were applied by the title).
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    engine::LayerHandle settingsLayer_;
 };
 
 }  // namespace game

@@ -64,8 +64,10 @@ MyInfo* BuildHeader(engine::UiRect* home) {
 
     engine::Text* name = UiKit::Label(header, "", 24, Palette::TextPrimary, true, engine::Text::Align::MiddleLeft,
                                       "TextName");
-    name->rect()->Place({0, 1}, {0, 1}, {100, -14}, {128, 40});
+    // Ends short of the coin counter's icon, which stands out past its pill.
+    name->rect()->Place({0, 1}, {0, 1}, {96, -14}, {104, 40});
     name->SetWrap(false);
+    name->SetFit(UiKit::kSmall);
     engine::Slider* exp = UiKit::Bar(header, "Slider", {124, 14}, Palette::PanelLight);
     exp->rect()->Place({0, 1}, {0, 1}, {102, -64}, {124, 14});
 

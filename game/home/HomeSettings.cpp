@@ -146,6 +146,9 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
         });
     };
 
+    // The dimmer, the blocker and the sheet make one layer while the sheet is open.
+    root = UiKit::Group(root, "Settings");
+    ctr->settingRoot = root->gameObject();
     engine::Image* dim = UiKit::Dim(root, "SettingDim");
     dim->sprite = engine::Assets::Sprite(HomeArt::kSpriteDim);
     dim->color = Palette::TextPrimary.WithAlpha(0);  // the sprite holds the dim's colour
@@ -201,9 +204,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     if (kDesktop) {
         engine::UiRect* quitRow = Row(sheet, "Quit", 630, 88);
         ButtonBase* quit = UiKit::Button(quitRow, "Quit", ButtonStyle::Secondary, {kRowWidth, 88}, "ButtonQuit");
-        quit->onClick.AddListener([] {
-            if (const engine::Template* t = engine::Assets::Template("Popup/Popup_Exit")) engine::CreateFromTemplate(*t);
-        });
+        quit->onClick.AddListener([] { CtrHome::OpenExitPopup(); });
     }
     ctr->settingObjHaptic = HapticRow(sheet, 720);
 }

@@ -44,13 +44,4 @@ bool NickNameRules::Submit(const std::string& text) {
     return true;
 }
 
-void NickNameRules::TakeBackKey() {
-    backFrame_ = engine::Time::frame();
-    backGeneration_ = engine::App::Generation();
-}
-
-bool NickNameRules::BackKeyTakenThisFrame() {
-    return backGeneration_ == engine::App::Generation() && backFrame_ == engine::Time::frame();
-}
-
 }  // namespace game

@@ -24,15 +24,6 @@ public:
     // OK pressed: a name of kMinLength or more is stored (and marked as chosen) with the
     // success toast; a shorter one gets the short-name toast. True when stored.
     static bool Submit(const std::string& text);
-
-    // An editor closed itself on the back key in this frame: the page under it leaves
-    // that press alone, whichever of the two updates runs first.
-    static void TakeBackKey();
-    static bool BackKeyTakenThisFrame();
-
-private:
-    static inline std::uint64_t backFrame_ = 0;
-    static inline int backGeneration_ = -1;
 };
 
 }  // namespace game

@@ -43,8 +43,9 @@ Card BuildCard(const std::string& canvasName, const std::string& title, const st
     // Clear of the close button in the corner.
     engine::Text* t = UiKit::Label(body, title, UiKit::kHud + 8, Palette::TextPrimary, true,
                                    engine::Text::Align::MiddleCenter, "Title");
-    t->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {400, 64});
+    t->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {360, 64});
     t->SetWrap(false);
+    t->SetFit(UiKit::kHud);
     engine::Text* h = UiKit::Label(body, help, UiKit::kSmall, Palette::TextSecondary, false,
                                    engine::Text::Align::MiddleCenter, "Help");
     h->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -108}, {520, 44});

@@ -99,8 +99,12 @@ engine::GameObject* BuildSlot() {
     engine::Image* equip = Pill(c, "Select", {112, 40}, {0, kStatusY}, Palette::PanelLight);
     Text(equip->rect(), "EQUIP", UiKit::kSmall, Palette::TextPrimary, true, {0, 0}, {112, 40}, "Label");
     entry->select = equip->gameObject();
-    engine::Image* equipped = Pill(mark, "Equipped", {136, 40}, {0, kStatusY}, Palette::Accent);
-    Text(equipped->rect(), "EQUIPPED", UiKit::kSmall - 2, Palette::TextDark, true, {0, 0}, {136, 40}, "Label");
+    // Nearly the cell's width: the word keeps its size where small type is drawn larger.
+    engine::Image* equipped = Pill(mark, "Equipped", {kCell.x - 8, 40}, {0, kStatusY}, Palette::Accent);
+    engine::Text* equippedText =
+        Text(equipped->rect(), "EQUIPPED", UiKit::kSmall - 2, Palette::TextDark, true, {0, 0}, {kCell.x - 12, 40}, "Label");
+    equippedText->SetWrap(false);
+    equippedText->SetFit(UiKit::kSmall - 6);
     engine::Image* badge = UiKit::Icon(mark, UiKit::kSpriteCircle, {40, 40}, "Badge", Palette::Accent);
     badge->rect()->Place({1, 1}, {0.5f, 0.5f}, {-16, -16}, {40, 40});
     badge->raycastTarget = false;

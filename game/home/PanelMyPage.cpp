@@ -116,14 +116,6 @@ void PanelMyPage::Click_Name() {
     PopupInputName::Create();
 }
 
-void PanelMyPage::OnUpdate() {
-    if (engine::Input::BackDown()) {
-        PlayManager* pm = PlayManager::Instance();
-        if ((pm && pm->isPopupOn) || NickNameRules::BackKeyTakenThisFrame()) return;
-    }
-    PanelBase::OnUpdate();
-}
-
 void PanelMyPage::Close() {
     PanelMyPageScroll* s = panelMyPageScroll.Get();
     if (s && s->isOn) {

@@ -45,10 +45,6 @@ public:
     // Opens the nickname popup over the page.
     void Click_Name();
     void Close() override;
-
-protected:
-    // The back key is left to a nickname editor open over the page.
-    void OnUpdate() override;
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

@@ -22,6 +22,7 @@ PanelNickName* PanelNickName::Create() {
 void PanelNickName::OnEnable() {
     // A modal sheet: the home screen's back key leaves it to close itself.
     if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = true;
+    layer_.Open("NickName", gameObject(), [this] { ClosePanel(); });
 }
 
 void PanelNickName::OnDestroy() {
@@ -32,12 +33,6 @@ void PanelNickName::OnDestroy() {
     }
 }
 
-void PanelNickName::OnUpdate() {
-    if (!engine::Input::BackDown()) return;
-    NickNameRules::TakeBackKey();
-    ClosePanel();
-}
-
 void PanelNickName::ClickOK() {
     engine::InputField* field = textNickInput.Get();
     if (!field || !NickNameRules::Submit(field->text())) return;
@@ -46,6 +41,7 @@ void PanelNickName::ClickOK() {
 }
 
 void PanelNickName::ClosePanel() {
+    layer_.Close();
     gameObject()->SetActive(false);
     engine::Destroy(gameObject());
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include "engine/ui/LayerStack.h"
+
 namespace engine {
 class InputField;
 class UiRect;
@@ -32,8 +34,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate() override;
     void OnDestroy() override;
+
+private:
+    engine::LayerHandle layer_;
 };
 
 void RegisterPanelNickNameTemplate();

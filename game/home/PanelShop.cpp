@@ -73,7 +73,6 @@ void PanelShop::SetFreeButton() {
 }
 
 void PanelShop::OnUpdate() {
-    PanelBase::OnUpdate();  // the back key
     ADManager* ads = ADManager::Instance();
     const bool ready = ads && ads->IsReady();
     if (ready != isAdReady) {

@@ -63,9 +63,12 @@ void PanelStart::SetPanelStart() {
     engine::Trace::Event("startoffer", {{"turn", turn}, {"score", score}});
 
     gameObject()->SetActive(true);
+    // On top until it closes; the back key does not close it (it stays with the panel).
+    layer_.Open("PanelStart", gameObject());
     engine::tween::Kill(transform());
     engine::tween::Scale(transform(), 1.f, 0.2f).SetEase(engine::Ease::OutBack);
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        g->interactable = true;
         engine::tween::Kill(g);
         engine::tween::Fade(g, 1.f, 0.2f).SetEase(engine::Ease::OutCubic);
     }
@@ -133,6 +136,8 @@ void PanelStart::Close() {
     if (isClick) return;
     isClick = true;
     engine::CanvasGroup* g = canvasGroup.Get();
+    layer_.Close();
+    if (g) g->interactable = false;  // fading out, it takes no more presses
     PlayEffect(SoundList::sound_common_btn_close);
     engine::Ref<PanelStart> self = this;
     auto hide = [self] {

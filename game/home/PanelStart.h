@@ -5,6 +5,7 @@
 // component over the home screen, not a home panel: the back key leaves it alone.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ public:
     void Close();
 
 private:
+    engine::LayerHandle layer_;
     // Gives the resume press up with a toast: there is no advert to watch.
     void NoVideo();
     engine::Routine WatchAdvertCo();

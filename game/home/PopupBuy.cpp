@@ -42,6 +42,7 @@ void PopupBuy::UIReset() {
         engine::tween::Kill(body->transform());
         body->transform()->SetLocalScale(0.f);
     }
+    layer_.Close();
     gameObject()->SetActive(false);
     SetActive(ballSkinGroup, false);
     if (engine::Image* icon = imageIcon.Get()) icon->gameObject()->SetActive(false);
@@ -50,6 +51,7 @@ void PopupBuy::UIReset() {
 
 void PopupBuy::Open() {
     gameObject()->SetActive(true);
+    layer_.Open("PopupBuy", gameObject(), [this] { UIReset(); });
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
         engine::tween::Kill(g);
         engine::tween::Fade(g, 1.f, 0.2f).SetEase(engine::Ease::OutSine);

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 
 namespace engine {
 class Sprite;
@@ -56,6 +57,9 @@ public:
 
     // Shown in one mode, waiting for confirm or cancel.
     bool IsShown() const;
+
+private:
+    engine::LayerHandle layer_;  // on top while shown; the back key cancels
 };
 
 // Builds the popup's object tree under `parent` (the home screen's popup canvas), hidden.

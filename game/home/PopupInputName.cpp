@@ -19,12 +19,6 @@ PopupInputName* PopupInputName::Create() {
     return go ? go->Get<PopupInputName>() : nullptr;
 }
 
-void PopupInputName::OnUpdate() {
-    if (!engine::Input::BackDown()) return;
-    NickNameRules::TakeBackKey();
-    Close();
-}
-
 void PopupInputName::ClickOK() {
     engine::InputField* field = textNickInput.Get();
     if (!field || !NickNameRules::Submit(field->text())) return;

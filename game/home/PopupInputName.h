@@ -22,9 +22,6 @@ public:
     void StartEditing();
     void ValueChanged();
     void EndEditing();
-
-protected:
-    void OnUpdate() override;
 };
 
 void RegisterPopupInputNameTemplate();

@@ -71,6 +71,7 @@ void Block::ShowColour(int index) {
     index = std::clamp(index, 0, n - 1);
     if (engine::SpriteRenderer* r = mySprite.Get()) r->sprite = field->blockSprites[static_cast<size_t>(index)];
     fxColor_ = index < Palette::BrickRampSize ? Palette::BrickRamp[index] : Palette::TextPrimary;
+    if (engine::WorldText* text = textHealht.Get()) text->color = Palette::BrickNumber(index).WithAlpha(text->color.a);
 }
 
 void Block::SetData(int health) {

@@ -244,7 +244,7 @@ engine::Text* Caption(engine::UiRect* parent, const std::string& name, const std
 }
 
 // Until the first volley ever: a line in the lower field and a finger showing the drag.
-void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player) {
+void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player, DragRotation* drag) {
     engine::UiRect* hint = UiKit::Group(root, "AimHint");
     auto* group = hint->gameObject()->Add<engine::CanvasGroup>();
     group->blocksRaycasts = false;  // the aim area under it takes the drag
@@ -263,6 +263,7 @@ void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player) {
         false;
     auto* aim = hint->gameObject()->Add<AimHint>();
     aim->player = player;
+    aim->drag = drag;
     aim->camera = cam;
     aim->group = group;
     aim->finger = finger;
@@ -320,7 +321,7 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     recall->onClick.AddListener([ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = holder->gameObject();
 
-    BuildAimHint(root, cam, player);
+    BuildAimHint(root, cam, player, drag);
 
     // Pieces made elsewhere, in the order they lie over each other.
     ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");

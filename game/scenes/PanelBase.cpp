@@ -1,10 +1,7 @@
 #include "game/scenes/PanelBase.h"
 
-#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"
@@ -43,8 +40,17 @@ void PanelBase::UIReset() {
 
 void PanelBase::Open() {
     if (isOpen) return;
+    PlayManager* pm = PlayManager::Instance();
+    // One panel at a time: a second request (a tap while the first one's transition
+    // runs) is refused, so no panel is left marked open without being shown.
+    if (pm && pm->panelBase && pm->panelBase.Get() != this) return;
     isOpen = true;
-    if (PlayManager* pm = PlayManager::Instance()) pm->panelBase = this;
+    if (pm) pm->panelBase = this;
+    if (engine::CanvasGroup* g = canvasGroup.Get()) g->interactable = true;
+    layer_.Open(gameObject()->name(), gameObject(), [this] {
+        engine::Log::Info("CloseBackey");
+        Close();
+    });
     PlaySound(SoundList::sound_common_btn_in);
     SwitchHome(false, canvasGroup.Get());
 }
@@ -53,23 +59,11 @@ void PanelBase::Close() {
     if (!isOpen) return;
     isOpen = false;
     if (PlayManager* pm = PlayManager::Instance()) pm->panelBase = nullptr;
+    // Fading out, it takes no more presses; the home takes them once it is back.
+    if (engine::CanvasGroup* g = canvasGroup.Get()) g->interactable = false;
+    layer_.Close();
     PlaySound(SoundList::sound_common_btn_close);
     SwitchHome(true, canvasGroup.Get());
-}
-
-void PanelBase::OnUpdate() {
-    if (!engine::Input::BackDown()) return;
-    engine::Log::Info("CloseBackey");
-    const bool wasOpen = isOpen;
-    Close();
-    if (wasOpen && !isOpen) {
-        closedByBackFrame_ = engine::Time::frame();
-        closedByBackGeneration_ = engine::App::Generation();
-    }
-}
-
-bool PanelBase::ClosedByBackThisFrame() {
-    return closedByBackGeneration_ == engine::App::Generation() && closedByBackFrame_ == engine::Time::frame();
 }
 
 }  // namespace game

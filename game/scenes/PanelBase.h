@@ -1,12 +1,12 @@
 #pragma once
 // Base of the home panels (shop, skins, profile, ranking): how a panel opens and closes,
-// and the back key closing it. The screen switch is the home controller's
+// and the back key closing it. An open panel is a layer: it alone takes the pointer and
+// the back key until it closes, and one panel opens at a time. The screen switch is the home controller's
 // (CtrHome::SetHomeUI(bool, engine::CanvasGroup*, float)), reached through the play
 // manager's current controller; while that is not the home controller, nothing switches.
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 
 namespace engine {
 class CanvasGroup;
@@ -25,17 +25,8 @@ public:
     virtual void Back() {}
     virtual void Close();
 
-    // True in the frame in which a panel closed itself on the back key, so that the
-    // home screen's own back-key rule (open the exit popup) can leave that press alone
-    // whichever of the two updates runs first.
-    static bool ClosedByBackThisFrame();
-
-protected:
-    void OnUpdate() override;
-
 private:
-    static inline std::uint64_t closedByBackFrame_ = 0;
-    static inline int closedByBackGeneration_ = -1;
+    engine::LayerHandle layer_;
 };
 
 }  // namespace game

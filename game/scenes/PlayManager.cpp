@@ -9,6 +9,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/play/PoolManager.h"
+#include "game/home/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/sound/SoundList.h"
@@ -78,7 +79,11 @@ engine::Routine PlayManager::LoadSceneCo(std::string sceneName, bool /*isRefresh
     }
     isLoadScene = false;
     engine::Time::SetScale(1);
-    if (commonUI) commonUI->AttachToSceneCamera();
+    if (commonUI) {
+        commonUI->AttachToSceneCamera();
+        // Whatever dimmed the bar went with the old scene.
+        if (CoinGem* bar = commonUI->_CoinGem.Get()) bar->ResetSize();
+    }
     SetIsTouch(true);
 }
 

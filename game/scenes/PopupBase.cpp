@@ -10,6 +10,7 @@ namespace game {
 
 void PopupBase::Open() {
     if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = true;
+    layer_.Open(gameObject()->name(), gameObject(), [this] { Close(); });
     if (engine::CanvasGroup* g = canvasGroup.Get())
         engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic);
     if (engine::Transform* t = popup.Get()) engine::tween::Scale(t, 1.f, 0.15f).SetEase(engine::Ease::OutCubic);
@@ -17,6 +18,7 @@ void PopupBase::Open() {
 
 void PopupBase::Close() {
     if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = false;
+    layer_.Close();
     engine::Destroy(gameObject());
 }
 

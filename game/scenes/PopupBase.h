@@ -1,8 +1,10 @@
 #pragma once
-// Base of the popups (exit confirmation, nickname): opening raises the popup flag and
-// animates the popup in; closing clears the flag and destroys the popup's object.
+// Base of the popups (exit confirmation, nickname): opening raises the popup flag, puts
+// the popup on top as a layer and animates it in; closing clears the flag and destroys
+// the popup's object. The back key closes the popup on top.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,6 +20,9 @@ public:
 
     void Open();
     virtual void Close();
+
+private:
+    engine::LayerHandle layer_;
 };
 
 }  // namespace game

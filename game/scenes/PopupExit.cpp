@@ -2,13 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/input/Input.h"
 
 namespace game {
-
-void PopupExit::OnUpdate() {
-    if (engine::Input::BackDown()) Close();
-}
 
 void PopupExit::Click_Okay() {
     if (isQuit) return;

@@ -10,9 +10,6 @@ public:
     bool isQuit = false;
 
     void Click_Okay();
-
-protected:
-    void OnUpdate() override;
 };
 
 }  // namespace game

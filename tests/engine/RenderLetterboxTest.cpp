@@ -54,3 +54,37 @@ TEST(RenderLetterbox, WorldAndCanvasDrawInsideTheBarsAndThePointerCountsFromTheA
     EXPECT_LE(Diff(area.At(s.cam->WorldToScreen({0, 0, 0})), {0xff, 0, 0, 255}), 1);
     EXPECT_NEAR(s.cam->WorldToScreen({0, 0, 0}).x, 202.5f, 0.01f);
 }
+
+// Without a bar colour the bars continue the camera's background: a gradient holds its
+// top colour above the area and its bottom colour below, and side bars carry each row's
+// colour out to the window's edges, so no band stands out.
+TEST(RenderLetterbox, BarsContinueTheBackgroundWhenNoBarColourIsSet) {
+    const Color top = Color::RGB(0x241c3a), bottom = Color::RGB(0x2f2550);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{400, 1000}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Scene2D s(c.w, c.h, 5.f);
+        RenderModule* rm = RenderModule::Get();
+        rm->letterbox.reset();
+        rm->SetAspectLimits(0.4615f, 0.5625f);
+        s.cam->background = top;
+        s.cam->backgroundBottom = bottom;
+        s.harness().Frames(1);
+        Frame f;
+        ASSERT_TRUE(rm->ReadPixels(f.px, f.w, f.h, true));
+        const PixelBox a = rm->content();
+        if (a.y > 0) {
+            EXPECT_LE(Diff(f.At(c.w / 2, 1), ToRgba(top)), 1) << "top bar";
+            EXPECT_LE(Diff(f.At(c.w / 2, c.h - 2), ToRgba(bottom)), 1) << "bottom bar";
+        }
+        if (a.x > 0) {
+            for (int y : {2, c.h / 2, c.h - 3}) {
+                EXPECT_LE(Diff(f.At(3, y), f.At(a.x + 3, y)), 1) << "left bar, row " << y;
+                EXPECT_LE(Diff(f.At(c.w - 3, y), f.At(a.x + a.w - 3, y)), 1) << "right bar, row " << y;
+            }
+        }
+        EXPECT_GT(Diff(f.At(c.w / 2, 1), f.At(c.w / 2, c.h - 2)), 4) << "still a gradient";
+    }
+}

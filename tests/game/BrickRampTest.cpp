@@ -1,7 +1,8 @@
-// The brick colours: white numbers stay legible on every step, neighbouring steps can be
+// The brick colours: numbers stay legible on every step, neighbouring steps can be
 // told apart, no step is a dark olive, and the first ~110 turns walk the whole wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@ using game::Palette::BrickRampSize;
 
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
-// Contrast of white text on `c`, as the web's accessibility guidelines define it.
-float WhiteContrast(Color c) {
-    const float y = 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
-    return 1.05f / (y + 0.05f);
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+// Contrast of two colours, as the web's accessibility guidelines define it.
+float Contrast(Color a, Color b) {
+    const float x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
 }
 
 struct Lab {
@@ -59,15 +62,24 @@ std::string Family(float hue) {
 
 }  // namespace
 
-TEST(BrickRamp, EveryStepKeepsWhiteNumbersLegibleAndNoneIsMuddy) {
+TEST(BrickRamp, EveryStepKeepsItsNumbersLegibleAndNoneIsMuddy) {
     ASSERT_GE(BrickRampSize, 20);
     for (int i = 0; i < BrickRampSize; ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         const Lab lab = ToOklab(BrickRamp[i]);
-        EXPECT_GE(WhiteContrast(BrickRamp[i]), 4.5f);
+        EXPECT_GE(Contrast(game::Palette::BrickNumber(i), BrickRamp[i]), 4.5f);
         EXPECT_GE(lab.Chroma(), 0.09f);  // greyish steps read as mud next to the others
         EXPECT_NE(Family(lab.Hue()), "olive");
+        // Yellows, ambers and oranges go mustard and brown unless they are vivid.
+        if (lab.Hue() >= 40 && lab.Hue() < 110) {
+            EXPECT_GE(lab.Chroma(), 0.15f) << "a muddy " << Family(lab.Hue());
+        }
     }
+    // White numbers wherever the step allows them: dark ones only where white cannot read.
+    for (int i = 0; i < BrickRampSize; ++i)
+        if (Contrast(game::Palette::TextPrimary, BrickRamp[i]) >= 4.5f) {
+            EXPECT_EQ(game::Palette::BrickNumber(i).r, 1.f) << "step " << i;
+        }
 }
 
 TEST(BrickRamp, NeighbouringStepsLookDifferent) {

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -227,9 +228,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        PlayManager* pm = PlayManager::Instance();
-        if (!engine::Input::BackDown() || pm->panelBase || pm->isPopupOn || game::PanelBase::ClosedByBackThisFrame())
-            return;
+        if (!engine::LayerStack::Get().BackForScene()) return;
         ++exitPopups;
         engine::CreateFromTemplate(*engine::Assets::Template("Popup/Popup_Exit"));
     }
@@ -292,8 +291,8 @@ TEST_P(BackKeyOrder, ClosesTheOpenPanelFirstAndOnlyThenAsksToQuit) {
     h.Frames(1);
     EXPECT_NE(engine::World::Get().FindObject("Popup_Exit"), nullptr);
     EXPECT_TRUE(PlayManager::Instance()->isPopupOn);
-    // Every back press reached the panel's Close, open or not.
-    EXPECT_EQ(panel->closes, 2);
+    // Only the press that found the panel on top reached it; the next one went to the home.
+    EXPECT_EQ(panel->closes, 1);
     EXPECT_EQ(Sounds(h, "sound_common_btn_close"), 1);
 
     // With the popup up, back closes it, and the same press does not bring it back.

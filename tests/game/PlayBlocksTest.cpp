@@ -5,6 +5,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "game/content/Palette.h"
 #include "game/content/PlayArt.h"
 #include "game/play/Block.h"
 #include "tests/game/PlayTestKit.h"
@@ -56,6 +57,26 @@ TEST(PlayBlocks, ABrickShowsItsColourFromSpawnToBreak) {
     p.h.Seconds(0.3);
     EXPECT_FLOAT_EQ(brick->mySprite->color.a, 1);
     EXPECT_NEAR(brick->transform()->localPosition().y, 0, 1e-4);
+}
+
+// A brick on a bright step (turns 20 to 33) carries a dark number; one hit down to a
+// darker step and it is white again.
+TEST(PlayBlocks, TheNumberIsDarkOnBrightStepsAndWhiteElsewhere) {
+    Play p;
+    ASSERT_TRUE(p.WaitOpen());
+    p.ClearField();
+    p.game()->turnCount = 20;
+    BlockGroup* row = p.SpawnRow(1, 20);
+    auto* brick = dynamic_cast<Block*>(Play::Items(row, false).front());
+    ASSERT_NE(brick, nullptr);
+    ASSERT_EQ(brick->mySprite->sprite, p.field()->blockSprites[4]);
+    const engine::Color dark = game::Palette::TextDark, white = game::Palette::TextPrimary;
+    EXPECT_FLOAT_EQ(brick->textHealht->color.r, dark.r);
+    EXPECT_FLOAT_EQ(brick->textHealht->color.b, dark.b);
+    while (brick->blockHealth > 7) Play::Hit(brick);  // down to step 1
+    EXPECT_EQ(brick->mySprite->sprite, p.field()->blockSprites[1]);
+    EXPECT_FLOAT_EQ(brick->textHealht->color.r, white.r);
+    EXPECT_FLOAT_EQ(brick->textHealht->color.g, white.g);
 }
 
 TEST(PlayBlocks, ABrickHitWhileFadingInIsNotLeftSeeThrough) {

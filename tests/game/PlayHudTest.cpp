@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
@@ -219,9 +220,20 @@ TEST(PlayHud, TheAimingHintShowsUntilTheFirstVolleyAndNeverAgain) {
         EXPECT_TRUE(hint->activeInHierarchy()) << "a first run shows it";
         // It lets the drag through to the aim area beneath: a real drag and release fires.
         const engine::Vec2 from = p.guide()->transform()->position().xy();
+        engine::GameObject* finger = engine::World::Get().FindObject("AimHint/Finger");
+        ASSERT_NE(finger, nullptr);
+        p.h.Seconds(0.3);
+        const engine::Vec3 moving = finger->transform()->localPosition();
+        p.h.Seconds(0.3);
+        EXPECT_NE(finger->transform()->localPosition(), moving) << "the finger shows the drag";
         p.h.PressWorld({from.x, from.y + 1});
         p.h.DragWorld({from.x - 1, from.y + 3});
         EXPECT_TRUE(hint->activeInHierarchy()) << "still there while aiming";
+        // The first press stops it: nothing moves beside the player's own aim.
+        const engine::Vec3 held = finger->transform()->localPosition();
+        p.h.Seconds(0.5);
+        EXPECT_EQ(finger->transform()->localPosition(), held) << "the finger stands still";
+        EXPECT_LT(hint->Get<engine::CanvasGroup>()->alpha, 0.01f) << "and the hint is out of the way";
         p.h.ReleaseWorld({from.x - 1, from.y + 3});
         p.h.Seconds(0.5);
         EXPECT_FALSE(hint->activeInHierarchy()) << "gone once the volley flies";

@@ -125,7 +125,7 @@ TEST(ShopLook, SkinGridLockedOwnedEquippedAndAdvertProgress) {
             }
         }
         EXPECT_FALSE(Overlap(Bounds("BallSkinSlot0"), Bounds("PanelBallSkin/Title"))) << "the grid starts under the title";
-        EXPECT_TRUE(Near(ColourAt("BallSkinSlot2/Card/Selected/Equipped", {0.06f, 0.5f}), game::Palette::Accent));
+        EXPECT_TRUE(Near(ColourAt("BallSkinSlot2/Card/Selected/Equipped", {0.03f, 0.5f}), game::Palette::Accent));
         EXPECT_TRUE(Near(ColourAt("BallSkinSlot4/Card/ObjAds/Track/SliderAds", {0.3f, 0.5f}), game::Palette::Accent));
 
         ASSERT_TRUE(h.Click("BallSkinSlot3/Card"));

@@ -13,6 +13,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/GameData.h"
 #include "game/play/Player.h"
+#include "game/play/ui/DragRotation.h"
 #include "game/play/ui/GuideLine.h"
 
 namespace game {
@@ -21,20 +22,31 @@ void AimHint::OnStart() {
     if (GameData::AimHintSeen()) gameObject()->SetActive(false);
 }
 
+void AimHint::Leave() {
+    leaving_ = true;
+    if (engine::CanvasGroup* g = group.Get()) {
+        engine::Ref<engine::GameObject> self = gameObject();
+        engine::tween::Fade(g, 0.f, 0.15f).SetEase(engine::Ease::OutCubic).OnComplete([self] {
+            if (engine::GameObject* go = self.Get()) go->SetActive(false);
+        });
+    } else {
+        gameObject()->SetActive(false);
+    }
+}
+
 void AimHint::OnUpdate() {
     Player* p = player.Get();
-    if (!leaving_ && p && !p->activeBall.empty()) {
+    if (leaving_) return;
+    if (p && !p->activeBall.empty()) {
         // The first volley flies: the player knows how; never show it again.
-        leaving_ = true;
         GameData::SetAimHintSeen(true);
-        if (engine::CanvasGroup* g = group.Get()) {
-            engine::Ref<engine::GameObject> self = gameObject();
-            engine::tween::Fade(g, 0.f, 0.15f).SetEase(engine::Ease::OutCubic).OnComplete([self] {
-                if (engine::GameObject* go = self.Get()) go->SetActive(false);
-            });
-        } else {
-            gameObject()->SetActive(false);
-        }
+        Leave();
+        return;
+    }
+    if (pressed_) return;  // out of the way, the finger still, until the volley flies
+    if (DragRotation* d = drag.Get(); d && d->isInteractable) {
+        pressed_ = true;
+        if (engine::CanvasGroup* g = group.Get()) engine::tween::Fade(g, 0.f, 0.15f).SetEase(engine::Ease::OutCubic);
         return;
     }
     // The rocket's lane choice hides the launcher; the hint has nothing to point at then.

@@ -1,7 +1,8 @@
 #pragma once
 // The first-run hint: until the first volley of the player's first run, a line of text
-// and a finger that drags away from the launch point show how to shoot. Once a volley has
-// flown the hint goes for good (stored as "AimHintSeen").
+// and a finger that drags away from the launch point show how to shoot. The first press
+// on the field sends it away, so nothing moves beside the player's own aim; once a volley
+// has flown the hint goes for good (stored as "AimHintSeen").
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,11 +14,13 @@ class UiRect;
 
 namespace game {
 
+class DragRotation;
 class Player;
 
 class AimHint : public engine::Component {
 public:
     engine::Ref<Player> player;
+    engine::Ref<DragRotation> drag;  // the aim area: a press there is the player aiming
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::CanvasGroup> group;  // the whole hint's opacity
     engine::Ref<engine::UiRect> finger;      // moves along the drag
@@ -31,8 +34,10 @@ protected:
 
 private:
     void PlaceFinger();
+    void Leave();
     float t_ = 0;
-    bool leaving_ = false;
+    bool leaving_ = false;  // the volley flew: fading out for good
+    bool pressed_ = false;  // the player pressed to aim: hidden until the volley
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputDispatcher.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/Utility.h"
@@ -161,11 +162,9 @@ void CtrUI::NextTurnReady() {
 }
 
 void CtrUI::OnUpdate() {
-    // The back key (Escape on a desktop) toggles the pause popup once per press.
-    if (engine::Input::BackDown() && _PopupPause) {
-        if (_PopupPause->isOn) _PopupPause->Close();
-        else _PopupPause->Open();
-    }
+    // The back key (Escape on a desktop) opens the pause popup; once open, the popup
+    // is on top and takes the key itself (it closes).
+    if (engine::LayerStack::Get().BackForScene() && _PopupPause && !_PopupPause->isOn) _PopupPause->Open();
     // Leaving the window mid-run pauses it, music and all, as a phone game does.
     if (engine::Input::FocusLost() && _PopupPause && !_PopupPause->isOn) {
         CtrGame* game = CtrGame::instance();

@@ -4,6 +4,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Trace.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -39,6 +40,8 @@ void PopupContinue::Open() {
     if (engine::Text* t = textScore.Get()) t->SetText("0");
 
     gameObject()->SetActive(true);
+    // On top while it offers; the back key waits for the player's choice.
+    layer_.Open("PopupContinue", gameObject());
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
         engine::tween::Kill(g);
         engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic);
@@ -71,17 +74,12 @@ engine::Routine PopupContinue::ScoreCo() {
         engine::tween::Scale(b->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
 }
 
+// Closed by a finished advert: the run is back in play at once. Lingering, the popup
+// would flash back over the field without its continue button once the advert is gone.
 void PopupContinue::Close() {
-    engine::CanvasGroup* g = canvasGroup.Get();
-    if (!g) {
-        gameObject()->SetActive(false);
-        return;
-    }
-    engine::tween::Kill(g);
-    engine::Ref<engine::GameObject> self = gameObject();
-    engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).OnComplete([self] {
-        if (engine::GameObject* go = self.Get()) go->SetActive(false);
-    });
+    layer_.Close();
+    if (engine::CanvasGroup* g = canvasGroup.Get()) engine::tween::Kill(g);
+    gameObject()->SetActive(false);
 }
 
 void PopupContinue::Click_Continue() {
@@ -89,10 +87,13 @@ void PopupContinue::Click_Continue() {
     isClick = true;
     ADManager* ads = ADManager::Instance();
     if (!ads) return;
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    const bool showing = sdk && sdk->IsReady(ads->myPlacementId);
     engine::Ref<PopupContinue> self = this;
     ads->ShowRewardedVideo([self](engine::ShowResult result) {
         PopupContinue* popup = self.Get();
         if (!popup) return;  // the play scene is gone: nothing left to continue
+        popup->SetHidden(false);
         if (result == engine::ShowResult::Finished) {
             engine::Trace::Event("continue", {{"result", engine::ShowResultName(result)}});
             if (CtrGame* game = CtrGame::instance()) game->Continue();
@@ -102,6 +103,16 @@ void PopupContinue::Click_Continue() {
         }
         if (engine::GameObject* b = popup->buttonContinue.Get()) b->SetActive(false);
     });
+    // The advert covers the offer; the popup stays out of sight until the answer says
+    // whether it closes (finished) or comes back without its continue button.
+    if (showing) SetHidden(true);
+}
+
+void PopupContinue::SetHidden(bool hidden) {
+    if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        engine::tween::Kill(g);
+        g->alpha = hidden ? 0.f : 1.f;
+    }
 }
 
 void PopupContinue::Click_NoThanks() {

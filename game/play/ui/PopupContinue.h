@@ -9,6 +9,7 @@
 // and Click_NoThanks otherwise, or when the offer is no longer takeable (CanContinue).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -45,7 +46,11 @@ public:
     static bool AutoplayAcceptsContinue();
 
 private:
+    // Out of sight (alpha 0) while an advert covers it, and back.
+    void SetHidden(bool hidden);
     engine::Routine ScoreCo();
+
+    engine::LayerHandle layer_;
     engine::RoutineHandle scoreRoutine_;
 };
 

@@ -49,7 +49,9 @@ void PopupPause::Open() {
     engine::Trace::Event("pause");
     if (engine::Text* t = textBest.Get()) t->SetText(Utility::ChangeThousandsSeparator(GameData::BestScore()));
     gameObject()->SetActive(true);
+    layer_.Open("PopupPause", gameObject(), [this] { Close(); });
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
+        g->interactable = true;
         engine::tween::Kill(g);
         // From transparent every time: a close leaves it opaque, and a fade from 1 to 1
         // would make every later opening snap.
@@ -77,11 +79,13 @@ void PopupPause::Close() {
         musicHeld_ = false;
         if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
     }
+    layer_.Close();
     engine::CanvasGroup* g = canvasGroup.Get();
     if (!g) {
         gameObject()->SetActive(false);
         return;
     }
+    g->interactable = false;  // fading out, it takes no more presses
     engine::tween::Kill(g);
     engine::Ref<engine::GameObject> self = gameObject();
     engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime().OnComplete([self] {

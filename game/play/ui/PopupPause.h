@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayerStack.h"
 
 namespace engine {
 class CanvasGroup;
@@ -41,6 +42,7 @@ public:
     void SetMusicOnOff(bool value);
 
 private:
+    engine::LayerHandle layer_;
     void ShowMusic();
     void LeaveFor(const std::string& scene);
     bool musicHeld_ = false;  // paused by OpenForAbsence, to resume on leaving
