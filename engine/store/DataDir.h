@@ -6,9 +6,9 @@ namespace engine {
 
 class DataDir {
 public:
-    // --data-dir if given, else $VOLLEY_DATA_DIR, else $XDG_DATA_HOME/volley (absolute paths
-    // only, as the XDG rules say), else $HOME/.local/share/volley (HOME from the password
-    // database when unset), else "volley-data" in the working directory.
+    // --data-dir if given, else $VOLLEY_DATA_DIR, else the user's data folder
+    // (UserFolders::Data: $XDG_DATA_HOME/volley or ~/.local/share/volley); "" when there
+    // is no home folder, and then nothing can be saved.
     static std::string Resolve(const std::string& cliDir);
 };
 

@@ -78,6 +78,12 @@ bool Store::Open(const std::string& dataDirIn) {
     problemIsWriteFailure_ = false;
 
     const std::string dataDir = dataDirIn.empty() ? ResolveDataDir("") : dataDirIn;
+    if (dataDir.empty()) {
+        Log::Error("Store: no home folder (HOME is not set) and no --data-dir; using an in-memory store, "
+                   "nothing will be saved this run");
+        OpenMemory("there is no home folder to save in");
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {

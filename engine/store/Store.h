@@ -136,9 +136,8 @@ public:
     // The database in use: "<dataDir>/player.db", ":memory:" on the fallback, "" when closed.
     const std::string& Path() const { return path_; }
 
-    // --data-dir if given, else $VOLLEY_DATA_DIR, else $XDG_DATA_HOME/volley (absolute paths
-    // only, as the XDG rules say), else $HOME/.local/share/volley (HOME from the password
-    // database when unset), else "volley-data" in the working directory.
+    // DataDir::Resolve: --data-dir, else $VOLLEY_DATA_DIR, else the user's data folder; ""
+    // without a home folder.
     static std::string ResolveDataDir(const std::string& cliDir);
 
     // Tests: called after each step of moving a corrupt file aside (1: -wal, 2: -journal,
