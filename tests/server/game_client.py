@@ -111,8 +111,11 @@ def main():
         check(verified[0]["score"] == written[0]["score"] and verified[0]["turn"] == written[0]["turn"],
               "verified %s, written %s" % (verified[0], written[0]))
         status, top = srv.call("GET", "/v1/ranking")
-        check(top and top[0]["userName"] == "Mina" and top[0]["score"] == max(e["score"] for e in verified),
-              "the played run is not on the board: %s" % top)
+        # Later runs may be verified after the game was closed: the board's best is one of the
+        # written runs, and no lower than any verdict the game saw.
+        check(top and top[0]["userName"] == "Mina" and top[0]["score"] >= max(e["score"] for e in verified)
+              and top[0]["score"] in [e["score"] for e in written],
+              "the played run is not on the board: %s, written %s" % (top, written))
         print("game client: queued runs sent at the next start, verified, ranked; one registration; "
               "a played run verified by the real re-play and ranked")
     finally:
