@@ -216,6 +216,9 @@ bool InputModule::Init(App& app) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
     else Log::Warning(std::string("Input: no system events (") + SDL_GetError() + "); injected input only");
     // Gamepads are optional: without the subsystem the game plays on with keys and pointer.
+    // SDL drops pad presses while no window has the keyboard focus; a headless window
+    // never has it.
+    if (app.headless()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (sdlEvents_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_ = true;
     else if (sdlEvents_) Log::Info(std::string("Input: no gamepad support (") + SDL_GetError() + ")");
     g_stick = {};

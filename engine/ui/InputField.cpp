@@ -84,8 +84,16 @@ void InputField::OnPointerDown(const PointerEvent& e) {
 
 void InputField::OnDeselect() { DeactivateInputField(); }
 
+void InputField::SelectAll() {
+    if (focused_ && !text_.empty()) allSelected_ = true;
+}
+
 void InputField::OnText(const std::string& utf8) {
     if (!focused_) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        text_.clear();
+    }
     // One change per character, as if typed one at a time.
     size_t i = 0;
     while (i < utf8.size()) {
@@ -105,6 +113,14 @@ void InputField::OnText(const std::string& utf8) {
 
 void InputField::OnBackspace() {
     if (!focused_ || text_.empty()) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        text_.clear();
+        blinkStart_ = Time::realNow();
+        UpdateLabel();
+        onValueChanged.Invoke(text_);
+        return;
+    }
     size_t i = text_.size() - 1;
     while (i > 0 && !IsLead(text_[i])) --i;
     text_.erase(i);
@@ -113,7 +129,11 @@ void InputField::OnBackspace() {
     onValueChanged.Invoke(text_);
 }
 
-void InputField::OnSubmit() { DeactivateInputField(); }
+void InputField::OnSubmit() {
+    if (!focused_) return;
+    onSubmit.Invoke(text_);
+    DeactivateInputField();
+}
 
 void InputField::OnDisable() {
     DeactivateInputField();
@@ -139,12 +159,18 @@ void InputField::PlaceCaret() {
         c->raycastTarget = false;
         caret_ = c;
     }
-    c->color = caretColor;
-    c->gameObject()->SetActive(caretVisible());
+    if (!focused_) allSelected_ = false;
+    c->color = allSelected_ ? caretColor.WithAlpha(0.3f) : caretColor;
+    c->gameObject()->SetActive(allSelected_ || caretVisible());
     if (!focused_) return;
     UiRect* r = c->rect();
     UiRect* tr = t->rect();
     if (!r || !tr) return;
+    if (allSelected_) {  // the whole text box, tinted
+        r->Stretch();
+        r->Refresh();
+        return;
+    }
     UiBounds end = t->EndCaret();
     Vec2 mid = tr->rect().center();
     r->anchorMin = r->anchorMax = {0.5f, 0.5f};

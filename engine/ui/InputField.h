@@ -5,6 +5,8 @@
 // (onEndEdit with the final text). The placeholder shows while the text is empty; the caret
 // blinks in real time while focused. Text set from code also reports onValueChanged
 // (SetTextWithoutNotify does not), so a listener may rewrite the text it is told about.
+// Return also reports onSubmit (before the edit ends); SelectAll (Ctrl+A) marks the whole
+// text, which the next typed character replaces and Backspace clears.
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -29,6 +31,7 @@ public:
     UiEvent<> onSelect;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    UiEvent<const std::string&> onSubmit;
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& s);
@@ -37,6 +40,8 @@ public:
     // Focus from code, as a press would.
     void ActivateInputField();
     void DeactivateInputField();
+    void SelectAll();
+    bool allSelected() const { return allSelected_; }
     bool caretVisible() const;
 
     void OnPointerDown(const PointerEvent& e) override;
@@ -57,6 +62,7 @@ private:
 
     std::string text_;
     bool focused_ = false;
+    bool allSelected_ = false;
     double blinkStart_ = 0;
     Ref<Image> caret_;
 };

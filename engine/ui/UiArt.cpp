@@ -103,6 +103,23 @@ std::shared_ptr<Sprite> UiArt::Icon(IconKind kind, float size, Color color, Colo
     return it->second.sprite;
 }
 
+std::shared_ptr<Sprite> UiArt::RoundedRing(float radius, float thickness) {
+    float k = PixelScale();
+    std::string key = Key("rring", radius, thickness, k);
+    auto& c = Cache();
+    auto it = c.find(key);
+    if (it == c.end()) {
+        const int r = std::max(2, static_cast<int>(std::lround(radius * k)));
+        auto sprite = ProceduralArt::Ring(2 * r + 2, thickness * k, {1, 1, 1, 1}, 0, 100.f * k, key);
+        if (sprite) {
+            const float b = static_cast<float>(r);
+            sprite->SetBorder({b, b, b, b});
+        }
+        it = c.emplace(key, Boxed{sprite, {}}).first;
+    }
+    return it->second.sprite;
+}
+
 void UiArt::Clear() { Cache().clear(); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/ISelectable.h"
 #include "engine/ui/InputDispatcher.h"
 #include "engine/ui/LayerStack.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -143,6 +144,20 @@ void UiInput::Release(Vec2 p) {
     Send<IPointerUp>(pressed, [&](IPointerUp& h) { h.OnPointerUp(e); });
     if (click && hit && CanvasGroup::InteractableAt(hit.object) && FindHandler<IPointerClick>(hit.object) == click)
         Send<IPointerClick>(click, [&](IPointerClick& h) { h.OnPointerClick(e); });
+}
+
+void UiInput::Tap(GameObject* target) {
+    auto* rect = target ? target->Get<UiRect>() : nullptr;
+    if (!rect || !target->activeInHierarchy() || !CanvasGroup::InteractableAt(target)) return;
+    Canvas* canvas = rect->canvas();
+    if (!Enabled() && !(canvas && canvas->ignoresDispatcher)) return;
+    const Vec2 c = rect->ScreenCenter();
+    GameObject* down = FindHandler<IPointerDown>(target);
+    GameObject* click = FindHandler<IPointerClick>(target);
+    PointerEvent e{c, c, {}, down ? down : click, target};
+    Send<IPointerDown>(down, [&](IPointerDown& h) { h.OnPointerDown(e); });
+    Send<IPointerUp>(down, [&](IPointerUp& h) { h.OnPointerUp(e); });
+    Send<IPointerClick>(click, [&](IPointerClick& h) { h.OnPointerClick(e); });
 }
 
 void UiInput::Text(const std::string& utf8) {

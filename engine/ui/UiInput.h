@@ -55,6 +55,11 @@ public:
     void Deselect(Component* c);
     Component* selected() const { return selected_.Get(); }
 
+    // A tap on `target` from the keys (a press and release at its centre, this frame):
+    // its press, release and click handlers run as for the pointer. Nothing happens while
+    // UI input is off, unless it lies on an overlay that ignores the switch.
+    void Tap(GameObject* target);
+
     void Cancel();  // drops a press under way (release without a click) and the focus
     void Reset();   // forgets everything (between apps)
 

@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/AdvertOverlay.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayerStack.h"
 #include "engine/ui/LeaderboardOverlay.h"
 #include "engine/ui/UiInput.h"
@@ -22,6 +23,7 @@ UiModule::~UiModule() { Shutdown(); }
 bool UiModule::Init(App&) {
     UiInput::Get().Reset();
     LayerStack::Get().Reset();
+    FocusNavigator::Get().Reset();
     advert_ = std::make_unique<AdvertOverlay>();
     leaderboard_ = std::make_unique<LeaderboardOverlay>();
     UpdateScreenSize();
@@ -72,6 +74,7 @@ void UiModule::PollInput() {
             case Input::TextEvent::Kind::Return: ui.Submit(); break;
         }
     }
+    FocusNavigator::Get().Process();
 }
 
 void UiModule::BuildDrawList(UiDrawList& list) {
@@ -82,6 +85,7 @@ void UiModule::BuildDrawList(UiDrawList& list) {
 }
 
 void UiModule::Draw(SDL_Renderer* r) {
+    FocusNavigator::Get().PlaceRing();
     BuildDrawList(list_);
     UiRenderer::Execute(r, list_);
 }
@@ -97,6 +101,7 @@ void UiModule::Shutdown() {
     }
     UiInput::Get().Reset();
     LayerStack::Get().Reset();
+    FocusNavigator::Get().Reset();
     Canvas::SetScreenSize({0, 0});
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/content/HomeArt.h"
 #include "game/content/LogoArt.h"
+#include "game/home/PopupControls.h"
 #include "game/home/ShopAutoPlay.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterHomeContent() {
     HomeArt::RegisterSprites();
     RegisterHomeScene();
     RegisterShopAutoPlay();
+    RegisterPopupControlsTemplate();
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // The settings sheet: it rises from the bottom edge (anchored Y -930 hidden, -180 shown,
 // so its lower 180 units stay below the screen as the rise overshoots). Rows from the
 // top: the player's avatar and name, the music and effect volumes (the same stored
-// volumes as the pause popup), "Speed up long volleys", the three links, "Quit" on a
-// desktop, "Ranking server" (the score service's address) and the haptic row, which the
-// home controller switches off at start.
+// volumes as the pause popup), "Speed up long volleys", the three links, "Controls" (with
+// "Quit" beside it on a desktop), "Ranking server" (the score service's address) and the
+// haptic row, which the home controller switches off at start.
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -23,6 +23,7 @@
 #include "game/home/HomeSettings.h"
 #include "game/home/MyInfo.h"
 #include "game/home/PanelRanking.h"
+#include "game/home/PopupControls.h"
 #include "game/home/SettingToggle.h"
 #include "game/scenes/Switch.h"
 #include "game/services/ScoreServer.h"
@@ -227,12 +228,20 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     onClick(LinkButton(links, "ButtonOtherGames", HomeArt::kSpriteGames, "More games", 0), &CtrHome::Click_OtherGames);
     onClick(LinkButton(links, "ButtonFacebook", HomeArt::kSpriteSocial, "Community", 204), &CtrHome::Click_Facebook);
 
+    // The keyboard and gamepad bindings, and on a desktop the way out beside them.
+    engine::UiRect* lastRow = Row(sheet, "Controls", 570, 88);
+    const float half = (kRowWidth - 16) / 2;
+    const float controlsW = kDesktop ? half : kRowWidth;
+    ButtonBase* controls =
+        UiKit::Button(lastRow, "Controls", ButtonStyle::Secondary, {controlsW, 88}, "ButtonControls");
+    controls->rect()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {controlsW, 88});
+    controls->onClick.AddListener([] { PopupControls::Create(); });
     if (kDesktop) {
-        engine::UiRect* quitRow = Row(sheet, "Quit", 570, 88);
-        ButtonBase* quit = UiKit::Button(quitRow, "Quit", ButtonStyle::Secondary, {kRowWidth, 88}, "ButtonQuit");
+        ButtonBase* quit = UiKit::Button(lastRow, "Quit", ButtonStyle::Secondary, {half, 88}, "ButtonQuit");
+        quit->rect()->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {half, 88});
         quit->onClick.AddListener([] { CtrHome::OpenExitPopup(); });
     }
-    RankingServerRow(sheet, kDesktop ? 662 : 570, ref);
+    RankingServerRow(sheet, 662, ref);
     ctr->settingObjHaptic = HapticRow(sheet, 820);
 }
 

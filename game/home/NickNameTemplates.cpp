@@ -76,6 +76,10 @@ void BindField(engine::InputField* field, engine::Ref<T> ref) {
     field->onEndEdit.AddListener([ref](const std::string&) {
         if (T* p = ref.Get()) p->EndEditing();
     });
+    // Return in the field confirms, as OK does.
+    field->onSubmit.AddListener([ref](const std::string&) {
+        if (T* p = ref.Get()) p->ClickOK();
+    });
 }
 
 engine::GameObject* BuildPanelNickName() {

@@ -25,6 +25,11 @@ void PanelNickName::OnEnable() {
     layer_.Open("NickName", gameObject(), [this] { ClosePanel(); });
 }
 
+// The field takes the typing as the sheet opens: no press needed before the name.
+void PanelNickName::OnStart() {
+    if (engine::InputField* field = textNickInput.Get()) field->ActivateInputField();
+}
+
 void PanelNickName::OnDestroy() {
     if (PlayManager* pm = PlayManager::Instance()) pm->isPopupOn = false;
     if (auto fn = std::move(onClosed)) {

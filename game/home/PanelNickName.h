@@ -34,6 +34,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnStart() override;
     void OnDestroy() override;
 
 private:

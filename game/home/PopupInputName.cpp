@@ -19,6 +19,11 @@ PopupInputName* PopupInputName::Create() {
     return go ? go->Get<PopupInputName>() : nullptr;
 }
 
+// The field takes the typing as the popup opens: no press needed before the name.
+void PopupInputName::OnStart() {
+    if (engine::InputField* field = textNickInput.Get()) field->ActivateInputField();
+}
+
 void PopupInputName::ClickOK() {
     engine::InputField* field = textNickInput.Get();
     if (!field || !NickNameRules::Submit(field->text())) return;

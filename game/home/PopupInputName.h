@@ -22,6 +22,9 @@ public:
     void StartEditing();
     void ValueChanged();
     void EndEditing();
+
+protected:
+    void OnStart() override;
 };
 
 void RegisterPopupInputNameTemplate();

@@ -40,6 +40,7 @@
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/DragRotation.h"
+#include "game/play/ui/PlayKeys.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
@@ -359,6 +360,16 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     game->_ButtonRocket = ui->_ButtonRocket;
     drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
+
+    // A replay plays its own inputs; the viewer's keys must not add any.
+    if (!game->IsReplaying()) {
+        auto* keys = canvas->gameObject()->Add<PlayKeys>();
+        keys->aim = drag;
+        keys->rocket = ui->_ButtonRocket;
+        keys->fastForward = ui->_FastForward;
+        keys->buttonPause = pause->gameObject();
+        keys->buttonReturn = holder->gameObject();
+    }
 
     if (AutoPlay::Enabled() && !game->IsReplaying()) {
         auto* bot = canvas->gameObject()->Add<AutoPlay>();

@@ -104,9 +104,10 @@ TEST(HomeLook, HomeScreenSettingsAndStartPanel) {
         h.Seconds(0.5);
         ASSERT_TRUE(h.app().Screenshot(ShotDir() + "/home-settings-" + Tag(size) + ".png"));
         for (const char* row : {"ButtonCloseSettings", "MusicVolume", "EffectVolume", "SpeedUpVolleys", "Links",
-                                "ButtonQuit"})
+                                "ButtonControls", "ButtonQuit"})
             EXPECT_TRUE(OnScreen(Bounds(row), size, 0)) << row;
         EXPECT_FALSE(Overlap(Bounds("SpeedUpVolleys"), Bounds("Links")));
+        EXPECT_FALSE(Overlap(Bounds("ButtonControls"), Bounds("ButtonQuit")));
         ASSERT_TRUE(h.Click("ButtonCloseSettings"));
         h.Seconds(0.5);
 

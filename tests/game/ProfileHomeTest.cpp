@@ -74,8 +74,7 @@ TEST(ProfileAtHome, ANicknameChosenOnThePageOutlivesTheServicesName) {
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(h.Click("InputNickName"));
     h.Type("Mina 7");
-    h.Type("\n");
-    ASSERT_TRUE(game::testing::Tap(h, "Panel_NickName/Panel/ButtonOk"));
+    h.Type("\n");  // Return confirms, as OK does
     h.Seconds(0.3);
     EXPECT_EQ(GameData::NickName(), "Mina7");
     EXPECT_TRUE(GameData::NickNameChosen());

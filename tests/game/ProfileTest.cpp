@@ -396,12 +396,10 @@ TEST(PopupInputName, TheFieldTakesTwelveTypedCharactersOfLettersAndDigits) {
     EXPECT_EQ(popup->textNickInput->text(), "abcdef");
     h.Type("ghijklmnopqrstu");
     EXPECT_EQ(popup->textNickInput->text(), "abcdefghijkl");
-    h.Type("\n");  // Return ends the edit; the body goes back down
-    h.Seconds(0.3);
-    EXPECT_NEAR(popup->popup->gameObject()->Get<engine::UiRect>()->anchoredPosition().y, 0.f, 0.5f);
-    popup->ClickOK();
+    h.Type("\n");  // Return confirms, as OK does
     h.Frames(1);
     EXPECT_EQ(GameData::NickName(), "abcdefghijkl");
+    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
 }
 
 TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {

@@ -49,6 +49,19 @@ void DragRotation::OnDrag(const engine::PointerEvent& e) {
     ApplyAngle(e.position);
 }
 
+void DragRotation::TurnBy(float degrees) {
+    engine::GameObject* pivot = playerCenter.Get();
+    if (Refused() || !pivot) return;
+    const float a = std::clamp(pivot->transform()->rotation() + degrees, -kMaxAngle, kMaxAngle);
+    pivot->transform()->SetRotation(a);
+}
+
+void DragRotation::Fire() {
+    if (Refused()) return;
+    isInteractable = false;
+    if (Player* p = Player::instance()) p->ShotBall();
+}
+
 void DragRotation::OnPointerUp(const engine::PointerEvent&) {
     // A press that was under way when the lanes opened ends here without a shot.
     if (rocket && rocket->IsChoosing()) isInteractable = false;

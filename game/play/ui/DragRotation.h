@@ -33,6 +33,11 @@ public:
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
 
+    // The keys' and gamepad's aim: turn by `degrees` (positive to the left, clamped) as a
+    // drag would, and fire as a release would. Refused exactly when the pointer is.
+    void TurnBy(float degrees);
+    void Fire();
+
     // Degrees about z from straight up (positive to the left) towards `point`, clamped.
     static float AimAngle(engine::Vec2 pivot, engine::Vec2 point);
 
