@@ -48,6 +48,9 @@ void CtrGame::OnCreate() {
     isLock = true;
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
+    // At activation, not at the first update: the frame drawn in between would show the
+    // home's coin bar over the score.
+    if (pm->commonUI && pm->commonUI->_CoinGem) pm->commonUI->_CoinGem->Hide();
     pm->countPlay = 0;
     pm->countBreakeBrick = 0;
     pm->countAllClear = 0;
@@ -81,8 +84,6 @@ void CtrGame::OnCreate() {
 void CtrGame::OnStart() { StartRoutine(StartCo()); }
 
 engine::Routine CtrGame::StartCo() {
-    if (PlayManager* pm = PlayManager::Instance(); pm && pm->commonUI && pm->commonUI->_CoinGem)
-        pm->commonUI->_CoinGem->Hide();
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
     if (Player* p = Player::instance()) p->SetData();
     co_await engine::Seconds(0.01);
