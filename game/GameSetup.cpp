@@ -6,6 +6,7 @@
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
 #include "game/play/ui/PlayExtras.h"
+#include "game/replay/ReplayCommand.h"
 #include "game/scenes/ScenesContent.h"
 
 namespace game {
@@ -51,6 +52,7 @@ void RegisterGameOptions() {
     engine::CommandLine::Option speed{"speed", true, "fast-forward every volley at N from its first ball", {"1", "2", "3"}};
     speed.valueName = "N";
     engine::CommandLine::AddOption(speed);
+    ReplayCommand::RegisterOptions();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/examples/Examples.h"
 #include "engine/core/Scenes.h"
 #include "game/GameSetup.h"
+#include "game/replay/ReplayCommand.h"
 
 #ifndef VOLLEY_VERSION
 #define VOLLEY_VERSION "unknown"
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     if (cfg.Has("version")) {
         std::printf("volley %s\n", VOLLEY_VERSION);
         return 0;
+    }
+    if (cfg.Has("verify")) return game::ReplayCommand::Verify(cfg);
+    if (cfg.Has("replay") && !game::ReplayCommand::PrepareWatch(cfg, error)) {
+        std::fprintf(stderr, "volley --replay: %s\n", error.c_str());
+        return 2;
     }
     engine::App app(cfg);
     engine::InstallModules(app);

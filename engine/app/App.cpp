@@ -66,10 +66,14 @@ void App::FixedSteps() {
     const double step = Time::fixedStep;
     while (fixedAcc_ >= step - 1e-9) {
         fixedAcc_ -= step;
+        if (beforeFixedStep) beforeFixedStep();
+        Time::BeginFixedStep();
         Time::SetInFixed(true);
         World::Get().RunPendingStarts();
         World::Get().CallFixedUpdate();
         for (auto& m : modules_) m->FixedStep(Time::fixedStep);
+        Time::EndFixedStep();
+        RoutineScheduler::Instance().TickFixed();
         Time::SetInFixed(false);
     }
 }

@@ -48,6 +48,10 @@ public:
     // Draws the current state now and saves it (any mode). False if nothing can draw.
     bool Screenshot(const std::string& path);
     int targetFrameRate = 60;  // windowed frame cap (Device sets it)
+    // Called between fixed steps, before each one begins: where recorded input is fed back
+    // so that it lands between the same two steps it was given between. Whoever sets it
+    // clears it before it goes.
+    std::function<void()> beforeFixedStep;
     void SetRenderWanted() { renderWanted_ = true; }
 
 private:

@@ -49,7 +49,7 @@ std::vector<Option> BuiltIn() {
         Option o = Valued("seconds", "N", "stop after N seconds (headless default 10)",
                           [](const std::string& s, AppConfig& c, std::string& e) {
                               c.seconds = std::strtod(s.c_str(), nullptr);
-                              if (c.seconds > 0 && c.seconds <= 1e6) return true;
+                              if (c.seconds > 0 && c.seconds <= 1e6) return c.secondsGiven = true;
                               e = "--seconds wants a positive number of seconds up to 1000000, not '" + s + "'";
                               return false;
                           });

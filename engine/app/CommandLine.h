@@ -22,6 +22,7 @@ struct ScreenshotRequest {
 struct AppConfig {
     bool headless = false;
     double seconds = -1;  // headless: stop after this many seconds (default 10); windowed: run until closed
+    bool secondsGiven = false;
     std::string dataDir;
     std::uint64_t seed = 1;
     bool seedGiven = false;

@@ -1,82 +1,28 @@
 #include "engine/core/Random.h"
 
-#include <cmath>
-
 namespace engine {
-namespace {
-// splitmix64 seeds xoshiro256**: small, fast and identical on every platform.
-struct State {
-    std::uint64_t seed = 0x5EEDu;
-    std::uint64_t s[4] = {};
-};
-State& St() {
-    static State st;
-    static bool init = false;
-    if (!init) {
-        init = true;
-        Random::Seed(st.seed);
-    }
-    return st;
+
+RandomStream& Random::Run() {
+    static RandomStream stream;
+    return stream;
 }
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+
+RandomStream& Random::Cosmetic() {
+    static RandomStream stream(0xC05Eu);
+    return stream;
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-}  // namespace
 
 void Random::Seed(std::uint64_t seed) {
-    auto& st = St();
-    st.seed = seed;
-    std::uint64_t x = seed;
-    for (auto& v : st.s) v = SplitMix(x);
+    Run().Seed(seed);
+    Cosmetic().Seed(seed ^ 0xC05E71C5ull);
 }
 
-std::uint64_t Random::CurrentSeed() { return St().seed; }
-
-std::uint64_t Random::NextU64() {
-    auto& s = St().s;
-    std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
-    std::uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 45);
-    return result;
-}
-
-double Random::Unit() { return static_cast<double>(NextU64() >> 11) * (1.0 / 9007199254740992.0); }
-
-int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>(NextU64() % span));
-}
-
-float Random::Range(float min, float max) {
-    double u = static_cast<double>(NextU64() >> 40) / static_cast<double>((1ull << 24) - 1);  // [0,1]
-    return static_cast<float>(min + (max - min) * u);
-}
-
-float Random::Value() { return Range(0.f, 1.f); }
-
-Vec2 Random::InsideUnitCircle() {
-    for (;;) {
-        float x = static_cast<float>(Unit() * 2 - 1), y = static_cast<float>(Unit() * 2 - 1);
-        if (x * x + y * y <= 1) return {x, y};
-    }
-}
-
-Vec3 Random::InsideUnitSphere() {
-    for (;;) {
-        float x = static_cast<float>(Unit() * 2 - 1), y = static_cast<float>(Unit() * 2 - 1),
-              z = static_cast<float>(Unit() * 2 - 1);
-        if (x * x + y * y + z * z <= 1) return {x, y, z};
-    }
-}
+std::uint64_t Random::CurrentSeed() { return Run().seed(); }
+int Random::Range(int minInclusive, int maxExclusive) { return Run().Range(minInclusive, maxExclusive); }
+float Random::Range(float min, float max) { return Run().Range(min, max); }
+float Random::Value() { return Run().Value(); }
+Vec2 Random::InsideUnitCircle() { return Run().InsideUnitCircle(); }
+Vec3 Random::InsideUnitSphere() { return Run().InsideUnitSphere(); }
+std::uint64_t Random::NextU64() { return Run().NextU64(); }
 
 }  // namespace engine

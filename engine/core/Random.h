@@ -1,8 +1,11 @@
 #pragma once
-// Seedable random numbers. One engine-wide stream so that a seed replays a run.
+// Seedable random numbers. One engine-wide stream decides a run, so that a seed replays
+// it; cosmetic noise (sound variants, flash bursts, scatter) draws from its own stream,
+// so however often a frame-timed effect draws, the run's numbers stay the same.
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 
 namespace engine {
 
@@ -18,9 +21,11 @@ public:
     static Vec2 InsideUnitCircle();
     static Vec3 InsideUnitSphere();
     static std::uint64_t NextU64();
+    // The stream for what only looks or sounds different; seeded with the run's stream.
+    static RandomStream& Cosmetic();
 
 private:
-    static double Unit();  // [0, 1)
+    static RandomStream& Run();
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ public:
     // is missing, unreadable, not a regular file or larger than maxBytes.
     static bool Read(const std::string& path, std::string& out, std::string& error,
                      std::size_t maxBytes = kDefaultMaxBytes);
+    // Writes `bytes` to `path` whole or not at all: a temporary file beside it, flushed to
+    // the disk, then renamed over it. False with `error` set; the old file is then intact.
+    static bool WriteAtomic(const std::string& path, const std::string& bytes, std::string& error);
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@ void Time::Reset() {
     delta_ = realDelta_ = now_ = realNow_ = 0;
     scale_ = 1;
     frame_ = 0;
+    fixedSteps_ = 0;
+    stepsDone_ = 0;
     inFixed_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include <cmath>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -105,6 +106,18 @@ void NextFrame::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
     h.promise().wait = WaitKind::NextFrame;
     h.promise().sinceFrame = Time::frame();
     h.promise().wakeFrame = Time::frame() + 1;
+}
+
+void FixedSeconds::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
+    // Whole steps, rounded up: 0.15 s is 8 steps of 0.02 s, never fewer than one.
+    const double steps = std::ceil(seconds / Time::fixedStep - kTimeEpsilon);
+    h.promise().wait = WaitKind::Steps;
+    h.promise().wakeStep = Time::stepsDone() + static_cast<std::uint64_t>(steps < 1 ? 1 : steps);
+}
+
+void NextStep::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
+    h.promise().wait = WaitKind::Steps;
+    h.promise().wakeStep = Time::stepsDone() + 1;
 }
 
 void Until::await_suspend(std::coroutine_handle<RoutinePromise> h) {

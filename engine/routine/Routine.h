@@ -17,7 +17,7 @@
 
 namespace engine {
 
-enum class WaitKind { None, Seconds, RealSeconds, NextFrame, Until, While, Child };
+enum class WaitKind { None, Seconds, RealSeconds, NextFrame, Until, While, Child, Steps };
 
 struct RoutinePromise;
 
@@ -56,6 +56,7 @@ struct RoutinePromise {
     std::uint64_t sinceFrame = 0;      // a wait never ends in the frame it began
     double wakeAt = 0;                 // for Seconds / RealSeconds
     std::uint64_t wakeFrame = 0;       // for NextFrame
+    std::uint64_t wakeStep = 0;        // for FixedSeconds / NextStep
     std::function<bool()> pred;        // for Until / While
     std::coroutine_handle<RoutinePromise> child;   // innermost wait lives there
     std::coroutine_handle<RoutinePromise> parent;  // resumed when this one ends
@@ -94,6 +95,22 @@ struct RealSeconds {
     void await_resume() const noexcept {}
 };
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<RoutinePromise> h) const;
+    void await_resume() const noexcept {}
+};
+// Game time counted in fixed steps: resumes inside the fixed step in which the time has
+// passed (after its physics and contacts), so the wait is the same number of physics
+// steps at any frame rate and speed. What decides a run waits this way.
+struct FixedSeconds {
+    explicit FixedSeconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<RoutinePromise> h) const;
+    void await_resume() const noexcept {}
+};
+// Resumes at the end of the next fixed step.
+struct NextStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<RoutinePromise> h) const;
     void await_resume() const noexcept {}

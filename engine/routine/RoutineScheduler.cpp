@@ -34,7 +34,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 bool RoutineScheduler::Ready(Routine::Handle h) {
     auto& p = h.promise();
-    if (p.wait != WaitKind::None && Time::frame() <= p.sinceFrame) return false;
+    // A frame wait never ends in the frame it began; a step wait may, in a later step.
+    if (p.wait != WaitKind::None && p.wait != WaitKind::Steps && Time::frame() <= p.sinceFrame) return false;
     switch (p.wait) {
         case WaitKind::None: return true;
         case WaitKind::Seconds: return Time::now() >= p.wakeAt;
@@ -43,6 +44,7 @@ bool RoutineScheduler::Ready(Routine::Handle h) {
         case WaitKind::Until: return p.pred();
         case WaitKind::While: return !p.pred();
         case WaitKind::Child: return false;
+        case WaitKind::Steps: return Time::stepsDone() >= p.wakeStep;
     }
     return false;
 }
@@ -106,7 +108,11 @@ size_t RoutineScheduler::Count() const {
     return n;
 }
 
-void RoutineScheduler::Tick() {
+void RoutineScheduler::Tick() { Run(false); }
+
+void RoutineScheduler::TickFixed() { Run(true); }
+
+void RoutineScheduler::Run(bool fixedPass) {
     ticking_ = true;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
@@ -115,6 +121,8 @@ void RoutineScheduler::Tick() {
         if (!owner || !owner->isActiveAndEnabled()) { e.stopped = true; continue; }
         Routine::Handle inner = e.h;
         while (inner.promise().child) inner = inner.promise().child;
+        // Step waits end only in the fixed pass, frame waits only in the frame pass.
+        if ((inner.promise().wait == WaitKind::Steps) != fixedPass) continue;
         if (Ready(inner)) Resume(e);
     }
     ticking_ = false;

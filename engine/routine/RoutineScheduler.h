@@ -19,7 +19,8 @@ public:
     void Stop(RoutineHandle h);
     void StopAllOf(const Component* owner);
     bool IsRunning(RoutineHandle h) const;
-    void Tick();  // once per frame
+    void Tick();       // once per frame
+    void TickFixed();  // at the end of each fixed step: the step waits that are due
     void Clear();
     size_t Count() const;
 
@@ -35,6 +36,7 @@ private:
     static bool Ready(Routine::Handle innermost);
     void Resume(Entry& e);  // runs the innermost routine until it waits again
     void Free(Entry& e);
+    void Run(bool fixedPass);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<Entry>> added_;  // started during Tick

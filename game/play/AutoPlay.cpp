@@ -138,7 +138,7 @@ void AutoPlay::Resign() {
 engine::Vec2 AutoPlay::SimpleTarget(engine::Vec2 from) const {
     // Mostly the lowest brick (the one that ends the run), sometimes a pickup for more
     // balls, sometimes anywhere: a fair but beatable player.
-    const int mood = engine::Random::Range(0, 100);
+    const int mood = moods_.Range(0, 100);
     CtrBlock* field = CtrBlock::instance();
     if (field && mood < 70) {
         const bool wantPickup = mood >= 50;
@@ -149,12 +149,12 @@ engine::Vec2 AutoPlay::SimpleTarget(engine::Vec2 from) const {
             for (auto& item : row->blockBases)
                 if (BlockBase* b = item.Get(); b && b->isBall == wantPickup) pick.push_back(b);
             if (pick.empty()) continue;
-            BlockBase* b = pick[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pick.size())))];
+            BlockBase* b = pick[static_cast<size_t>(moods_.Range(0, static_cast<int>(pick.size())))];
             const engine::Vec2 at = b->transform()->position().xy();
-            return {at.x + engine::Random::Range(-0.3f, 0.3f), at.y};
+            return {at.x + moods_.Range(-0.3f, 0.3f), at.y};
         }
     }
-    const float angle = engine::Random::Range(-80.f, 80.f) * engine::kDeg2Rad;
+    const float angle = moods_.Range(-80.f, 80.f) * engine::kDeg2Rad;
     return {from.x - std::sin(angle) * 4.f, from.y + std::cos(angle) * 4.f};
 }
 
@@ -199,6 +199,9 @@ void AutoPlay::AnswerContinueOffer() {
 }
 
 void AutoPlay::OnStart() {
+    // Its own moods: what the bot draws must not change the rows the run draws, or a
+    // replay played without the bot would meet other rows.
+    moods_.Seed(engine::Random::CurrentSeed() ^ 0xB07B07ull);
     if (!engine::Trace::Enabled()) return;
     static const char* kCostNames[] = {"Default", "Coin", "Gem", "Ads"};
     nlohmann::json skins = nlohmann::json::array();
@@ -211,6 +214,15 @@ void AutoPlay::OnStart() {
     engine::Trace::Event("skins", {{"skins", skins}});
 }
 
+// The call-back is decided on the physics clock: at 3x a frame holds three steps, and a
+// decision once a frame would let the balls fly a different number of steps.
+void AutoPlay::OnFixedUpdate() {
+    CtrGame* game = CtrGame::instance();
+    if (phase_ != Phase::Waiting || !game || !game->IsLock()) return;
+    if (resigned_) CallBack();
+    else if (!simple) CallBackWhenDone();
+}
+
 void AutoPlay::OnUpdate() {
     AnswerContinueOffer();
     CtrGame* game = CtrGame::instance();
@@ -221,8 +233,6 @@ void AutoPlay::OnUpdate() {
     const engine::Vec2 pivot = player->guideLine->transform()->position().xy();
     switch (phase_) {
         case Phase::Waiting:
-            if (resigned_ && game->IsLock()) CallBack();
-            else if (!simple && game->IsLock()) CallBackWhenDone();
             if (!game->IsLock()) {
                 phase_ = Phase::Thinking;
                 clock_ = 0;

@@ -13,6 +13,7 @@
 // or when no advert pays out.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/core/Ref.h"
 #include "game/play/VolleyModel.h"
 
@@ -44,6 +45,7 @@ protected:
     // economy that must read the prices from the game itself.
     void OnStart() override;
     void OnUpdate() override;
+    void OnFixedUpdate() override;
 
 private:
     // Where to aim: a world point above the launch point.
@@ -64,6 +66,7 @@ private:
     engine::Vec2 start_{}, target_{};
     enum class Offer { None, Asked, Declined } offer_ = Offer::None;
     float offerWait_ = 0;
+    mutable engine::RandomStream moods_;  // the simple bot's choices, apart from the run's stream
 };
 
 }  // namespace game

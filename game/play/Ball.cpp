@@ -13,6 +13,7 @@
 #include "game/play/CtrGame.h"
 #include "game/play/Player.h"
 #include "game/play/PoolManager.h"
+#include "game/replay/ReplayRecorder.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ void Ball::Landing(engine::Collider* other) {
         return;
     }
     player->isFirst = true;
+    if (CtrGame* game = CtrGame::instance())
+        if (ReplayRecorder* rec = game->recorder.Get()) rec->Landed();
     player->SetNextPositionX(transform()->position().x);
     Reset();
 }

@@ -36,6 +36,7 @@ int BlockGroup::GetBlockCount() {
 
 void BlockGroup::SetBlockGroup(int num, int health) {
     id = num;
+    moving_ = false;
     CtrBlock* field = CtrBlock::instance();
     CtrPool* pools = CtrPool::instance();
     if (!field || !pools) return;
@@ -67,11 +68,21 @@ void BlockGroup::Move(float time) {
     id = id + 1 > last ? last : id + 1;
     engine::Transform* to = field->transfomY[static_cast<size_t>(id)].Get();
     if (!to) return;
-    engine::Ref<BlockGroup> self = this;
-    engine::tween::Move(transform(), to->position(), time).SetEase(engine::Ease::InOutSine).OnComplete([self, last] {
-        BlockGroup* row = self.Get();
-        if (row && row->id >= last) row->Destory(false);
-    });
+    moveTarget_ = to->position();
+    moving_ = true;
+    engine::tween::Move(transform(), moveTarget_, time).SetEase(engine::Ease::InOutSine);
+}
+
+// The move ends on the physics clock (the field calls it when its wait is over), so a row
+// reaches the bottom line on the same step at any frame rate: the tween only shows it.
+void BlockGroup::FinishMove() {
+    if (!moving_) return;
+    moving_ = false;
+    engine::tween::Kill(transform());
+    transform()->SetPosition(moveTarget_);
+    CtrBlock* field = CtrBlock::instance();
+    const int last = field ? static_cast<int>(field->transfomY.size()) - 1 : 0;
+    if (field && id >= last) Destory(false);
 }
 
 void BlockGroup::Destory(bool isContinue) {

@@ -40,7 +40,9 @@ engine::Routine CtrBlock::NextTurnCo(float time) {
     // A row may leave the list when its move ends; the moves are all started first.
     for (auto& ref : std::vector<engine::Ref<BlockGroup>>(blockGroups))
         if (BlockGroup* row = ref.Get()) row->Move(time);
-    co_await engine::Seconds(time);
+    co_await engine::FixedSeconds(time);
+    for (auto& ref : std::vector<engine::Ref<BlockGroup>>(blockGroups))
+        if (BlockGroup* row = ref.Get()) row->FinishMove();
     CtrGame* game = CtrGame::instance();
     SpwanBlock(0, game ? game->turnCount : 1);
     if (CtrGame* g = CtrGame::instance()) g->NextTurnMoveEnd();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -23,6 +24,8 @@
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/PopupContinue.h"
+#include "game/replay/ReplayDriver.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/GPGIds.h"
@@ -56,18 +59,22 @@ void CtrGame::OnCreate() {
     pm->countAllClear = 0;
     pm->countLuckyBonus = 0;
     pm->countHighestCombo = 0;
-    if (!pm->isSaveGameStart) {
+    // A replay brings its own start; otherwise the start panel may have asked to resume.
+    const ReplayDriver* playback = driver.Get();
+    const bool resume = playback && playback->replay ? playback->replay->resumed : pm->isSaveGameStart;
+    pm->isSaveGameStart = false;
+    resumed_ = resume;
+    if (!resume) {
         pm->score = 0;
         return;
     }
     // Resuming a saved run: its turn, its score, as many balls as turns, and the rocket
     // charged as far as the turn number goes.
-    pm->isSaveGameStart = false;
-    turnCount = GameData::Save_Turn();
-    pm->score = GameData::Save_Score();
+    turnCount = playback && playback->replay ? playback->replay->startTurn : GameData::Save_Turn();
+    pm->score = playback && playback->replay ? playback->replay->startScore : GameData::Save_Score();
     if (CtrUI* ui = CtrUI::instance()) {
         ui->SetTurn(turnCount);
-        if (ui->textScore) ui->textScore->SetText(Utility::ChangeThousandsSeparator(GameData::Save_Score()));
+        if (ui->textScore) ui->textScore->SetText(Utility::ChangeThousandsSeparator(pm->score));
     }
     if (Player* p = Player::instance()) p->ballCount = p->ballMaxCount = turnCount;
     if (ButtonRocket* rocket = _ButtonRocket.Get()) {
@@ -84,17 +91,24 @@ void CtrGame::OnCreate() {
 void CtrGame::OnStart() { StartRoutine(StartCo()); }
 
 engine::Routine CtrGame::StartCo() {
+    if (ReplayRecorder* rec = recorder.Get()) {
+        PlayManager* pm = PlayManager::Instance();
+        Player* p = Player::instance();
+        rec->Begin(engine::Random::CurrentSeed(), resumed_, turnCount,
+                   pm ? pm->score : 0, p ? p->ballMaxCount : 1);
+    }
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
     if (Player* p = Player::instance()) p->SetData();
-    co_await engine::Seconds(0.01);
+    co_await engine::FixedSeconds(0.01);
     if (CtrBlock* field = CtrBlock::instance()) field->SpwanBlock(0, turnCount);
-    co_await engine::Seconds(0.5);
+    co_await engine::FixedSeconds(0.5);
     isStart = true;
     isLock = false;
     TraceTurn();
 }
 
 void CtrGame::NextTurn() {
+    if (ReplayRecorder* rec = recorder.Get()) rec->VolleyEnded();
     isLock = true;
     if (CtrUI* ui = CtrUI::instance())
         if (FastForward* ff = ui->_FastForward.Get()) ff->EndVolley();
@@ -105,7 +119,7 @@ void CtrGame::NextTurn() {
 
 engine::Routine CtrGame::NextTurnCo() {
     if (CtrUI* ui = CtrUI::instance()) ui->AddScore(turnScore);
-    co_await engine::Seconds(0.2);
+    co_await engine::FixedSeconds(0.2);
     if (CtrBlock* field = CtrBlock::instance()) field->NextTurn(0.2f);
 }
 
@@ -164,22 +178,32 @@ void CtrGame::GameOver() {
     engine::Trace::Event("gameover", {{"turn", turnCount}, {"score", pm ? pm->score : 0}, {"continued", isContinue}});
     if (SoundManager* sm = SoundManager::Instance()) sm->PauseBGM();
     if (isContinue) {
-        if (pm) pm->LoadScene(Data::scene_result, false);
+        EndRun();
         return;
     }
-    if (pm) PlayGamesController::AddScoreToLeaderBoard(GPGIds::leaderboard_highscore, pm->score);
+    if (pm && !IsReplaying()) PlayGamesController::AddScoreToLeaderBoard(GPGIds::leaderboard_highscore, pm->score);
     CtrUI* ui = CtrUI::instance();
     if (PopupContinue* offer = ui ? ui->_PopupContinue.Get() : nullptr) {
         offer->Open();
-    } else if (pm) {
+    } else {
         // Without an offer to answer, the run would wait for ever: it ends as if declined.
-        pm->LoadScene(Data::scene_result, false);
+        EndRun();
     }
+}
+
+void CtrGame::EndRun() {
+    if (ReplayDriver* d = driver.Get()) {
+        d->RunEnded();
+        return;
+    }
+    if (ReplayRecorder* rec = recorder.Get()) rec->Finish();
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_result, false);
 }
 
 void CtrGame::Continue() {
     if (isContinue) return;
     isContinue = true;
+    if (ReplayRecorder* rec = recorder.Get()) rec->ContinueTaken();
     if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
     if (CtrUI* ui = CtrUI::instance(); ui && ui->_PopupContinue) ui->_PopupContinue->Close();
     StartRoutine(ContinueCo());
@@ -187,7 +211,7 @@ void CtrGame::Continue() {
 
 engine::Routine CtrGame::ContinueCo() {
     if (CtrBlock* field = CtrBlock::instance()) field->DestroyContinueBlock();
-    co_await engine::Seconds(0.1);
+    co_await engine::FixedSeconds(0.1);
     if (Player* p = Player::instance()) p->ContinuePlayer();
 }
 

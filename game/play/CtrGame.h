@@ -21,6 +21,8 @@ namespace game {
 
 class TiltCamera;
 class ButtonRocket;
+class ReplayRecorder;
+class ReplayDriver;
 
 class CtrGame : public CtrBase {
 public:
@@ -41,6 +43,9 @@ public:
     int num = 0;  // clicks sounding now, 0 to 3
     engine::Ref<engine::AudioSource> audio;
     std::shared_ptr<engine::AudioClip> clip;
+    // The run's record, and the replay being played back instead of a player, if any.
+    engine::Ref<ReplayRecorder> recorder;
+    engine::Ref<ReplayDriver> driver;
 
     // Aiming, firing and the rocket are refused while this is true.
     bool IsLock() const;
@@ -50,6 +55,10 @@ public:
     void NextTurnMoveEnd();
     void GameOver();
     void Continue();
+    // The run is over for good: its replay is written and the result scene loads (a
+    // replay being played back ends there instead).
+    void EndRun();
+    bool IsReplaying() const { return static_cast<bool>(driver); }
     // The launch and bounce click; at most three sound at once, the rest are dropped.
     void ShotSound();
 
@@ -74,6 +83,7 @@ private:
         bool on = false;
     };
     Click clicks_[3];
+    bool resumed_ = false;  // the run started from a saved turn and score
 
     static inline engine::Ref<CtrGame> _instance;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/physics/BoxShape.h"
@@ -44,6 +45,9 @@
 #include "game/play/ui/PopupPause.h"
 #include "game/play/ui/SetTriggerPos.h"
 #include "game/play/ui/TiltCamera.h"
+#include "game/replay/ReplayDriver.h"
+#include "game/replay/ReplayMode.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -269,6 +273,27 @@ void BuildAimHint(engine::UiRect* root, engine::Camera* cam, Player* player, Dra
     aim->finger = finger;
 }
 
+// The run's record and its seed. A run draws from its own seed, so that its replay needs
+// nothing of what came before it; a replay to watch or verify brings that seed along
+// and a driver that plays it back.
+void BuildReplay(CtrGame* game) {
+    const std::shared_ptr<const Replay> replay = ReplayMode::replay();
+    const ReplayMode::Kind kind = ReplayMode::kind();
+    if (kind == ReplayMode::Kind::Watch) ReplayMode::Set(ReplayMode::Kind::None, nullptr);  // watched once
+    // 53 bits, so the seed reads back exactly from any JSON reader.
+    engine::Random::Seed(replay ? replay->seed : engine::Random::NextU64() >> 11);
+    GameObject* go = GameObject::Create("Replay");
+    auto* recorder = go->Add<ReplayRecorder>();
+    game->recorder = recorder;
+    if (!replay) return;
+    recorder->writes = false;
+    auto* driver = go->Add<ReplayDriver>();
+    driver->replay = replay;
+    driver->recorder = recorder;
+    driver->verify = kind == ReplayMode::Kind::Verify;
+    game->driver = driver;
+}
+
 CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     UiKit::RegisterSprites();
     engine::Canvas* canvas = UiKit::Canvas("Canvas HUD", 10);
@@ -334,7 +359,7 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
 
-    if (AutoPlay::Enabled()) {
+    if (AutoPlay::Enabled() && !game->IsReplaying()) {
         auto* bot = canvas->gameObject()->Add<AutoPlay>();
         bot->aimArea = drag;
         bot->simple = AutoPlay::SimpleWanted();
@@ -352,6 +377,7 @@ void BuildPlayScene() {
     BuildField();
     Player* player = BuildLauncher();
     CtrGame* game = BuildTurnLoop(cam->Get<TiltCamera>());
+    BuildReplay(game);
     BuildHud(cam, player, game);
 }
 

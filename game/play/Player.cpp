@@ -26,6 +26,7 @@
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/GuideLine.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -74,6 +75,7 @@ void Player::ShotBall() {
     }
     CtrGame* game = CtrGame::instance();
     if (game) game->isLock = true;
+    if (ReplayRecorder* rec = game ? game->recorder.Get() : nullptr) rec->Shot(g ? g->transform()->rotation() : 0.f);
     shotTime_ = engine::Time::now();
     if (CtrUI* hud = CtrUI::instance())
         if (FastForward* ff = hud->_FastForward.Get()) ff->BeginVolley();
@@ -92,7 +94,7 @@ engine::Routine Player::ShotBallCo() {
     if (ballMaxCount > 0) LaunchOne();  // the first at once
     launchStep_ = 1;                    // the next fixed step is 0.02 s after it
     launching_ = true;
-    while (launching_) co_await engine::NextFrame();
+    while (launching_) co_await engine::NextStep();
     ShowBallCount(false, 0.1f);
     StartRoutine(CheckTurnCo());
 }
@@ -123,7 +125,7 @@ void Player::LaunchOne() {
 }
 
 engine::Routine Player::CheckTurnCo() {
-    while (!activeBall.empty()) co_await engine::NextFrame();
+    while (!activeBall.empty()) co_await engine::NextStep();
     StartRoutine(ReadyPlayerCo());
 }
 
@@ -186,7 +188,7 @@ engine::Routine Player::ReadyPlayerCo() {
     ballCount = ballMaxCount;
     if (ui) ui->SetBallCount(ballCount);
     GatherPickups(0.1f, true);
-    co_await engine::Seconds(0.15);
+    co_await engine::FixedSeconds(0.15);
     CreditPickups();
     if (CtrGame* game = CtrGame::instance()) game->NextTurn();
 }
@@ -226,7 +228,7 @@ void Player::ReturnBall() {
 }
 
 engine::Routine Player::ReturnBallCo() {
-    co_await engine::Seconds(0.25);
+    co_await engine::FixedSeconds(0.25);
     activeBall.clear();
     SetNextPositionX(nextPosition.x);
     StartRoutine(ReadyPlayerCo());
@@ -241,7 +243,7 @@ engine::Routine Player::ContinuePlayerCo() {
     ballCount = ballMaxCount;
     if (ui) ui->SetBallCount(ballCount);
     GatherPickups(0.15f, false);
-    co_await engine::Seconds(0.15);
+    co_await engine::FixedSeconds(0.15);
     CreditPickups();
     if (CtrGame* game = CtrGame::instance()) {
         game->isGameOver = false;

@@ -102,10 +102,10 @@ std::string PlayManager::GetSceneName() {
 void PlayManager::CameraSound() { StartRoutine(CameraSoundCo()); }
 
 engine::Routine PlayManager::CameraSoundCo() {
-    int count = engine::Random::Range(5, 6);  // always 5
+    int count = engine::Random::Cosmetic().Range(5, 6);  // always 5
     for (int i = 0; i < count; ++i) {
         if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
-        co_await engine::Seconds(engine::Random::Range(0.1f, 0.3f));
+        co_await engine::Seconds(engine::Random::Cosmetic().Range(0.1f, 0.3f));
     }
 }
 
@@ -117,7 +117,7 @@ void PlayManager::CameraSoundLoop() {
 engine::Routine PlayManager::CameraSoundLoopCo() {
     while (isCameraSound) {
         if (auto* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_gameover_sfx_cameraflash(), 1);
-        co_await engine::Seconds(engine::Random::Range(0.1f, 0.3f));
+        co_await engine::Seconds(engine::Random::Cosmetic().Range(0.1f, 0.3f));
     }
 }
 

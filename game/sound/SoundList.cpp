@@ -6,7 +6,10 @@
 namespace game {
 namespace {
 
-std::string Variant(const char* stem, int count) { return stem + std::to_string(engine::Random::Range(0, count)); }
+// Which variant sounds is cosmetic: its own stream, never the run's.
+std::string Variant(const char* stem, int count) {
+    return stem + std::to_string(engine::Random::Cosmetic().Range(0, count));
+}
 
 }  // namespace
 

@@ -33,7 +33,9 @@ def load(name):
         if e["event"] == "speed":
             continue
         # Timestamps, and the volley's length (a difference of two), read the frame clock.
-        e = {k: v for k, v in e.items() if k not in ("t", "frame") and not (e["event"] == "volley" and k == "seconds")}
+        # ... and the replay's file name carries the wall-clock time it was written.
+        e = {k: v for k, v in e.items() if k not in ("t", "frame") and not (e["event"] == "volley" and k == "seconds")
+             and not (e["event"] == "replay" and k == "path")}
         run.append(json.dumps(e, sort_keys=True))
         if e["event"] == "scene" and e.get("name") == "4_Result":
             return run, speeds

@@ -76,9 +76,10 @@ if [ "\${1:-}" = hide ]; then
 fi
 cd "$dir/elsewhere"
 run() { env -u VOLLEY_ASSETS XDG_CONFIG_HOME="$dir/config" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --headless "\$@"; }
-# A volley of play, with its effects and music; then the home hub, whose bot opens the ranking.
+# A volley of play, with its effects and music; then the home hub, whose bot opens the
+# ranking (with this seed, on its second visit).
 run --scene 3_Play --autoplay --seed 3 --seconds 12 --data-dir "$dir/data" --trace "$dir/run.jsonl"
-run --autoplay --autoplay-turns 2 --ads=finish --seed 10 --seconds 300 --data-dir "$dir/data-home" --trace "$dir/home.jsonl"
+run --autoplay --autoplay-turns 2 --ads=finish --seed 13 --seconds 300 --data-dir "$dir/data-home" --trace "$dir/home.jsonl"
 RUN
 chmod +x "$dir/run.sh"
 hidden=no

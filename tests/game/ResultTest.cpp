@@ -41,8 +41,8 @@ struct Run {
     int turn = 30, score = 1000, lucky = 1, allClear = 0, bricks = 12;
 };
 
-engine::testing::HarnessOptions Options(const std::string& ads = "finish") {
-    auto o = game::testing::GameOptions({.scene = "test/result/Plain", .extra = {{"ads", ads}}});
+engine::testing::HarnessOptions Options(const std::string& ads = "finish", std::uint64_t seed = 1) {
+    auto o = game::testing::GameOptions({.scene = "test/result/Plain", .seed = seed, .extra = {{"ads", ads}}});
     static bool registered = false;
     if (!registered) {
         game::testing::RegisterPlainScene("test/result/Plain");
@@ -201,7 +201,8 @@ TEST(ResultTest, TheBackKeyWaitsForTheShowThenLeadsHome) {
 TEST(ResultTest, TheReplayResumesOnlyAfterAWatchedAdvert) {
     for (const char* mode : {"finish", "skip"}) {
         SCOPED_TRACE(mode);
-        engine::testing::Harness h(Options(mode));
+        // A seed whose result draws no interstitial: the rewarded advert is the only one.
+        engine::testing::Harness h(Options(mode, 3));
         CtrResult* c = OpenResult(h, {});
         ASSERT_TRUE(ShowOver(h, c));
         h.Seconds(0.5);

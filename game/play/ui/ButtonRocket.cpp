@@ -17,6 +17,7 @@
 #include "game/play/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/Roket.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -148,6 +149,8 @@ void ButtonRocket::Cancel() {
 }
 
 void ButtonRocket::Click_Rocket_Area(int num) {
+    if (CtrGame* game = CtrGame::instance())
+        if (ReplayRecorder* rec = game->recorder.Get()) rec->Rocket(num);
     PlayEffect(SoundList::sound_rocket_sfx_launch);
     SetActive(buttonClose, false);
     if (engine::GameObject* mark = ReadyMark(rocketFiilAmount.Get())) mark->SetActive(false);

@@ -87,8 +87,8 @@ void ComboEffectText::AllClear() {
 }
 
 engine::Routine ComboEffectText::AllClearCo() {
-    if (CtrUI* ui = CtrUI::instance()) ui->Click_ReturnBall();
-    while (isLucky) co_await engine::NextFrame();
+    if (CtrUI* ui = CtrUI::instance()) ui->CallBallsBack();
+    while (isLucky) co_await engine::NextStep();
 
     CtrGame* game = CtrGame::instance();
     if (game)
@@ -117,7 +117,7 @@ engine::Routine ComboEffectText::AllClearCo() {
         });
     }
 
-    co_await engine::Seconds(1.8f);
+    co_await engine::FixedSeconds(1.8f);
 
     if (engine::SkeletonBanner* banner = animAllClear.Get()) banner->gameObject()->SetActive(false);
     if ((text = textAllClear.Get())) {
@@ -151,7 +151,7 @@ void ComboEffectText::PlaceShotEffect() {
 }
 
 engine::Routine ComboEffectText::LuckyCo() {
-    co_await engine::NextFrame();
+    co_await engine::NextStep();
     if (CtrGame* game = CtrGame::instance()) game->turnScore += 200;
     PlayEffect(SoundList::sound_play_sfx_allclearbonus0);
     PlaceShotEffect();
@@ -172,7 +172,7 @@ engine::Routine ComboEffectText::LuckyCo() {
     }
     if (engine::SkeletonBanner* anim = animLucky.Get()) anim->SetAnimation(0, "animation", false);
 
-    co_await engine::Seconds(1.5f);
+    co_await engine::FixedSeconds(1.5f);
 
     isLucky = false;
     if (engine::SkeletonBanner* anim = animLucky.Get()) anim->gameObject()->SetActive(false);

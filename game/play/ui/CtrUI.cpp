@@ -24,6 +24,7 @@
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
 #include "game/scenes/CommonUI.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
@@ -113,6 +114,14 @@ void CtrUI::SetReturnBallButton(bool value) {
 }
 
 void CtrUI::Click_ReturnBall() {
+    Player* player = Player::instance();
+    if (!player || player->isReturnBall) return;
+    if (CtrGame* game = CtrGame::instance())
+        if (ReplayRecorder* rec = game->recorder.Get()) rec->CallBack();
+    CallBallsBack();
+}
+
+void CtrUI::CallBallsBack() {
     Player* player = Player::instance();
     if (!player || player->isReturnBall) return;
     player->isReturnBall = true;

@@ -51,7 +51,10 @@ public:
     void SetTurn(int num);
     void SetBallCount(int ballCount);
     void SetReturnBallButton(bool value);
+    // The call-back button: the player's press, recorded in the run's replay.
     void Click_ReturnBall();
+    // Calls the balls in flight back (the button, or the all-clear bonus).
+    void CallBallsBack();
     void Click_Pause();
     void AddScore(int num);
     void AllClear();

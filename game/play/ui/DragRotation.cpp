@@ -12,9 +12,10 @@
 namespace game {
 namespace {
 
+// A replay being played back aims by itself.
 bool Locked() {
     CtrGame* game = CtrGame::instance();
-    return !game || game->IsLock();
+    return !game || game->IsLock() || game->IsReplaying();
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void GetItemObject::RefreshCounter(int value) {
 }
 
 engine::Routine GetItemObject::ItemCo() {
-    const float d = engine::Random::Range(0.f, 0.15f);
+    const float d = engine::Random::Cosmetic().Range(0.f, 0.15f);
     co_await engine::Seconds(d);
     engine::GameObject* icon = pItem ? PoolManager::Spawn(pItem, {}, 0) : nullptr;
     if (!icon) co_return;
@@ -91,7 +91,7 @@ engine::Routine GetItemObject::ItemCo() {
     t->SetParent(transform(), false);
     t->SetLocalPosition({first.x, first.y, 0});
     t->SetLocalScale({1, 1, 1});
-    const engine::Vec2 scatter = first + engine::Random::InsideUnitCircle() * kScatter;
+    const engine::Vec2 scatter = first + engine::Random::Cosmetic().InsideUnitCircle() * kScatter;
     engine::tween::LocalMove(t, {scatter.x, scatter.y, 0}, 0.2f).SetEase(engine::Ease::OutSine);
     co_await engine::Seconds(d + 0.15f);
     if (!iconRef) co_return;

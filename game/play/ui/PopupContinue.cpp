@@ -15,6 +15,7 @@
 #include "game/data/Data.h"
 #include "game/data/Utility.h"
 #include "game/play/CtrGame.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
 #include "game/sound/SoundList.h"
@@ -116,7 +117,12 @@ void PopupContinue::SetHidden(bool hidden) {
 }
 
 void PopupContinue::Click_NoThanks() {
-    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_result, false);
+    if (CtrGame* game = CtrGame::instance()) {
+        if (ReplayRecorder* rec = game->recorder.Get()) rec->Declined();
+        game->EndRun();
+    } else if (PlayManager* pm = PlayManager::Instance()) {
+        pm->LoadScene(Data::scene_result, false);
+    }
 }
 
 bool PopupContinue::IsOpen() const { return gameObject()->activeSelf(); }

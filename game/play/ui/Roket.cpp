@@ -20,7 +20,7 @@ void Roket::SetRoket() {
 }
 
 engine::Routine Roket::TimerCo() {
-    co_await engine::Seconds(3.0f);
+    co_await engine::FixedSeconds(3.0f);
     if (!isDestory) {
         isDestory = true;
         PoolManager::Despawn(gameObject(), 0);
