@@ -227,7 +227,8 @@ int RunVolley() {
                       int* maxActive) {
         FullField();
         h.Seconds(0.3);
-        player->ballMaxCount = player->ballCount = kBalls;
+        player->ballMaxCount = kBalls;
+        player->SetBallCount(kBalls);
         player->guideLine->transform()->SetRotation(kAngle);
         player->ShotBall();
         const double end = engine::Time::now() + kMaxVolley;

@@ -12,6 +12,9 @@
 // (a ball's and a brick's OnCollision, trigger calls); the raw side counts its contacts
 // in a listener and holds the speed itself.
 //
+// Beside both, a minimal grid sweep of the same field (the same geometry and speed hold
+// in plain arrays): the floor under what the engine's step could cost.
+//
 //   bench_projectile_bench [steps]   (default 200 measured steps per size, after 30 warm-up;
 //                                     about a minute, most of it Box2D at 3000 balls)
 #include <box2d/box2d.h>
@@ -36,6 +39,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Sweep.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -291,6 +295,132 @@ struct RawField : b2ContactListener {
     }
 };
 
+// --- the minimal grid sweep -------------------------------------------------------------
+
+// The least a ball step can do on this field: the same sweep geometry (engine/physics/
+// Sweep.h) and speed hold as the engine, through a fixed grid of plain shapes, with the
+// same breaking and coming back; no transforms, components or messages. Hits on a brick
+// are applied after the whole step, in ball order, as the engine delivers them.
+struct GridField {
+    struct Solid {
+        sweep::Polygon poly;
+        int health;  // bricks; walls: 0
+        long brokenAt;
+        bool brick, alive;
+    };
+    struct Sensor {
+        bool circle;
+        sweep::Polygon poly;
+        Vec2 c;
+        float r;
+    };
+    struct Ball {
+        Vec2 p, v;
+        std::uint32_t inside;  // bit per sensor
+    };
+    static constexpr float kCell = 1;
+    std::vector<Solid> solids;
+    std::vector<Sensor> sensors;
+    std::vector<Ball> balls;
+    std::vector<std::vector<int>> cells;  // solid indices per cell
+    Vec2 origin{-kHalfW - 1.5f, kFloorTop - 1.5f};
+    int nx = 0, ny = 0;
+    std::vector<int> near, stamp;
+    int query = 0;
+    std::vector<std::pair<int, int>> hits;  // ball, solid
+    long delivered = 0, enters = 0;
+
+    GridField(int n, unsigned seed) {
+        for (const Rect& r : Walls()) solids.push_back({sweep::Box({r.x, r.y}, {r.w / 2, r.h / 2}), 0, -1, false, true});
+        const Rect land = Landing();
+        sensors.push_back({false, sweep::Box({land.x, land.y}, {land.w / 2, land.h / 2}), {}, 0});
+        for (const Item& it : Items()) {
+            if (it.pickup) sensors.push_back({true, {}, {it.x, it.y}, kPickup});
+            else solids.push_back({sweep::Box({it.x, it.y}, {kBrick / 2, kBrick / 2}), kBrickHealth, -1, true, true});
+        }
+        nx = static_cast<int>((2 * kHalfW + 3) / kCell) + 1;
+        ny = static_cast<int>((kTop - kFloorTop + 13) / kCell) + 1;
+        cells.resize(static_cast<size_t>(nx * ny));
+        for (size_t i = 0; i < solids.size(); ++i) {
+            Vec2 lo = solids[i].poly.v[0], hi = solids[i].poly.v[2];
+            for (int y = Cell(lo.y - origin.y, ny); y <= Cell(hi.y - origin.y, ny); ++y)
+                for (int x = Cell(lo.x - origin.x, nx); x <= Cell(hi.x - origin.x, nx); ++x)
+                    cells[static_cast<size_t>(y * nx + x)].push_back(static_cast<int>(i));
+        }
+        stamp.assign(solids.size(), -1);
+        near.reserve(solids.size());
+        hits.reserve(4096);
+        for (const Launch& s : Launches(n, seed)) balls.push_back({{s.x, kLauncherY}, Dir(s.angle) * kSpeed, 0});
+    }
+    static int Cell(float d, int n) { return std::clamp(static_cast<int>(d / kCell), 0, n - 1); }
+
+    void Gather(Vec2 lo, Vec2 hi) {
+        near.clear();
+        ++query;
+        for (int y = Cell(lo.y - origin.y, ny); y <= Cell(hi.y - origin.y, ny); ++y)
+            for (int x = Cell(lo.x - origin.x, nx); x <= Cell(hi.x - origin.x, nx); ++x)
+                for (int i : cells[static_cast<size_t>(y * nx + x)])
+                    if (stamp[static_cast<size_t>(i)] != query && solids[static_cast<size_t>(i)].alive) {
+                        stamp[static_cast<size_t>(i)] = query;
+                        near.push_back(i);
+                    }
+    }
+    void Move(Ball& b, int index) {
+        const float speed = b.v.Length(), move = speed * kDt, reach = move + kRadius + 0.05f;
+        Gather(b.p - Vec2{reach, reach}, b.p + Vec2{reach, reach});
+        Vec2 dir = b.v / speed;
+        float rest = move;
+        for (int bounce = 0; rest > 0 && bounce < 8; ++bounce) {
+            const Vec2 m = dir * rest;
+            float best = 2, t;
+            Vec2 n{}, nn;
+            int hit = -1;
+            for (int i : near)
+                if (sweep::SweepPolygon(solids[static_cast<size_t>(i)].poly, b.p, m, kRadius, t, nn) && t < best) {
+                    best = t;
+                    n = nn;
+                    hit = i;
+                }
+            if (hit < 0) {
+                b.p += m;
+                break;
+            }
+            b.p += m * best;
+            hits.push_back({index, hit});
+            dir = sweep::Reflect(dir, n);
+            b.p += n * 1e-5f;
+            rest *= 1 - best;
+        }
+        b.v = Body::HeldVelocity(dir * speed, kSpeed, kMinVertical);
+        std::uint32_t inside = 0;
+        for (size_t k = 0; k < sensors.size(); ++k) {
+            const Sensor& s = sensors[k];
+            if (s.circle ? sweep::Overlaps(s.c, s.r, b.p, kRadius) : sweep::Overlaps(s.poly, b.p, kRadius))
+                inside |= 1u << k;
+        }
+        enters += __builtin_popcount(inside & ~b.inside);
+        b.inside = inside;
+    }
+    void Step(long step) {
+        hits.clear();
+        for (size_t i = 0; i < balls.size(); ++i) Move(balls[i], static_cast<int>(i));
+        for (const auto& [ball, i] : hits) {
+            Solid& s = solids[static_cast<size_t>(i)];
+            if (!s.alive) continue;  // broken earlier in this step: the rest are dropped
+            ++delivered;
+            if (s.brick && --s.health <= 0) {
+                s.alive = false;
+                s.brokenAt = step;
+            }
+        }
+        for (Solid& s : solids)
+            if (s.brick && !s.alive && step - s.brokenAt >= kRespawnSteps) {
+                s.alive = true;
+                s.health = kBrickHealth;
+            }
+    }
+};
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -308,48 +438,53 @@ int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
     const int warmup = 30;
     Log::SetPrintLevel(LogLevel::Warning);
-    std::printf("ball solver against Box2D, the play field, %d measured steps of %.2f s after %d warm-up;\n"
-                "medians of one fixed step in microseconds\n\n",
+    std::printf("ball solver against Box2D and against a minimal grid sweep, the play field, %d measured steps\n"
+                "of %.2f s after %d warm-up; medians of one fixed step in microseconds\n\n",
                 steps, kDt, warmup);
-    std::printf("%6s %12s %12s %8s %10s %10s %11s %11s %8s %8s\n", "balls", "engine_us", "box2d_us", "ratio",
-                "us/ball e", "us/ball b", "hits/st e", "hits/st b", "allocs", "escaped");
+    std::printf("%6s %10s %10s %10s %8s %8s %9s %9s %27s %7s %8s\n", "balls", "engine_us", "grid_us", "box2d_us",
+                "e/grid", "e/box2d", "us/ball e", "us/ball g", "hits/step e / grid / box2d", "allocs", "escaped");
     struct Row {
         int n;
-        double ratio, perBall;
+        double ratio, grid, perBall;
     };
     std::vector<Row> rows;
     for (int n : {50, 300, 1000, 3000}) {
-        EngineField eng(n, 11u + static_cast<unsigned>(n));
-        RawField raw(n, 11u + static_cast<unsigned>(n));
-        std::vector<double> te, tr;
+        const unsigned seed = 11u + static_cast<unsigned>(n);
+        EngineField eng(n, seed);
+        RawField raw(n, seed);
+        GridField grid(n, seed);
+        std::vector<double> te, tr, tg;
         te.reserve(static_cast<size_t>(steps));
         tr.reserve(static_cast<size_t>(steps));
+        tg.reserve(static_cast<size_t>(steps));
         long allocs = 0;
         BenchBall::hits = 0;
-        long rawHits0 = 0;
+        long rawHits0 = 0, gridHits0 = 0;
         for (int i = 0; i < warmup + steps; ++i) {
             if (i == warmup) {
                 BenchBall::hits = 0;
                 rawHits0 = raw.hits;
+                gridHits0 = grid.delivered;
             }
-            double a, b;
+            double a = 0, b = 0, g = 0;
             long engineAllocs = 0;
             auto engineStep = [&] {
                 const long before = g_allocs;
                 a = Micros([&] { eng.Step(i); });
                 engineAllocs = g_allocs - before;
             };
-            if (i % 2) {  // alternate which goes first, so neither always gets the warmer cache
-                engineStep();
-                b = Micros([&] { raw.Step(i); });
-            } else {
-                b = Micros([&] { raw.Step(i); });
-                engineStep();
+            auto rawStep = [&] { b = Micros([&] { raw.Step(i); }); };
+            auto gridStep = [&] { g = Micros([&] { grid.Step(i); }); };
+            switch (i % 3) {  // rotate which goes first, so none always gets the warmer cache
+                case 0: engineStep(); gridStep(); rawStep(); break;
+                case 1: gridStep(); rawStep(); engineStep(); break;
+                default: rawStep(); engineStep(); gridStep(); break;
             }
             if (i >= warmup) {
                 allocs += engineAllocs;
                 te.push_back(a);
                 tr.push_back(b);
+                tg.push_back(g);
             }
         }
         int escaped = 0;
@@ -357,23 +492,29 @@ int main(int argc, char** argv) {
             const Vec3 p = ball->transform()->position();
             escaped += std::fabs(p.x) > kHalfW || p.y > kTop || p.y < kFloorTop;
         }
-        const double me = Median(te), mr = Median(tr);
-        std::printf("%6d %12.1f %12.1f %8.3f %10.3f %10.3f %11.1f %11.1f %8ld %4d/%-3d\n", n, me, mr, me / mr, me / n,
-                    mr / n, static_cast<double>(BenchBall::hits) / steps,
-                    static_cast<double>(raw.hits - rawHits0) / steps, allocs, escaped, raw.Outside());
-        rows.push_back({n, me / mr, me / n});
+        const double me = Median(te), mr = Median(tr), mg = Median(tg);
+        char hits[64];
+        std::snprintf(hits, sizeof hits, "%.1f / %.1f / %.1f", static_cast<double>(BenchBall::hits) / steps,
+                      static_cast<double>(grid.delivered - gridHits0) / steps,
+                      static_cast<double>(raw.hits - rawHits0) / steps);
+        std::printf("%6d %10.1f %10.1f %10.1f %8.2f %8.3f %9.3f %9.3f %27s %7ld %4d/%-3d\n", n, me, mg, mr, me / mg,
+                    me / mr, me / n, mg / n, hits, allocs, escaped, raw.Outside());
+        rows.push_back({n, me / mr, me / mg, me / n});
     }
     auto at = [&](int n) {
         for (const Row& r : rows)
             if (r.n == n) return r;
         return Row{};
     };
-    const bool tenth = at(1000).ratio <= 0.1, twentieth = at(3000).ratio <= 0.05;
     const double growth = at(3000).perBall / at(300).perBall;
-    std::printf("\n(ratio = engine / Box2D; us/ball = the median step over the balls; hits/st = ball contacts per step;\n"
-                " allocs = heap allocations in the engine's measured steps; escaped = balls outside the field, engine/Box2D)\n");
-    std::printf("targets: 1000 balls <= 1/10 of Box2D: %s (%.3f); 3000 balls <= 1/20: %s (%.3f);\n"
+    auto met = [](bool ok) { return ok ? "met" : "NOT met"; };
+    std::printf("\n(e/grid = engine / minimal grid sweep; e/box2d = engine / Box2D; us/ball = the median step over the\n"
+                " balls; hits/step = ball contacts per step; allocs = heap allocations in the engine's measured steps;\n"
+                " escaped = balls outside the field, engine/Box2D)\n");
+    std::printf("targets: within 2x of the grid sweep at 1000 balls: %s (%.2f), at 3000: %s (%.2f);\n"
+                "1000 balls <= 1/10 of Box2D: %s (%.3f); 3000 balls <= 1/20: %s (%.3f);\n"
                 "linear: cost per ball at 3000 is %.2fx that at 300\n",
-                tenth ? "met" : "NOT met", at(1000).ratio, twentieth ? "met" : "NOT met", at(3000).ratio, growth);
+                met(at(1000).grid <= 2), at(1000).grid, met(at(3000).grid <= 2), at(3000).grid, met(at(1000).ratio <= 0.1),
+                at(1000).ratio, met(at(3000).ratio <= 0.05), at(3000).ratio, growth);
     return 0;
 }

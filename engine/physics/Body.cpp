@@ -27,9 +27,9 @@ b2BodyType ToB2(BodyType t) {
 
 Body::~Body() {
     // OnDestroy has normally run; this covers a component that never saw it.
-    if (projectileIndex_ >= 0) {
+    if (projectileSlot_ >= 0) {
         while (!colliders_.empty()) colliders_.back()->Unbind();
-        if (auto* m = PhysicsModule::Instance()) m->RemoveProjectile(this);
+        if (auto* m = PhysicsModule::Instance()) m->projectiles().Remove(this);
     }
     if (body_) {
         while (!colliders_.empty()) colliders_.back()->Unbind();
@@ -49,13 +49,10 @@ void Body::OnEnable() {
     Vec3 p = t->position();
     float r = t->rotation();
     if (projectile_ && !body_) {
-        // Room for the triggers it may touch at once, made with the body (a pool makes
-        // its balls up front), not in the middle of a volley.
-        if (overlaps_.capacity() == 0) overlaps_.reserve(kOverlapRoom);
-        projVelocity_ = pendingVelocity_;
+        m->projectiles().Add(this);
+        m->projectiles().SetVelocity(this, pendingVelocity_);
         pendingVelocity_ = {};
         pendingAngular_ = 0;
-        m->AddProjectile(this);
         m->scratch_.clear();
         gameObject()->GetAllInChildren<Collider>(m->scratch_);
         for (Collider* c : m->scratch_) c->QueueBuild();
@@ -98,14 +95,13 @@ void Body::OnEnable() {
 
 void Body::OnDisable() {
     PhysicsModule* m = PhysicsModule::Instance();
-    if (projectileIndex_ >= 0 && m) {
+    if (projectileSlot_ >= 0 && m) {
         while (!colliders_.empty()) {
             Collider* c = colliders_.back();
             c->Unbind();
             c->QueueBuild();
         }
-        projVelocity_ = {};
-        m->RemoveProjectile(this);
+        m->projectiles().Remove(this);
         return;
     }
     if (!body_ || !m) return;
@@ -122,13 +118,13 @@ void Body::OnDisable() {
 
 void Body::OnDestroy() {
     PhysicsModule* m = PhysicsModule::Instance();
-    if (projectileIndex_ >= 0 && m) {
+    if (projectileSlot_ >= 0 && m) {
         while (!colliders_.empty()) {
             Collider* c = colliders_.back();
             c->Unbind();
             c->QueueBuild();
         }
-        m->RemoveProjectile(this);
+        m->projectiles().Remove(this);
         return;
     }
     if (!body_ || !m) return;
@@ -152,9 +148,7 @@ void Body::Forget() {
     }
     colliders_.clear();
     body_ = nullptr;
-    allIndex_ = activeIndex_ = projectileIndex_ = -1;
-    projCircle_ = nullptr;
-    overlaps_.clear();
+    allIndex_ = activeIndex_ = projectileSlot_ = -1;
 }
 
 // A live body leaves the world and comes back in the other mode, keeping its velocity;
@@ -163,7 +157,7 @@ void Body::SetProjectile(bool on) {
     if (on == projectile_) return;
     const bool inWorld = InWorld();
     const Vec2 v = velocity();
-    if (body_ || projectileIndex_ >= 0) OnDestroy();
+    if (body_ || projectileSlot_ >= 0) OnDestroy();
     projectile_ = on;
     if (inWorld) {
         pendingVelocity_ = v;
@@ -185,9 +179,10 @@ void Body::ApplyMass() {
 }
 
 void Body::ApplyPending() {
-    if (hasPendingImpulse_ && projectileIndex_ >= 0) {
+    if (hasPendingImpulse_ && projectileSlot_ >= 0) {
         hasPendingImpulse_ = false;
-        projVelocity_ += pendingImpulse_ / ProjectileMass();
+        Projectiles& p = PhysicsModule::Instance()->projectiles();
+        p.SetVelocity(this, p.velocity(this) + pendingImpulse_ / ProjectileMass());
         pendingImpulse_ = {};
         return;
     }
@@ -207,7 +202,7 @@ void Body::SetType(BodyType t) {
 }
 
 Vec2 Body::velocity() const {
-    if (projectileIndex_ >= 0) return projVelocity_;
+    if (projectileSlot_ >= 0) return PhysicsModule::Instance()->projectiles().velocity(this);
     if (body_ && activeIndex_ >= 0) {
         const b2Vec2& v = body_->GetLinearVelocity();
         return {v.x, v.y};
@@ -216,7 +211,7 @@ Vec2 Body::velocity() const {
 }
 
 void Body::SetVelocity(Vec2 v) {
-    if (projectileIndex_ >= 0) projVelocity_ = v;
+    if (projectileSlot_ >= 0) PhysicsModule::Instance()->projectiles().SetVelocity(this, v);
     else if (body_ && activeIndex_ >= 0) body_->SetLinearVelocity({v.x, v.y});
     else pendingVelocity_ = v;
 }
@@ -280,7 +275,10 @@ float Body::mass() const {
 // As Box2D would have it: a fixed mass, or the circle's density times its area; 1 without.
 float Body::ProjectileMass() const {
     if (mass_ > 0) return mass_;
-    float m = projCircle_ ? projCircle_->material().density * kPi * projRadius_ * projRadius_ : 0.f;
+    PhysicsModule* module = projectileSlot_ >= 0 ? PhysicsModule::Instance() : nullptr;
+    const Collider* circle = module ? module->projectiles().circle(this) : nullptr;
+    const float r = circle ? module->projectiles().radius(this) : 0.f;
+    float m = circle ? circle->material().density * kPi * r * r : 0.f;
     return m > 0 ? m : 1.f;
 }
 

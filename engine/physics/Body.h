@@ -26,6 +26,7 @@ namespace engine {
 
 class Collider;
 class PhysicsModule;
+class Projectiles;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
@@ -91,14 +92,14 @@ protected:
 private:
     friend class Collider;
     friend class PhysicsModule;
+    friend class Projectiles;  // keeps projectileSlot_
     void Attach(Collider* c);
     void Detach(Collider* c);
     void ApplyMass();
     void ApplyPending();
     void Forget();  // the world is going away
     float ProjectileMass() const;
-    bool InProjectileMode() const { return projectileIndex_ >= 0; }
-    bool InWorld() const { return activeIndex_ >= 0 || projectileIndex_ >= 0; }
+    bool InWorld() const { return activeIndex_ >= 0 || projectileSlot_ >= 0; }
 
     BodyType type_;
     bool bullet_ = false;
@@ -124,19 +125,9 @@ private:
     Vec2 lastB2Pos_{};      // b2Body pose at the last sync
     float lastB2Angle_ = 0; // radians
 
-    // Projectile mode. An overlap of the circle with a trigger, as the step found it.
-    struct Overlap {
-        Ref<Collider> other;
-        std::uint32_t otherSerial;
-        bool fresh, ended, seen;
-    };
+    // Projectile mode: the circle, velocity and overlaps live in the module's Projectiles.
     bool projectile_ = false;
-    int projectileIndex_ = -1;  // slot in the module's list of projectiles
-    Vec2 projVelocity_{};
-    Collider* projCircle_ = nullptr;
-    float projRadius_ = 0;
-    static constexpr size_t kOverlapRoom = 4;
-    std::vector<Overlap> overlaps_;  // kept across pooled uses: no allocation per flight
+    int projectileSlot_ = -1;  // place in the module's list of projectiles
 };
 
 }  // namespace engine

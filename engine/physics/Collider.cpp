@@ -147,8 +147,9 @@ void Collider::Build() {
 void Collider::BuildOnProjectile(Body* want) {
     if (onProjectile_ && body_ == want) return;
     if (fixture_ || ownBody_ || onProjectile_) Unbind();
-    if (want->projectileIndex_ < 0) return;  // inert until that body is in the world
-    if (want->projCircle_) {
+    Projectiles& projectiles = PhysicsModule::Instance()->projectiles();
+    if (!projectiles.Has(want)) return;  // inert until that body is in the world
+    if (projectiles.circle(want)) {
         Log::Warning("Collider on '" + gameObject()->name() + "': a projectile body takes one circle; this one is ignored");
         return;
     }
@@ -167,9 +168,7 @@ void Collider::BuildOnProjectile(Body* want) {
     body_ = want;
     serial_ = PhysicsModule::Instance()->NextSerial();
     want->Attach(this);
-    want->projCircle_ = this;
-    want->projRadius_ = shape->m_radius;
-    want->overlaps_.clear();
+    projectiles.Bind(want, this, shape->m_radius);
 }
 
 void Collider::Unbind() {
@@ -177,10 +176,7 @@ void Collider::Unbind() {
     if (onProjectile_) {
         onProjectile_ = false;
         if (body_) {
-            if (body_->projCircle_ == this) {
-                body_->projCircle_ = nullptr;
-                body_->overlaps_.clear();  // its overlaps end silently
-            }
+            if (m) m->projectiles().Unbind(body_, this);  // its overlaps end silently
             body_->Detach(this);
             body_ = nullptr;
         }

@@ -18,11 +18,7 @@ PhysicsModule* g_instance = nullptr;
 inline Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 inline Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 
-// A collider that may still take part in contacts: alive, same fixture, not being destroyed.
-inline Collider* Live(const Ref<Collider>& r, std::uint32_t serial) {
-    Collider* c = r.Get();
-    return c && c->serial() == serial && !c->IsDestroyRequested() ? c : nullptr;
-}
+inline Collider* Live(const Ref<Collider>& r, std::uint32_t serial) { return LiveCollider(r, serial); }
 
 }  // namespace
 
@@ -55,11 +51,9 @@ void PhysicsModule::Shutdown() {
         c->ownIndex_ = -1;
         c->serial_ = 0;
     }
-    for (Body* b : std::vector<Body*>(projectiles_))
-        if (b) b->Forget();
+    projectiles_.Forget();
     for (auto& r : queue_)
         if (Collider* c = r.Get()) c->queued_ = false;
-    projectiles_.clear();
     bodies_.clear();
     active_.clear();
     own_.clear();
@@ -119,39 +113,6 @@ void PhysicsModule::RemoveOwn(Collider* c) {
     last->ownIndex_ = c->ownIndex_;
     own_.pop_back();
     c->ownIndex_ = -1;
-}
-
-// Removal keeps the order of the others while handlers run (their slots go null) and
-// swaps the last one in otherwise; either way the order only follows adds and removes.
-void PhysicsModule::AddProjectile(Body* b) {
-    if (b->projectileIndex_ >= 0) return;
-    b->projectileIndex_ = static_cast<int>(projectiles_.size());
-    projectiles_.push_back(b);
-}
-void PhysicsModule::RemoveProjectile(Body* b) {
-    if (b->projectileIndex_ < 0) return;
-    const size_t i = static_cast<size_t>(b->projectileIndex_);
-    if (delivering_) {
-        projectiles_[i] = nullptr;
-        projectileHoles_ = true;
-    } else {
-        Body* last = projectiles_.back();
-        projectiles_[i] = last;
-        if (last) last->projectileIndex_ = static_cast<int>(i);
-        projectiles_.pop_back();
-    }
-    b->projectileIndex_ = -1;
-}
-void PhysicsModule::CompactProjectiles() {
-    if (!projectileHoles_) return;
-    projectileHoles_ = false;
-    size_t j = 0;
-    for (Body* b : projectiles_)
-        if (b) {
-            b->projectileIndex_ = static_cast<int>(j);
-            projectiles_[j++] = b;
-        }
-    projectiles_.resize(j);
 }
 
 // --- the step ---------------------------------------------------------------------
@@ -252,128 +213,8 @@ void PhysicsModule::FixedStep(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     inStep_ = false;
     WriteBack();
-    StepProjectiles(dt);
+    projectiles_.Step(*world_, dt, layerRows_);
     Deliver();
-}
-
-// --- projectiles ------------------------------------------------------------------
-
-namespace {
-constexpr int kMaxBouncesPerStep = 8;
-constexpr float kGatherMargin = 0.05f;  // beyond the move and the radius, for float slack
-constexpr float kLeaveSurface = 1e-5f;  // a bounce leaves the circle this far off the surface
-}  // namespace
-
-void PhysicsModule::StepProjectiles(float dt) {
-    CompactProjectiles();
-    for (Body* b : projectiles_) StepProjectile(b, dt);
-}
-
-// Sweeps one projectile through this step: straight until it touches a solid, reflect
-// exactly there, go on with the rest of the step. Then its triggers: overlaps where it
-// ends the step, as Box2D's sensors would see them.
-void PhysicsModule::StepProjectile(Body* b, float dt) {
-    Collider* circle = b->projCircle_;
-    if (!circle) return;
-    Transform* t = b->transform();
-    const Vec3 start = t->position();
-    Vec2 p = start.xy();
-    const float r = b->projRadius_;
-    Vec2 v = b->projVelocity_;
-    const float speed = v.Length();
-    const float move = speed * dt;
-    const std::uint32_t mask = layerRows_[static_cast<unsigned>(circle->layer_) & 31u];
-    const float reach = move + r + kGatherMargin;
-    solver_.Gather(*world_, p - Vec2{reach, reach}, p + Vec2{reach, reach}, mask, true);
-    if (move > 0) {
-        Vec2 dir = v / speed;
-        float rest = move;
-        for (int bounce = 0; rest > 0; ++bounce) {
-            if (bounce == kMaxBouncesPerStep) break;  // wedged: it waits for the next step
-            const Vec2 m = dir * rest;
-            ProjectileSolver::Hit hit;
-            if (!solver_.FirstHit(p, m, r, hit)) {
-                p += m;
-                break;
-            }
-            p += m * hit.t;
-            const Vec2 n = hit.normal;
-            Event e{};
-            e.kind = Kind::Collision;
-            e.a = circle;
-            e.b = hit.shape.collider;
-            e.sa = circle->serial_;
-            e.sb = hit.shape.collider->serial_;
-            e.contact = nullptr;
-            e.point = p - n * r;
-            e.normal = -n;
-            e.va = dir * speed;
-            e.vb = V(hit.shape.fixture->GetBody()->GetLinearVelocityFromWorldPoint({e.point.x, e.point.y}));
-            events_.push_back(e);
-            dir = dir - n * (2 * (dir.x * n.x + dir.y * n.y));
-            p += n * kLeaveSurface;
-            rest *= 1 - hit.t;
-        }
-        v = dir * speed;
-        if (b->constantSpeed_ > 0) v = Body::HeldVelocity(v, b->constantSpeed_, b->minVertical_);
-        b->projVelocity_ = v;
-        if (!t->parent()) t->SetLocalPosition({p.x, p.y, start.z});
-        else t->SetPosition({p.x, p.y, start.z});
-    }
-    for (auto& o : b->overlaps_) o.seen = false;
-    for (const ProjectileSolver::Shape& s : solver_.sensors()) {
-        if (!ProjectileSolver::Overlaps(s, p, r)) continue;
-        bool known = false;
-        for (auto& o : b->overlaps_)
-            if (o.otherSerial == s.collider->serial_ && o.other.Get() == s.collider) {
-                o.seen = known = true;
-                break;
-            }
-        if (!known) b->overlaps_.push_back({s.collider, s.collider->serial_, true, false, true});
-    }
-    for (auto& o : b->overlaps_)
-        if (!o.seen) o.ended = true;
-}
-
-void PhysicsModule::DeliverProjectileOverlaps(int phase) {
-    for (size_t i = 0; i < projectiles_.size(); ++i) {
-        Body* b = projectiles_[i];
-        Collider* circle = b ? b->projCircle_ : nullptr;
-        if (!circle) continue;
-        Ref<Collider> self(circle);
-        const std::uint32_t selfSerial = circle->serial_;
-        for (size_t k = 0; k < b->overlaps_.size(); ++k) {
-            Body::Overlap o = b->overlaps_[k];
-            const bool due = phase == 0 ? o.fresh : phase == 1 ? !o.fresh && !o.ended : o.ended;
-            if (!due || !Live(self, selfSerial) || !Live(o.other, o.otherSerial)) continue;
-            if (phase == 0) {
-                ++counts_.enters;
-                Send(self, o.other, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
-                Send(o.other, self, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
-            } else if (phase == 1) {
-                ++counts_.stays;
-                Send(self, o.other, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
-                Send(o.other, self, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
-            } else {
-                ++counts_.exits;
-                Send(self, o.other, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
-                Send(o.other, self, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
-            }
-            // A handler may have switched this body off or removed it: its list is gone.
-            if (projectiles_.size() <= i || projectiles_[i] != b || b->projCircle_ != circle) break;
-        }
-    }
-}
-
-void PhysicsModule::ForgetEndedProjectileOverlaps() {
-    for (Body* b : projectiles_) {
-        if (!b) continue;
-        Collider* circle = b->projCircle_;
-        std::erase_if(b->overlaps_, [&](const Body::Overlap& o) {
-            return o.ended || !circle || !Live(o.other, o.otherSerial);
-        });
-        for (auto& o : b->overlaps_) o.fresh = false;
-    }
 }
 
 // --- contacts ---------------------------------------------------------------------
@@ -434,27 +275,18 @@ void PhysicsModule::EndContact(b2Contact* contact) {
     events_.push_back(e);
 }
 
-// Calls `call(component, otherCollider)` on each component of self's object, stopping as
-// soon as either collider or the object is gone from memory (a scene switch in a handler).
-template <class Call>
-void PhysicsModule::Send(const Ref<Collider>& self, const Ref<Collider>& other, Call&& call) {
-    Collider* s = self.Get();
-    if (!s) return;
-    Ref<GameObject> go(s->gameObject());
-    for (size_t i = 0;; ++i) {
-        GameObject* g = go.Get();
-        Collider* o = other.Get();
-        if (!g || !o || !self.Get()) return;
-        const auto& comps = g->components();
-        if (i >= comps.size()) return;
-        Component* c = comps[i].get();
-        if (!c->IsDestroyRequested()) call(c, o);
-    }
+void PhysicsModule::DeliverCollision(const Event& e) {
+    if (!Live(e.a, e.sa) || !Live(e.b, e.sb)) return;
+    ++counts_.collisions;
+    Collision ca{nullptr, e.point, -e.normal, e.va - e.vb};
+    SendContact(e.a, e.b, [&](Component* c, Collider* o) { ca.other = o; c->OnCollision(ca); });
+    Collision cb{nullptr, e.point, e.normal, e.vb - e.va};
+    SendContact(e.b, e.a, [&](Component* c, Collider* o) { cb.other = o; c->OnCollision(cb); });
 }
 
 void PhysicsModule::Deliver() {
     counts_ = {};
-    delivering_ = true;
+    projectiles_.BeginDelivery();
     // Trigger begin/end update the overlap table first; no user code runs here.
     for (const Event& e : events_) {
         if (e.kind == Kind::TriggerBegin) {
@@ -470,43 +302,36 @@ void PhysicsModule::Deliver() {
         }
     }
     // Index loops: handlers may not add events or pairs, but may invalidate any of them.
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const Event& e = events_[i];
-        if (e.kind != Kind::Collision || !Live(e.a, e.sa) || !Live(e.b, e.sb)) continue;
-        ++counts_.collisions;
-        Collision ca{nullptr, e.point, -e.normal, e.va - e.vb};
-        Send(e.a, e.b, [&](Component* c, Collider* o) { ca.other = o; c->OnCollision(ca); });
-        Collision cb{nullptr, e.point, e.normal, e.vb - e.va};
-        Send(e.b, e.a, [&](Component* c, Collider* o) { cb.other = o; c->OnCollision(cb); });
-    }
+    for (size_t i = 0; i < events_.size(); ++i)
+        if (events_[i].kind == Kind::Collision) DeliverCollision(events_[i]);
+    const std::vector<Event>& bounces = projectiles_.bounces();
+    for (size_t i = 0; i < bounces.size(); ++i) DeliverCollision(bounces[i]);
     auto live = [](const Pair& p) { return Live(p.a, p.sa) && Live(p.b, p.sb); };
     for (size_t i = 0; i < pairs_.size(); ++i) {
         if (!pairs_[i].fresh || !live(pairs_[i])) continue;
         ++counts_.enters;
         Pair p = pairs_[i];
-        Send(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
-        Send(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
+        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
+        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
     }
-    DeliverProjectileOverlaps(0);
+    counts_.enters += projectiles_.Deliver(Projectiles::Phase::Enter);
     for (size_t i = 0; i < pairs_.size(); ++i) {
         if (pairs_[i].fresh || pairs_[i].ended || !live(pairs_[i])) continue;
         ++counts_.stays;
         Pair p = pairs_[i];
-        Send(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
-        Send(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
+        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
+        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
     }
-    DeliverProjectileOverlaps(1);
+    counts_.stays += projectiles_.Deliver(Projectiles::Phase::Stay);
     for (size_t i = 0; i < pairs_.size(); ++i) {
         if (!pairs_[i].ended || !live(pairs_[i])) continue;
         ++counts_.exits;
         Pair p = pairs_[i];
-        Send(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
-        Send(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
+        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
+        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
     }
-    DeliverProjectileOverlaps(2);
-    delivering_ = false;
-    ForgetEndedProjectileOverlaps();
-    CompactProjectiles();
+    counts_.exits += projectiles_.Deliver(Projectiles::Phase::Exit);
+    projectiles_.EndDelivery();
     // Ended overlaps and those of colliders switched off go; the rest are old from now on.
     size_t j = 0;
     for (size_t i = 0; i < pairs_.size(); ++i) {
@@ -590,7 +415,7 @@ std::optional<RayHit> PhysicsModule::CircleCast(Vec2 origin, Vec2 dir, float rad
     Flush();
     const Vec2 d = dir / len;
     const Vec2 end = origin + d * distance;
-    const float pad = radius + kGatherMargin;
+    const float pad = radius + Projectiles::kGatherMargin;
     const Vec2 lo{std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad};
     const Vec2 hi{std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad};
     castSolver_.Gather(*world_, lo, hi, mask, false);
@@ -601,7 +426,7 @@ std::optional<RayHit> PhysicsModule::CircleCast(Vec2 origin, Vec2 dir, float rad
     h.distance = hit.t * distance;
     h.normal = hit.normal;
     h.point = origin + d * h.distance - hit.normal * radius;
-    h.collider = hit.shape.collider;
+    h.collider = hit.shape->collider;
     return h;
 }
 

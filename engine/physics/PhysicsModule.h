@@ -4,9 +4,11 @@
 //   2. push transforms moved by code or tweens to their bodies (a teleport),
 //   3. b2World::Step(dt, 8, 3),
 //   4. write dynamic and kinematic bodies back to their transforms, hold constant speeds,
+//      then move the projectiles (Projectiles),
 //   5. deliver the contacts buffered during the step: OnCollision, then OnTriggerEnter,
 //      OnTriggerStay (every step while an overlap lasts, after the step it began),
-//      OnTriggerExit — to every component of both objects.
+//      OnTriggerExit — to every component of both objects; of each kind Box2D's first,
+//      then the projectiles'.
 // The world is never changed inside a Box2D callback; handlers run after the step and
 // may create, move, disable and destroy freely. A contact call is made only while both
 // colliders are still enabled and not being destroyed, so a collider switched off in a
@@ -23,7 +25,9 @@
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/ContactCalls.h"
 #include "engine/physics/ProjectileSolver.h"
+#include "engine/physics/Projectiles.h"
 #include "engine/physics/RayHit.h"
 
 namespace engine {
@@ -46,6 +50,7 @@ public:
     void Shutdown() override;
 
     b2World& world() { return *world_; }
+    Projectiles& projectiles() { return projectiles_; }
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
     bool queriesHitTriggers = true;
@@ -78,15 +83,8 @@ private:
     friend class Body;
     friend class Collider;
 
-    enum class Kind : std::uint8_t { Collision, TriggerBegin, TriggerEnd };
-    struct Event {
-        Kind kind;
-        Ref<Collider> a, b;
-        std::uint32_t sa, sb;
-        const b2Contact* contact;
-        Vec2 point, normal;  // normal from a to b
-        Vec2 va, vb;         // velocities at the point
-    };
+    using Event = ContactEvent;
+    using Kind = ContactEvent::Kind;
     struct Pair {
         Ref<Collider> a, b;
         std::uint32_t sa, sb;
@@ -101,17 +99,10 @@ private:
 
     void PushTransforms();
     void WriteBack();
-    void StepProjectiles(float dt);
-    void StepProjectile(Body* b, float dt);
-    void DeliverProjectileOverlaps(int phase);  // 0 enter, 1 stay, 2 exit
-    void ForgetEndedProjectileOverlaps();
-    void AddProjectile(Body* b);
-    void RemoveProjectile(Body* b);
-    void CompactProjectiles();
     void Deliver();
+    void DeliverCollision(const Event& e);
     void Refilter();
     void OverlapShape(const b2Shape& shape, const b2Transform& xf, std::uint32_t mask, std::vector<Collider*>& out);
-    template <class Call> void Send(const Ref<Collider>& self, const Ref<Collider>& other, Call&& call);
 
     std::uint32_t NextSerial() { return ++serial_ ? serial_ : ++serial_; }
     void AddBody(Body* b);
@@ -125,10 +116,8 @@ private:
     std::vector<Body*> bodies_;   // every Body with a b2Body
     std::vector<Body*> active_;   // those in the world
     std::vector<Collider*> own_;  // colliders with a static body of their own
-    std::vector<Body*> projectiles_;  // bodies in projectile mode; null: removed while delivering
-    bool projectileHoles_ = false;
-    bool delivering_ = false;
-    ProjectileSolver solver_, castSolver_;  // the step's, and queries' (callable from handlers)
+    Projectiles projectiles_;
+    ProjectileSolver castSolver_;  // queries' (callable from handlers, between steps)
     std::vector<Ref<Collider>> queue_, queueWork_;
     std::vector<Ref<Body>> impulses_;
     std::vector<Collider*> scratch_;

@@ -112,7 +112,7 @@ bool AutoPlay::SendRocket() {
 void AutoPlay::CallBackWhenDone() {
     Player* player = Player::instance();
     CtrUI* ui = CtrUI::instance();
-    if (!player || !ui || player->isReturnBall || player->activeBall.empty() || player->ballCount > 0) return;
+    if (!player || !ui || player->isReturnBall || player->activeBall.empty() || player->ballCount() > 0) return;
     CtrBlock* blocks = CtrBlock::instance();
     if (!blocks) return;
     for (auto& rowRef : blocks->blockGroups)

@@ -76,7 +76,10 @@ void CtrGame::OnCreate() {
         ui->SetTurn(turnCount);
         if (ui->textScore) ui->textScore->SetText(Utility::ChangeThousandsSeparator(pm->score));
     }
-    if (Player* p = Player::instance()) p->ballCount = p->ballMaxCount = turnCount;
+    if (Player* p = Player::instance()) {
+        p->ballMaxCount = turnCount;
+        p->SetBallCount(turnCount);
+    }
     if (ButtonRocket* rocket = _ButtonRocket.Get()) {
         if (rocket->reloadMaxCount <= static_cast<float>(turnCount)) {
             rocket->reloadCount = rocket->reloadMaxCount;

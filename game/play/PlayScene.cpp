@@ -354,7 +354,6 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     ui->_FastForward = HudPiece<FastForward>(root, "Play/ButtonSpeed");
     ui->_PopupContinue = HudPiece<PopupContinue>(root, "Play/PopupContinue");
     ui->_PopupPause = HudPiece<PopupPause>(root, "Play/PopupPause");
-    if (FastForward* ff = ui->_FastForward.Get()) ff->pause = ui->_PopupPause;
     game->_ButtonRocket = ui->_ButtonRocket;
     drag->rocket = ui->_ButtonRocket;
     for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));

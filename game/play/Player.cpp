@@ -61,7 +61,12 @@ void Player::SetData() {
     shotRot = engine::GameObject::Create("ShotRot");
     if (GuideLine* g = guideLine.Get()) nextPosition = g->transform()->position();
     nextPosition.y = transform()->position().y;
-    if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
+    SetBallCount(ballCount_);
+}
+
+void Player::SetBallCount(int n) {
+    ballCount_ = std::max(0, n);
+    if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount_);
 }
 
 void Player::ShotBall() {
@@ -115,9 +120,7 @@ void Player::LaunchOne() {
     if (CtrGame* game = CtrGame::instance()) game->ShotSound();
     engine::GameObject* go = PoolManager::Spawn(selectBall, launchPoint_, 0);
     Ball* ball = go ? go->Get<Ball>() : nullptr;
-    --ballCount;
-    if (ballCount < 0) ballCount = 0;
-    if (CtrUI* ui = CtrUI::instance()) ui->SetBallCount(ballCount);
+    SetBallCount(ballCount_ - 1);
     if (ball) {
         activeBall.emplace_back(ball);
         ball->SetData(1);
@@ -185,8 +188,7 @@ engine::Routine Player::ReadyPlayerCo() {
     PlaySound(SoundList::sound_play_sfx_ball_comback);
     ShowBallCount(true, 0.1f);
     if (ui) ui->PlaceBallCount(nextPosition.x);
-    ballCount = ballMaxCount;
-    if (ui) ui->SetBallCount(ballCount);
+    SetBallCount(ballMaxCount);
     GatherPickups(0.1f, true);
     co_await engine::FixedSeconds(0.15);
     CreditPickups();
@@ -200,8 +202,7 @@ void Player::CreditPickups() {
     for (auto& ref : std::vector<engine::Ref<BlockBase>>(addBallBlock))
         if (BlockBase* pickup = ref.Get()) pickup->Destory();
     ballMaxCount += n;
-    ballCount = ballMaxCount;
-    if (CtrUI* u = CtrUI::instance()) u->SetBallCount(ballCount);
+    SetBallCount(ballMaxCount);
     addBallBlock.clear();
     isFirst = false;
 }
@@ -240,8 +241,7 @@ engine::Routine Player::ContinuePlayerCo() {
     CtrUI* ui = CtrUI::instance();
     if (ui) ui->SetReturnBallButton(false);
     ShowBallCount(true, 0.1f);
-    ballCount = ballMaxCount;
-    if (ui) ui->SetBallCount(ballCount);
+    SetBallCount(ballMaxCount);
     GatherPickups(0.15f, false);
     co_await engine::FixedSeconds(0.15);
     CreditPickups();

@@ -43,7 +43,10 @@ public:
     std::vector<const engine::Template*> balls;  // one per skin, by skin number
     const engine::Template* selectBall = nullptr;
     int ballMaxCount = 1;
-    int ballCount = 1;
+
+    // Balls left in the launcher; the setter keeps the HUD's count with it.
+    int ballCount() const { return ballCount_; }
+    void SetBallCount(int n);
 
     void SetData();
     void ShotBall();
@@ -64,6 +67,7 @@ protected:
     void OnFixedUpdate() override;
 
 private:
+    int ballCount_ = 1;
     double shotTime_ = 0;  // game time of the last shot, for the volley's trace
     void LaunchOne();
     void ShowBallCount(bool visible, float duration);

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
-#include "engine/core/Time.h"
 #include "engine/platform/GameServices.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
@@ -54,7 +53,7 @@ void PlayManager::LoadScene(const std::string& sceneName, bool isRefresh) {
         return;
     }
     isLoadScene = true;
-    engine::Time::SetScale(1);
+    speed.BeginLoad();
     StartRoutine(LoadSceneCo(sceneName, isRefresh));
 }
 
@@ -78,7 +77,7 @@ engine::Routine PlayManager::LoadSceneCo(std::string sceneName, bool /*isRefresh
         cameraCoroutine = {};
     }
     isLoadScene = false;
-    engine::Time::SetScale(1);
+    speed.EndLoad();
     if (commonUI) {
         commonUI->AttachToSceneCamera();
         // Whatever dimmed the bar went with the old scene.

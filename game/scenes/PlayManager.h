@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/scenes/GameSpeed.h"
 #include "game/scenes/SceneType.h"
 #include "game/scenes/Singleton.h"
 
@@ -34,6 +35,7 @@ public:
     engine::Ref<CtrBase> _ctrBase;
     engine::RoutineHandle cameraCoroutine;
     bool isCameraSound = false;
+    GameSpeed speed;  // the one writer of the time scale
 
     CtrBase* currentBase() const { return _ctrBase.Get(); }
     void SetCurrentBase(CtrBase* c);

@@ -400,6 +400,47 @@ TEST(ProjectileField, ThreeThousandBallsStayInTheFieldForAMinute) {
     EXPECT_GT(broken, 0) << "some bricks must break on the way";
 }
 
+// --- the broad phase ------------------------------------------------------------------------
+
+// The projectiles find their shapes in a grid made anew each step: a shape teleported
+// into a ball's path is hit from the next step on, one switched off is flown through, and
+// a world stretched by a huge, far shape (coarse cells) still bounces at the exact face.
+TEST(ProjectileGrid, MovedGoneAndFarShapesAreSeenAsTheyStandThisStep) {
+    engine::testing::Harness h;
+    Recorder *near = nullptr, *gone = nullptr, *far = nullptr;
+    GameObject *mover = nullptr, *hole = nullptr;
+    Scenes::Register("test/projectile/grid", [&] {
+        Box("Floor", {0, -300}, {2000, 1});
+        Box("Far", {400, 0}, {1, 10});
+        mover = Box("Mover", {0, 50}, {0.5f, 2});
+        hole = Box("Hole", {4, -5}, {0.5f, 2});
+        GameObject* a = Ball("Near", {0, 5}, 0.1f, 0, true);
+        GameObject* b = Ball("Gone", {0, -5}, 0.1f, 0, true);
+        GameObject* c = Ball("Far", {0, 0}, 0.1f, 0, true);
+        near = a->Add<Recorder>();
+        gone = b->Add<Recorder>();
+        far = c->Add<Recorder>();
+        a->Get<Body>()->SetVelocity({10, 0});
+        b->Get<Body>()->SetVelocity({10, 0});
+        c->Get<Body>()->SetVelocity({80, 0});
+    });
+    ASSERT_TRUE(h.LoadScene("test/projectile/grid"));
+    hole->Get<BoxShape>()->SetEnabled(false);
+    h.Seconds(0.3);
+    ASSERT_TRUE(near->hits.empty());
+    mover->transform()->SetPosition({6, 5});
+    h.Seconds(5.5);
+
+    ASSERT_EQ(near->Count(Kind::Collision, "Mover"), 1);
+    EXPECT_NEAR(near->hits[0].collision.point.x, 5.75f, 1e-4f) << "on the face where it stands now";
+    EXPECT_LT(near->gameObject()->Get<Body>()->velocity().x, 0) << "and bounced back";
+    EXPECT_TRUE(gone->hits.empty()) << "a shape switched off is not in the way";
+    EXPECT_GT(gone->transform()->position().x, 10);
+    ASSERT_EQ(far->Count(Kind::Collision, "Far"), 1);
+    EXPECT_NEAR(far->hits[0].collision.point.x, 399.5f, 1e-3f);
+    EXPECT_NEAR(far->hits[0].collision.normal.x, -1, 1e-5f);
+}
+
 // --- the sweep as a query ------------------------------------------------------------------
 
 // CircleCast finds where a projectile will first touch, without moving anything: the ball

@@ -170,7 +170,8 @@ TEST(AutoPlayChoice, OnSmallFieldsTheBotMakesThePlainMove) {
         for (auto& [pos, brick] : c.bricks) LayRow(p, pos, {brick});
         if (c.pickupRow >= 0) LayRow(p, c.pickupRow, {}, c.pickupCol);
         p.player()->SetNextPositionX(c.launchX);
-        p.player()->ballMaxCount = p.player()->ballCount = 3;
+        p.player()->ballMaxCount = 3;
+    p.player()->SetBallCount(3);
         ButtonRocket* rocket = p.ui()->_ButtonRocket.Get();
         ASSERT_NE(rocket, nullptr);
         if (c.rocketReady) rocket->Reload();
@@ -197,7 +198,8 @@ TEST(AutoPlayChoice, CallsTheBallsBackWhenNothingIsLeftToHit) {
     p.ClearField();
     LayRow(p, 6, {{3, 1}}, 0);  // one weak brick, and a pickup that keeps it from an all clear
     p.player()->SetNextPositionX(L::ColumnX(3));
-    p.player()->ballMaxCount = p.player()->ballCount = 20;
+    p.player()->ballMaxCount = 20;
+    p.player()->SetBallCount(20);
     ASSERT_TRUE(p.h.RunUntil([&] { return p.Count("volley") > 0; }, 15));
     const auto* volley = engine::Trace::Last("volley");
     ASSERT_NE(volley, nullptr);

@@ -4,10 +4,13 @@
 
 #include <vector>
 
+#include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
+#include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/PopupPause.h"
+#include "game/scenes/PlayManager.h"
 #include "tests/game/PlayTestKit.h"
 
 using namespace play_test;
@@ -122,4 +125,33 @@ TEST(FastForward, ForcedSpeedAppliesFromTheFirstBallOfEveryVolley) {
         EXPECT_FLOAT_EQ(engine::Time::scale(), 1);
     }
     EXPECT_EQ(Speeds(p), (std::vector<int>{3, 1, 3, 1}));
+}
+
+// The speed has one owner: a scene switch in the middle of a fast volley starts the next
+// scene at 1x, and a switch from the open pause keeps the old field frozen (the pause
+// wins) until the next scene is in, which then runs unpaused at 1x.
+TEST(FastForward, SceneSwitchesResetTheSpeedAndThePauseWinsUntilTheSwitchIsOver) {
+    for (bool fromPause : {false, true}) {
+        SCOPED_TRACE(fromPause ? "from the pause" : "mid-volley");
+        Play p({.extra = {{"speed", "3"}}});
+        ASSERT_TRUE(p.WaitOpen());
+        p.ClearField();
+        p.Fire(82);
+        ASSERT_FLOAT_EQ(engine::Time::scale(), 3);
+        game::PlayManager* pm = game::PlayManager::Instance();
+        if (fromPause) {
+            p.ui()->_PopupPause->Open();
+            p.ui()->_PopupPause->Click_Home();
+            ASSERT_TRUE(pm->isLoadScene);
+            p.h.Frames(1);
+            EXPECT_FLOAT_EQ(engine::Time::scale(), 0) << "the field stays frozen behind the popup";
+        } else {
+            pm->LoadScene(game::Data::scene_home, false);
+            EXPECT_FLOAT_EQ(engine::Time::scale(), 1);
+        }
+        ASSERT_TRUE(p.h.RunUntil([&] { return !pm->isLoadScene; }, 10));
+        EXPECT_EQ(engine::Scenes::Active().name, game::Data::scene_home);
+        EXPECT_FLOAT_EQ(engine::Time::scale(), 1);
+        EXPECT_FALSE(pm->speed.paused());
+    }
 }

@@ -67,7 +67,8 @@ TEST(PlayBallPhysics, BallsKeepTheirSpeedAndNeverPassThroughBricksOrWalls) {
     for (float angle : {62.f, -17.f, 82.f, -83.f}) {
         SCOPED_TRACE(angle);
         ASSERT_TRUE(p.WaitOpen(10));
-        p.player()->ballMaxCount = p.player()->ballCount = 40;
+        p.player()->ballMaxCount = 40;
+    p.player()->SetBallCount(40);
         p.Fire(angle);
         const double end = engine::Time::now() + 5;
         while (engine::Time::now() < end && !p.player()->activeBall.empty()) {
@@ -101,7 +102,8 @@ TEST(PlayBallPhysics, AFullVolleyInAFieldOfBricksComesHome) {
         p.game()->NextTurn();
         ASSERT_TRUE(p.WaitOpen(3));
     }
-    p.player()->ballMaxCount = p.player()->ballCount = 30;
+    p.player()->ballMaxCount = 30;
+    p.player()->SetBallCount(30);
     p.Fire(70);
     ASSERT_TRUE(p.WaitVolleyOver(40)) << "some ball never came down";
     EXPECT_GT(p.Count("break"), 0);

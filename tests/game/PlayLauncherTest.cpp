@@ -34,13 +34,13 @@ std::vector<Launch> FireAndWatch(Play& p, float angle, int expected) {
     std::vector<Launch> out;
     Player* pl = p.player();
     StepCounter* clock = CountSteps();
-    int last = pl->ballCount;
+    int last = pl->ballCount();
     p.Fire(angle);
     const long s0 = clock->steps;
-    if (pl->ballCount != last) out.push_back({0, last = pl->ballCount});
+    if (pl->ballCount() != last) out.push_back({0, last = pl->ballCount()});
     while (static_cast<int>(out.size()) < expected && clock->steps - s0 < 250) {
         p.h.Frames(1);
-        if (pl->ballCount != last) out.push_back({clock->steps - s0, last = pl->ballCount});
+        if (pl->ballCount() != last) out.push_back({clock->steps - s0, last = pl->ballCount()});
     }
     return out;
 }
@@ -51,7 +51,8 @@ TEST(PlayLauncher, TenBallsLeaveEvery35MillisecondsOfThePhysicsClockAndTheCountR
     Play p;
     ASSERT_TRUE(p.WaitOpen());
     p.ClearField();
-    p.player()->ballMaxCount = p.player()->ballCount = 10;
+    p.player()->ballMaxCount = 10;
+    p.player()->SetBallCount(10);
     auto launches = FireAndWatch(p, 20, 10);
     ASSERT_EQ(launches.size(), 10u);
     // The schedule runs on the physics clock: the first at once, then each in the first
@@ -102,7 +103,8 @@ TEST(PlayLauncher, CallingBackWhileLaunchingKeepsTheRestHomeAndAdvancesTheTurn) 
     ASSERT_TRUE(p.WaitOpen());
     p.ClearField();
     const float startX = p.player()->nextPosition.x;
-    p.player()->ballMaxCount = p.player()->ballCount = 10;
+    p.player()->ballMaxCount = 10;
+    p.player()->SetBallCount(10);
     auto launches = FireAndWatch(p, 15, 3);
     ASSERT_EQ(launches.size(), 3u);
     p.ui()->Click_ReturnBall();
@@ -112,13 +114,13 @@ TEST(PlayLauncher, CallingBackWhileLaunchingKeepsTheRestHomeAndAdvancesTheTurn) 
         collectSounds += e.value("name", "") == "sound_play_common_sfx_ballcollect";
     EXPECT_EQ(collectSounds, 1);
     p.h.Seconds(0.1);
-    EXPECT_EQ(p.player()->ballCount, 7) << "no ball left after the call-back";
+    EXPECT_EQ(p.player()->ballCount(), 7) << "no ball left after the call-back";
     p.h.Seconds(0.2);
     EXPECT_TRUE(p.player()->activeBall.empty());
     EXPECT_FLOAT_EQ(p.player()->nextPosition.x, startX) << "no ball had landed";
     ASSERT_TRUE(p.WaitOpen(3));
     EXPECT_EQ(p.game()->turnCount, 2);
-    EXPECT_EQ(p.player()->ballCount, 10);
+    EXPECT_EQ(p.player()->ballCount(), 10);
     EXPECT_EQ(p.ui()->textBallCount->text(), "x10");
 }
 
@@ -140,7 +142,7 @@ TEST(PlayLauncher, ThreePickupsInAVolleyMakeThreeMoreBalls) {
     ASSERT_TRUE(p.h.RunUntil([&] { return p.game()->turnCount == 2; }, 3));
     EXPECT_EQ(p.player()->textGetBallCount->text(), "+3");
     EXPECT_EQ(p.player()->ballMaxCount, 4);
-    EXPECT_EQ(p.player()->ballCount, 4);
+    EXPECT_EQ(p.player()->ballCount(), 4);
     EXPECT_TRUE(p.player()->addBallBlock.empty());
     for (BlockBall* b : pickups) EXPECT_FALSE(b->gameObject()->activeSelf()) << "back in its pool";
 }

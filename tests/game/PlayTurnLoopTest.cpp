@@ -80,12 +80,12 @@ TEST(PlayTurnLoop, AResumedRunTakesItsTurnScoreAndBallsFromTheSave) {
 
     // The volley counts down from 59 to 0, one launch at a time.
     player->guideLine->transform()->SetRotation(10);
-    std::vector<int> counts{player->ballCount};
+    std::vector<int> counts{player->ballCount()};
     player->ShotBall();
-    if (player->ballCount != counts.back()) counts.push_back(player->ballCount);
-    while (player->ballCount > 0 && engine::Time::now() < 20) {
+    if (player->ballCount() != counts.back()) counts.push_back(player->ballCount());
+    while (player->ballCount() > 0 && engine::Time::now() < 20) {
         h.Frames(1);
-        if (player->ballCount != counts.back()) counts.push_back(player->ballCount);
+        if (player->ballCount() != counts.back()) counts.push_back(player->ballCount());
     }
     ASSERT_EQ(counts.size(), 61u);
     for (int i = 0; i <= 60; ++i) EXPECT_EQ(counts[static_cast<size_t>(i)], 60 - i);

@@ -13,7 +13,6 @@
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/data/GameData.h"
-#include "game/play/ui/PopupPause.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
@@ -53,23 +52,22 @@ void FastForward::Click_Speed() {
 }
 
 bool FastForward::Held() const {
-    if (PopupPause* p = pause.Get(); p && p->isOn) return true;
     PlayManager* pm = PlayManager::Instance();
-    return (pm && pm->isLoadScene) || engine::Time::scale() == 0;
+    return pm && (pm->speed.paused() || pm->isLoadScene);
 }
 
 void FastForward::SetSpeed(int s) {
     if (s == speed_) return;
     speed_ = s;
-    if (!Held()) engine::Time::SetScale(static_cast<float>(speed_));
+    // The speed's owner holds it through a pause; a scene switch starts at 1x anyway.
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && !pm->isLoadScene) pm->speed.SetFast(speed_);
     if (engine::Trace::Enabled()) engine::Trace::Event("speed", {{"x", speed_}});
     ShowSpeed();
 }
 
 void FastForward::OnUpdate() {
     if (!volley_ || Held()) return;
-    // Back from the pause (which leaves the scale at 1), or taken by someone else.
-    if (engine::Time::scale() != static_cast<float>(speed_)) engine::Time::SetScale(static_cast<float>(speed_));
     clock_ += engine::Time::realDelta();
     if (!shown_ && clock_ >= kShowAfter) ShowButton(true);
     if (autoStep_ && !tapped_) {

@@ -4,8 +4,9 @@
 // setting "speed up long volleys" on, the speed also steps up by itself (2x after 5 s,
 // 3x after 10 s) until the player taps. --speed N sets N from the first ball of every
 // volley. The speed is the game's time scale and lasts for the volley only (it ends when
-// the turn advances). While the pause popup holds the time at 0, or a scene is loading,
-// it keeps out of the way, and it comes back when the pause closes.
+// the turn advances). It asks the game's speed owner (PlayManager::speed), where the
+// pause wins: while paused or loading it counts no seconds and takes no taps, and its
+// speed comes back when the pause closes.
 //
 // Physics keeps its fixed step (a faster game runs more steps per frame) and everything
 // that touches the balls runs on that clock, so a volley plays out the same at any speed.
@@ -20,8 +21,6 @@ class Text;
 
 namespace game {
 
-class PopupPause;
-
 class FastForward : public engine::Component {
 public:
     static constexpr float kShowAfter = 3, kAutoTwo = 5, kAutoThree = 10;  // seconds into a volley
@@ -29,7 +28,6 @@ public:
     engine::Ref<engine::GameObject> button;  // what shows and hides (its scale)
     engine::Ref<engine::Image> face;
     engine::Ref<engine::Text> label;
-    engine::Ref<PopupPause> pause;
     int forcedSpeed = 0;  // from --speed; 0: none
 
     void BeginVolley();
@@ -45,7 +43,7 @@ protected:
 
 private:
     void SetSpeed(int s);
-    bool Held() const;  // paused or loading: the time scale is not ours
+    bool Held() const;  // paused or loading
     void ShowButton(bool on);
     void ShowSpeed();
 

@@ -2,7 +2,6 @@
 
 #include "engine/app/Trace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -45,7 +44,7 @@ void PopupPause::UIReset() {
 void PopupPause::Open() {
     if (isOn) return;
     isOn = true;
-    engine::Time::SetScale(0);
+    if (PlayManager* pm = PlayManager::Instance()) pm->speed.SetPaused(true);
     engine::Trace::Event("pause");
     if (engine::Text* t = textBest.Get()) t->SetText(Utility::ChangeThousandsSeparator(GameData::BestScore()));
     gameObject()->SetActive(true);
@@ -73,7 +72,7 @@ void PopupPause::Close() {
     if (!isOn) return;
     isOn = false;
     PlayEffect(SoundList::sound_common_btn_in);
-    engine::Time::SetScale(1);
+    if (PlayManager* pm = PlayManager::Instance()) pm->speed.SetPaused(false);
     engine::Trace::Event("resume");
     if (musicHeld_) {
         musicHeld_ = false;
@@ -93,8 +92,8 @@ void PopupPause::Close() {
     });
 }
 
-// The switch sets the time scale to 1 at once; the field stays frozen behind the open
-// popup until the next scene replaces it (the switch sets 1 again when it is over).
+// The field stays frozen behind the open popup until the next scene replaces it: the
+// pause wins over the switch's 1x until the switch is over.
 void PopupPause::LeaveFor(const std::string& scene) {
     PlayManager* pm = PlayManager::Instance();
     if (!pm || !pm->CanLoadScene(scene)) return;
@@ -103,7 +102,6 @@ void PopupPause::LeaveFor(const std::string& scene) {
         if (SoundManager* sm = SoundManager::Instance()) sm->ResumeBGM();
     }
     pm->LoadScene(scene, false);
-    if (isOn) engine::Time::SetScale(0);
 }
 
 void PopupPause::Click_Home() {

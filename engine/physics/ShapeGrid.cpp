@@ -1,0 +1,171 @@
+#include "engine/physics/ShapeGrid.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+namespace {
+
+static_assert(b2_maxPolygonVertices <= sweep::kMaxVertices);
+
+inline Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
+
+// The cell of a coordinate, clamped into the grid (NaN and infinities included).
+inline int CellOf(float x, float origin, float cell, int n) {
+    const float f = (x - origin) / cell;
+    if (!(f >= 0)) return 0;
+    if (f >= static_cast<float>(n - 1)) return n - 1;
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
+bool ShapeGrid::Shape::From(b2Fixture* f, Collider* c) {
+    fixture = f;
+    collider = c;
+    layerBit = 1u << (f->GetFilterData().categoryBits & 31u);
+    sensor = f->IsSensor();
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    switch (shape->GetType()) {
+        case b2Shape::e_polygon: {
+            auto* s = static_cast<const b2PolygonShape*>(shape);
+            circle = false;
+            polygon.count = s->m_count;
+            lo = hi = V(b2Mul(xf, s->m_vertices[0]));
+            for (int i = 0; i < s->m_count; ++i) {
+                const Vec2 v = V(b2Mul(xf, s->m_vertices[i]));
+                polygon.v[i] = v;
+                polygon.n[i] = V(b2Mul(xf.q, s->m_normals[i]));
+                lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+                hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+            }
+            return true;
+        }
+        case b2Shape::e_circle: {
+            auto* s = static_cast<const b2CircleShape*>(shape);
+            circle = true;
+            center = V(b2Mul(xf, s->m_p));
+            radius = s->m_radius;
+            lo = center - Vec2{radius, radius};
+            hi = center + Vec2{radius, radius};
+            return true;
+        }
+        default: return false;  // the engine builds only circles and boxes
+    }
+}
+
+bool ShapeGrid::Shape::Sweep(Vec2 p, Vec2 m, float r, float& t, Vec2& n) const {
+    return circle ? sweep::SweepCircle(center, radius, p, m, r, t, n) : sweep::SweepPolygon(polygon, p, m, r, t, n);
+}
+
+bool ShapeGrid::Shape::Overlaps(Vec2 p, float r) const {
+    return circle ? sweep::Overlaps(center, radius, p, r) : sweep::Overlaps(polygon, p, r);
+}
+
+void ShapeGrid::Rebuild(b2World& world) {
+    shapes_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+            if (!c || c->IsDestroyRequested()) continue;
+            Shape s;
+            if (s.From(f, c)) shapes_.push_back(s);
+        }
+    }
+    if (shapes_.empty()) {
+        nx_ = ny_ = 0;
+        return;
+    }
+    // Cells about the size of the typical shape (a brick): a ball's move then meets a
+    // handful. The bounds hold every shape, so a box outside them meets none. The layout
+    // stays while the shapes fit in it and their typical size is near its cells, so
+    // bricks breaking and coming back do not change it (nor make its lists grow).
+    Vec2 lo = shapes_[0].lo, hi = shapes_[0].hi;
+    sizes_.clear();
+    for (const Shape& s : shapes_) {
+        lo = {std::min(lo.x, s.lo.x), std::min(lo.y, s.lo.y)};
+        hi = {std::max(hi.x, s.hi.x), std::max(hi.y, s.hi.y)};
+        sizes_.push_back(std::max(s.hi.x - s.lo.x, s.hi.y - s.lo.y));
+    }
+    const auto mid = sizes_.begin() + static_cast<long>(sizes_.size() / 2);
+    std::nth_element(sizes_.begin(), mid, sizes_.end());
+    const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    float cell = std::max(*mid, extent / kMaxCellsPerSide);
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+    const bool fits = nx_ > 0 && lo.x >= origin_.x && lo.y >= origin_.y &&
+                      hi.x <= origin_.x + cell_ * static_cast<float>(nx_) &&
+                      hi.y <= origin_.y + cell_ * static_cast<float>(ny_) && cell >= cell_ * 0.5f && cell <= cell_ * 2;
+    if (!fits) {
+        cell_ = cell;
+        origin_ = lo;
+        nx_ = std::clamp(static_cast<int>((hi.x - lo.x) / cell_) + 1, 1, kMaxCellsPerSide);
+        ny_ = std::clamp(static_cast<int>((hi.y - lo.y) / cell_) + 1, 1, kMaxCellsPerSide);
+    }
+
+    // Two passes: count each cell's shapes, then place them.
+    cellStart_.assign(static_cast<size_t>(nx_ * ny_) + 1, 0);
+    for (const Shape& s : shapes_) {
+        const Span sp = Cells(s.lo, s.hi);
+        for (int y = sp.y0; y <= sp.y1; ++y)
+            for (int x = sp.x0; x <= sp.x1; ++x) ++cellStart_[static_cast<size_t>(y * nx_ + x) + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    items_.resize(static_cast<size_t>(cellStart_.back()));
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const Span sp = Cells(shapes_[i].lo, shapes_[i].hi);
+        for (int y = sp.y0; y <= sp.y1; ++y)
+            for (int x = sp.x0; x <= sp.x1; ++x) items_[static_cast<size_t>(fill_[static_cast<size_t>(y * nx_ + x)]++)] = static_cast<int>(i);
+    }
+    seen_.assign(shapes_.size(), 0);
+    found_.reserve(shapes_.size());  // a gather never takes more: no allocation while sweeping
+    gather_ = 0;
+}
+
+ShapeGrid::Span ShapeGrid::Cells(Vec2 lo, Vec2 hi) const {
+    return {CellOf(lo.x, origin_.x, cell_, nx_), CellOf(lo.y, origin_.y, cell_, ny_),
+            CellOf(hi.x, origin_.x, cell_, nx_), CellOf(hi.y, origin_.y, cell_, ny_)};
+}
+
+void ShapeGrid::Collect(Vec2 lo, Vec2 hi) {
+    found_.clear();
+    if (nx_ == 0) return;
+    if (++gather_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        gather_ = 1;
+    }
+    const Span sp = Cells(lo, hi);
+    for (int y = sp.y0; y <= sp.y1; ++y)
+        for (int x = sp.x0; x <= sp.x1; ++x) {
+            const size_t c = static_cast<size_t>(y * nx_ + x);
+            for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const int i = items_[static_cast<size_t>(k)];
+                if (seen_[static_cast<size_t>(i)] == gather_) continue;
+                seen_[static_cast<size_t>(i)] = gather_;
+                const Shape& s = shapes_[static_cast<size_t>(i)];
+                if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y) continue;
+                found_.push_back(i);
+            }
+        }
+    std::sort(found_.begin(), found_.end());
+}
+
+void ShapeGrid::Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const Shape*>& solids,
+                       std::vector<const Shape*>& sensors) {
+    solids.clear();
+    sensors.clear();
+    Collect(lo, hi);
+    for (int i : found_) {
+        const Shape& s = shapes_[static_cast<size_t>(i)];
+        if (!(s.layerBit & mask)) continue;
+        (s.sensor ? sensors : solids).push_back(&s);
+    }
+}
+
+}  // namespace engine

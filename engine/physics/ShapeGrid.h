@@ -1,0 +1,71 @@
+#pragma once
+// The world's static and kinematic shapes in a uniform grid of cells: the projectiles'
+// broad phase. Rebuilt once per step, after Box2D's step and before the projectiles
+// move (no user code runs in between), with each shape already in world space, so a
+// ball asks only the few cells around its move and never walks Box2D's tree.
+//
+// Shapes of dynamic bodies, of disabled bodies and of colliders being destroyed are
+// left out, as the projectiles never meet them.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Sweep.h"
+
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider;
+
+class ShapeGrid {
+public:
+    // One shape as the sweep sees it: its outline in world space at this step's pose.
+    struct Shape {
+        b2Fixture* fixture = nullptr;
+        Collider* collider = nullptr;
+        std::uint32_t layerBit = 0;
+        bool sensor = false;
+        bool circle = false;
+        sweep::Polygon polygon;  // unless circle
+        Vec2 center{};           // circle
+        float radius = 0;        // circle
+        Vec2 lo{}, hi{};         // bounding box
+
+        // From a fixture's shape at its body's pose; false for a kind the engine never builds.
+        bool From(b2Fixture* f, Collider* c);
+        bool Sweep(Vec2 p, Vec2 m, float r, float& t, Vec2& n) const;
+        bool Overlaps(Vec2 p, float r) const;
+    };
+
+    void Rebuild(b2World& world);
+    size_t size() const { return shapes_.size(); }
+    // The shapes in `mask` whose box meets [lo, hi], solid and trigger apart, each list
+    // in the shapes' order in the grid (so ties between shapes break the same way always).
+    void Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const Shape*>& solids,
+                std::vector<const Shape*>& sensors);
+
+private:
+    static constexpr int kMaxCellsPerSide = 64;
+
+    struct Span {
+        int x0, y0, x1, y1;
+    };
+    Span Cells(Vec2 lo, Vec2 hi) const;
+    void Collect(Vec2 lo, Vec2 hi);
+
+    std::vector<Shape> shapes_;
+    std::vector<int> cellStart_;  // shapes of cell c: items_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<int> items_;
+    std::vector<std::uint32_t> seen_;  // per shape: the last gather that took it
+    std::vector<int> found_;
+    std::vector<int> fill_;      // rebuild scratch
+    std::vector<float> sizes_;   // rebuild scratch
+    std::uint32_t gather_ = 0;
+    Vec2 origin_{};
+    float cell_ = 1;
+    int nx_ = 0, ny_ = 0;
+};
+
+}  // namespace engine
