@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/BenchKit.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,15 +35,6 @@
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-// Heap allocations through operator new, counted to check that a running step makes none.
-static long g_allocs = 0;
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -229,7 +220,7 @@ bool Run(bool continuous, int steps, int warmup) {
         long allocs = 0;
         double contactsEngine = 0, contactsRaw = 0;
         for (int i = 0; i < warmup + steps; ++i) {
-            long before = g_allocs;
+            long before = bench::Allocations();
             // Alternate which goes first so neither always gets the warmer cache.
             double a, b;
             if (i % 2) {
@@ -240,7 +231,7 @@ bool Run(bool continuous, int steps, int warmup) {
                 a = Micros([&] { eng.Step(); });
             }
             if (i >= warmup) {
-                allocs += g_allocs - before;
+                allocs += bench::Allocations() - before;
                 te.push_back(a);
                 tr.push_back(b);
                 contactsEngine += eng.physics->world().GetContactCount();

@@ -5,9 +5,9 @@
 // same game speed, in the same run. Two volleys: 300 balls at turn 300 at 1x, and 1000
 // balls at turn 1000 fast-forwarded at 3x (--speed 3: two or three physics steps a frame).
 // A first volley warms the pools; the second one is measured. Heap allocations are counted
-// per frame of the measured volley (operator new is replaced). The draw column is a whole
-// software frame as the window would get it: the draw calls and the renderer's present,
-// which is where SDL does the queued drawing.
+// per frame of the measured volley at the C allocator (BenchKit.h). Drawn frames are timed
+// as the window would get them (draw calls and present) against SDL's clear and present of
+// the same window in the same run, at 540x960 and 1080x1920 (see Draws).
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 #include <box2d/box2d.h>
@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include <SDL.h>
+
+#include "bench/BenchKit.h"
 #include "engine/app/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -41,27 +43,13 @@
 using Clock = std::chrono::steady_clock;
 using game::PlayLayout;
 
-static long g_allocs = 0;
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 int kBalls = 300;
 int kTurn = 300;
 int kSpeed = 1;
+int kWinW = 540, kWinH = 960;
 constexpr int kRows = 4;
 constexpr float kAngle = 80;  // a flat shot to the left
 constexpr double kMaxVolley = 80;  // seconds of game time
@@ -191,15 +179,73 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 
 }  // namespace
 
+// The drawn frames of the measured volley, three ways each: the engine's drawing (upright
+// copies, triangles and fills straight into the pixels, SoftwareTarget), every call
+// through SDL's software renderer as before, and SDL's clear and present of the same
+// window: the floor any drawing stands on. Each ends in the present.
+struct Draws {
+    std::vector<double> direct, sdl, floor;
+    long allocs = 0;
+
+    void Measure(engine::RenderModule& render) {
+        render.directSoftware = false;
+        auto t0 = Clock::now();
+        render.Render();
+        sdl.push_back(Ms(Clock::now() - t0));
+        render.directSoftware = true;
+        const long a0 = bench::Allocations();
+        const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
+        if (record) bench::StartRecording();
+        t0 = Clock::now();
+        render.Render();
+        direct.push_back(Ms(Clock::now() - t0));
+        allocs += bench::Allocations() - a0;
+        if (record) {
+            bench::StopRecording();
+            bench::ReportAllocationSites(1);
+        }
+        SDL_Renderer* r = render.renderer();
+        t0 = Clock::now();
+        SDL_SetRenderDrawColor(r, 0x24, 0x1c, 0x3a, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        floor.push_back(Ms(Clock::now() - t0));
+    }
+    static double P99(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    }
+    void Print() const {
+        if (direct.empty()) return;
+        const Summary d = Summarise(direct), s = Summarise(sdl), f = Summarise(floor);
+        const double fp = P99(floor);
+        std::printf("drawn frames at %dx%d (%zu, software; ms)    median      p99  p99/floor p50/floor\n", kWinW, kWinH,
+                    direct.size());
+        std::printf("  %-38s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
+        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "engine drawing, direct", d.median, P99(direct), P99(direct) / fp,
+                    d.median / f.median);
+        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp,
+                    s.median / f.median);
+        std::printf("  allocations per drawn frame (direct): %.2f\n", static_cast<double>(allocs) / direct.size());
+        std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
+    }
+};
+
 int RunVolley();
 
 int main(int argc, char** argv) {
     const int only = argc > 1 ? std::atoi(argv[1]) : 0;
     int rc = 0;
-    for (int turn : {300, 1000}) {
-        if (only > 0 && turn != only) continue;
-        kBalls = kTurn = turn;
-        kSpeed = turn >= 1000 ? 3 : 1;
+    // 300 balls at both phone sizes; 1000 fast-forwarded at the small one.
+    const struct {
+        int turn, w, h;
+    } runs[] = {{300, 540, 960}, {300, 1080, 1920}, {1000, 540, 960}};
+    for (auto run : runs) {
+        if (only > 0 && run.turn != only) continue;
+        kBalls = kTurn = run.turn;
+        kSpeed = run.turn >= 1000 ? 3 : 1;
+        kWinW = run.w;
+        kWinH = run.h;
         rc |= RunVolley();
     }
     if (only > 0 && only != 300 && only != 1000) {
@@ -212,7 +258,10 @@ int main(int argc, char** argv) {
 
 int RunVolley() {
     game::Setup();
-    engine::testing::Harness h({.scene = game::Data::scene_play, .extra = {{"speed", std::to_string(kSpeed)}}});
+    engine::testing::Harness h({.scene = game::Data::scene_play,
+                                .extra = {{"speed", std::to_string(kSpeed)}},
+                                .windowW = kWinW,
+                                .windowH = kWinH});
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     engine::Trace::SetCapture(false);  // a player's run keeps no trace in memory
     auto* game = game::CtrGame::instance();
@@ -223,8 +272,8 @@ int RunVolley() {
         return 1;
     }
 
-    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<double>* draw, std::vector<long>* allocs,
-                      int* maxActive) {
+    Draws draws;
+    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
         FullField();
         h.Seconds(0.3);
         player->ballMaxCount = kBalls;
@@ -234,11 +283,11 @@ int RunVolley() {
         const double end = engine::Time::now() + kMaxVolley;
         auto* render = engine::RenderModule::Get();
         while (!player->activeBall.empty() && engine::Time::now() < end) {
-            const long a0 = g_allocs;
+            const long a0 = bench::Allocations();
             const auto t0 = Clock::now();
             h.Frames(1);
             const auto t1 = Clock::now();
-            const long a1 = g_allocs;
+            const long a1 = bench::Allocations();
             if (render && !measure) render->Render();  // the first draws upload the art
             if (measure) {
                 frame->push_back(Ms(t1 - t0));
@@ -246,21 +295,17 @@ int RunVolley() {
                 *maxActive = std::max(*maxActive, static_cast<int>(player->activeBall.size()));
                 // Drawing is timed every 4th frame at 3x (a software frame costs more than the
                 // rest; the median does not need them all).
-                if (render && (kSpeed == 1 || frame->size() % 4 == 0)) {
-                    const auto d0 = Clock::now();
-                    render->Render();  // draw calls, then the present that runs them
-                    draw->push_back(Ms(Clock::now() - d0));
-                }
+                if (render && (kSpeed == 1 || frame->size() % 4 == 0)) draws.Measure(*render);
             }
         }
         if (!player->activeBall.empty()) game::CtrUI::instance()->Click_ReturnBall();
         RunUntil(h, open, 10);
     };
 
-    std::vector<double> frames, draws;
+    std::vector<double> frames;
     std::vector<long> allocs;
     int maxActive = 0;
-    volley(false, nullptr, nullptr, nullptr, &maxActive);  // warms the pools: 250 more balls
+    volley(false, nullptr, nullptr, &maxActive);  // warms the pools: 250 more balls
     {
         // However many the warm-up had out at once, the pool now holds a ball for every launch.
         std::vector<engine::GameObject*> out;
@@ -277,11 +322,11 @@ int RunVolley() {
                 bricks.push_back({p.x, p.y - PlayLayout::kSpawnLift});  // where it settles
             }
     const engine::Vec3 from = player->guideLine->transform()->position();
-    volley(true, &frames, &draws, &allocs, &maxActive);
+    volley(true, &frames, &allocs, &maxActive);
 
     std::vector<double> raw = RawWorld(bricks, {from.x, from.y}, static_cast<int>(frames.size()));
 
-    const Summary g = Summarise(frames), r = Summarise(raw), d = Summarise(draws);
+    const Summary g = Summarise(frames), r = Summarise(raw);
     std::vector<double> af(allocs.begin(), allocs.end());
     const Summary a = Summarise(af);
     long total = 0, withAny = 0;
@@ -295,8 +340,7 @@ int RunVolley() {
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "game frame (no drawing)", g.median, g.p95, g.worst, g.mean);
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "raw Box2D, same bodies", r.median, r.p95, r.worst, r.mean);
     std::printf("%-28s %9.3f %9.3f\n", "ratio game / raw Box2D", g.median / r.median, g.mean / r.mean);
-    if (!draws.empty())
-        std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "draw (software, 540x960)", d.median, d.p95, d.worst, d.mean);
+    draws.Print();
     if (kSpeed > 1)
         std::printf("target: a %dx frame at turn %d under 4 ms (logic and physics, no drawing): %s (median %.2f, "
                     "mean %.2f ms)\n",

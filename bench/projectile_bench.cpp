@@ -25,10 +25,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/BenchKit.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,14 +44,6 @@
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-static long g_allocs = 0;
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -469,9 +461,9 @@ int main(int argc, char** argv) {
             double a = 0, b = 0, g = 0;
             long engineAllocs = 0;
             auto engineStep = [&] {
-                const long before = g_allocs;
+                const long before = bench::Allocations();
                 a = Micros([&] { eng.Step(i); });
-                engineAllocs = g_allocs - before;
+                engineAllocs = bench::Allocations() - before;
             };
             auto rawStep = [&] { b = Micros([&] { raw.Step(i); }); };
             auto gridStep = [&] { g = Micros([&] { grid.Step(i); }); };

@@ -12,6 +12,7 @@ namespace {
 struct Store {
     std::map<std::string, std::unique_ptr<engine::Template>> templates;
     std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
+    std::map<std::string, Assets::SpriteMaker> makers;  // sprites not made yet
     std::vector<std::string> dirs;
     bool dirsReady = false;  // the default folders are looked up on first use
     std::set<std::string> missingLogged;
@@ -43,11 +44,28 @@ const engine::Template* Assets::Template(const std::string& path) {
     return it->second.get();
 }
 
-void Assets::AddSprite(const std::string& name, std::shared_ptr<engine::Sprite> s) { S().sprites[name] = std::move(s); }
+void Assets::AddSprite(const std::string& name, std::shared_ptr<engine::Sprite> s) {
+    S().makers.erase(name);
+    S().sprites[name] = std::move(s);
+}
+
+void Assets::AddSprite(const std::string& name, SpriteMaker make) {
+    S().sprites.erase(name);
+    S().makers[name] = std::move(make);
+}
+
+bool Assets::HasSprite(const std::string& name) { return S().sprites.count(name) || S().makers.count(name); }
 
 std::shared_ptr<engine::Sprite> Assets::Sprite(const std::string& name) {
     auto it = S().sprites.find(name);
-    return it == S().sprites.end() ? nullptr : it->second;
+    if (it != S().sprites.end()) return it->second;
+    auto m = S().makers.find(name);
+    if (m == S().makers.end()) return nullptr;
+    SpriteMaker make = std::move(m->second);
+    S().makers.erase(m);
+    auto made = make ? make() : nullptr;
+    S().sprites[name] = made;
+    return made;
 }
 
 std::vector<std::string>& Assets::SearchDirs() {
@@ -109,6 +127,7 @@ void Assets::ForgetLoggedMisses() { S().missingLogged.clear(); }
 void Assets::Clear() {
     S().templates.clear();
     S().sprites.clear();
+    S().makers.clear();
     S().missingLogged.clear();
     S().found.clear();
 }

@@ -2,6 +2,7 @@
 // Lookup of templates, sprites and clips by resource path ("Popup/Popup_Exit",
 // "Sounds/sound_common_btn_in"). Templates and sprites are registered by code;
 // clips are files in the asset folders.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@ public:
     static void AddTemplate(const std::string& path, Template t);
     static const engine::Template* Template(const std::string& path);  // null if unknown
     static void AddSprite(const std::string& name, std::shared_ptr<engine::Sprite> s);
+    // A sprite made when it is first looked up: art that a screen shows is drawn when that
+    // screen is built, not at start-up.
+    using SpriteMaker = std::function<std::shared_ptr<engine::Sprite>()>;
+    static void AddSprite(const std::string& name, SpriteMaker make);
+    static bool HasSprite(const std::string& name);  // registered, made or not
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& name);  // null if unknown
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& path);  // null if missing
     // Folders searched for files, first match wins. Starts with the folders that exist of

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/render/SoftwareTarget.h"
 
 namespace engine {
 namespace {
@@ -106,6 +107,11 @@ void LineRenderer::Draw(const RenderContext& ctx) {
         emitRange(0, total);
     }
     if (indices_.empty()) return;
+    if (SoftwareTarget* soft = SoftwareTarget::For(ctx.renderer)) {
+        soft->Geometry(nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(ctx.renderer, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));

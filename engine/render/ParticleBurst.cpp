@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ProceduralArt.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteDraw.h"
 
 namespace engine {
@@ -203,6 +204,11 @@ void ParticleBurst::Draw(const RenderContext& ctx) {
         indices_.insert(indices_.end(), idx, idx + 6);
     }
     if (indices_.empty()) return;
+    if (SoftwareTarget* soft = SoftwareTarget::For(ctx.renderer)) {
+        soft->Geometry(spr->texture().get(), verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()), additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        return;
+    }
     // The vertex colours carry the tint; the blend mode is recorded with the draw.
     SpriteDraw::ApplyTint(tex, Color{1, 1, 1, 1});
     SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -27,6 +27,15 @@ Color Darker(Color c, float t) { return Mix(c, Color{0, 0, 0, 1}, t); }
 void Over(Uint8* px, Color c, float k) {
     float sa = Clamp01(c.a * k);
     if (sa <= 0) return;
+    auto byte = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); };
+    // Covering fully, or over nothing: the colour itself, no blending to work out.
+    if (sa >= 1.f || px[3] == 0) {
+        px[0] = byte(c.r);
+        px[1] = byte(c.g);
+        px[2] = byte(c.b);
+        px[3] = byte(sa);
+        return;
+    }
     float da = px[3] / 255.f;
     float oa = sa + da * (1 - sa);
     float dw = da * (1 - sa);

@@ -155,6 +155,8 @@ void RenderModule::Shutdown() {
     settingsFile_.clear();
     overlays_.clear();
     TextCache::Shared().Clear();
+    soft_.Unbind();
+    softBound_ = false;
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -207,14 +209,34 @@ void RenderModule::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
+void RenderModule::BindSoftwareTarget() {
+    // SDL's software renderer draws into the window's surface (or ours, without a window);
+    // the surface is fetched each frame, as a resize replaces it.
+    SDL_Surface* s = !software_ ? nullptr : target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    softBound_ = directSoftware && SoftwareTarget::Supports(s);
+    if (softBound_)
+        soft_.Bind(renderer_, s);
+    else
+        soft_.Unbind();
+}
+
+void RenderModule::FillOpaque(const SDL_Rect& r, SDL_Color c) {
+    if (softBound_) {
+        soft_.Fill(SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                             static_cast<float>(r.h)},
+                   c, true);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
 void RenderModule::ClearBackground(int outW, int outH, int areaTop, int areaH) {
     Camera* cam = Camera::main();
     Color top = cam ? cam->background : background;
     SDL_Color t = ToSdl(top);
-    SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, 255);
     if (!cam || !cam->backgroundBottom || areaH <= 0) {
-        SDL_Rect all{0, 0, outW, outH};  // a clear would ignore the viewport and paint the bars
-        SDL_RenderFillRect(renderer_, &all);
+        FillOpaque({0, 0, outW, outH}, t);  // a clear would ignore the viewport and paint the bars
     } else {
         // Bands of rows that share a byte colour: exact for 8-bit output, and far cheaper
         // than interpolated triangles on the software renderer.
@@ -230,11 +252,7 @@ void RenderModule::ClearBackground(int outW, int outH, int areaTop, int areaH) {
             SDL_Color c = y < outH ? colourOf(y) : SDL_Color{};
             bool same = y < outH && c.r == cur.r && c.g == cur.g && c.b == cur.b;
             if (same) continue;
-            if (y > start) {
-                SDL_SetRenderDrawColor(renderer_, cur.r, cur.g, cur.b, 255);
-                SDL_Rect band{0, start, outW, y - start};
-                SDL_RenderFillRect(renderer_, &band);
-            }
+            if (y > start) FillOpaque({0, start, outW, y - start}, cur);
             start = y;
             cur = c;
         }
@@ -242,17 +260,30 @@ void RenderModule::ClearBackground(int outW, int outH, int areaTop, int areaH) {
     }
 }
 
+void RenderModule::ClearBars(SDL_Color bars) {
+    if (!softBound_) {
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the bars: the drawn area is filled right after.
+    const PixelBox& c = content_;
+    FillOpaque({0, 0, w_, c.y}, bars);
+    FillOpaque({0, c.y + c.h, w_, h_ - c.y - c.h}, bars);
+    FillOpaque({0, c.y, c.x, c.h}, bars);
+    FillOpaque({c.x + c.w, c.y, w_ - c.x - c.w, c.h}, bars);
+}
+
 void RenderModule::DrawFrame() {
     if (!renderer_) return;
     RefreshSize();
+    BindSoftwareTarget();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect area{content_.x, content_.y, content_.w, content_.h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (letterbox) {
-        SDL_Color bars = ToSdl(*letterbox);
-        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-        SDL_RenderClear(renderer_);
+        ClearBars(ToSdl(*letterbox));
         SDL_RenderSetViewport(renderer_, &area);
         ClearBackground(content_.w, content_.h, 0, content_.h);
     } else {

@@ -15,6 +15,7 @@
 
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/WindowSettings.h"
 
 struct SDL_Window;
@@ -61,6 +62,9 @@ public:
     // The bars: unset, they continue the main camera's background (its gradient held at
     // the drawn area's top and bottom colours); set, a plain colour.
     std::optional<Color> letterbox;
+    // Software renderers draw upright copies and fills straight into the pixels they
+    // present (SoftwareTarget); false hands every call to SDL, to compare the two.
+    bool directSoftware = true;
 
     // Keeps the drawn area's width / height within [minAspect, maxAspect] (0: no limit on
     // that side), centred in the output; what is left over becomes bars.
@@ -93,6 +97,10 @@ private:
     // Fills the output rows [0, outH) of width outW with the background, its gradient
     // running over the drawn area's rows [areaTop, areaTop + areaH).
     void ClearBackground(int outW, int outH, int areaTop, int areaH);
+    void ClearBars(SDL_Color bars);  // a plain colour outside the drawn area
+    // Software renderers draw most of the frame straight into the pixels they present.
+    void BindSoftwareTarget();
+    void FillOpaque(const SDL_Rect& r, SDL_Color c);
     void NoteWindow();  // remembers the window's current place (windowed runs)
 
     SDL_Window* window_ = nullptr;
@@ -111,6 +119,8 @@ private:
     int nextOverlay_ = 1;
     std::vector<OverlayEntry> overlays_;
     std::vector<Drawable*> drawList_;
+    SoftwareTarget soft_;
+    bool softBound_ = false;
 };
 
 }  // namespace engine

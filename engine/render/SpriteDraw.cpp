@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SoftwareTarget.h"
+
 namespace engine {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); }
+SDL_Color ToColor(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // An upright span thinner than two pixels lands on whole pixels, at least one: renderers
 // that cut fractional rectangles to integers would otherwise drop it at some scales. A
@@ -40,10 +43,15 @@ bool SpriteDraw::Region(SDL_Renderer* r, Texture& texture, PixelRect pr, const S
                         double angleDeg, SDL_FPoint pivot, bool flipX, bool flipY) {
     const SDL_FRect dst = angleDeg == 0 ? Upright(in, tint) : in;
     if (tint.a <= 0.f || dst.w <= 0 || dst.h <= 0) return false;
+    SDL_Rect src{pr.x, pr.y, pr.w, pr.h};
+    if (SoftwareTarget* soft = SoftwareTarget::For(r)) {
+        if (angleDeg == 0) return soft->Copy(texture, src, dst, ToColor(tint), flipX, flipY);
+        return soft->CopyTurned(texture, src, dst, ToColor(tint), angleDeg, {pivot.x - dst.x, pivot.y - dst.y}, flipX,
+                                flipY);
+    }
     SDL_Texture* tex = texture.Handle(r);
     if (!tex) return false;
     ApplyTint(tex, tint);
-    SDL_Rect src{pr.x, pr.y, pr.w, pr.h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (angleDeg == 0 && flip == 0) return SDL_RenderCopyF(r, tex, &src, &dst) == 0;
     SDL_FPoint center{pivot.x - dst.x, pivot.y - dst.y};
@@ -67,10 +75,12 @@ bool SpriteDraw::Sliced(SDL_Renderer* r, Sprite& sprite, const SDL_FRect& in, Co
         if (dst.w < 3.f) mid = {pr.x + pr.w / 2, mid.y, 1, mid.h};
         return Region(r, *sprite.texture(), mid, dst, tint);
     }
-    if (tint.a <= 0.f || dst.w <= 0 || dst.h <= 0) return false;
-    SDL_Texture* tex = sprite.texture() ? sprite.texture()->Handle(r) : nullptr;
-    if (!tex) return false;
-    ApplyTint(tex, tint);
+    if (tint.a <= 0.f || dst.w <= 0 || dst.h <= 0 || !sprite.texture()) return false;
+    SoftwareTarget* soft = SoftwareTarget::For(r);
+    SDL_Texture* tex = soft ? nullptr : sprite.texture()->Handle(r);
+    if (!soft && !tex) return false;
+    if (tex) ApplyTint(tex, tint);
+    const SDL_Color tintBytes = ToColor(tint);
     PixelRect pr = sprite.rect();
     // Source columns/rows (texture pixels) and destination columns/rows (screen pixels).
     float sx[4] = {0, b.left, pr.w - b.right, static_cast<float>(pr.w)};
@@ -90,7 +100,11 @@ bool SpriteDraw::Sliced(SDL_Renderer* r, Sprite& sprite, const SDL_FRect& in, Co
             SDL_Rect src{pr.x + static_cast<int>(sx[col]), pr.y + static_cast<int>(sy[row]), static_cast<int>(sw),
                          static_cast<int>(sh)};
             SDL_FRect d{dx[col], dy[row], w, h};
-            if (angleDeg == 0) {
+            if (soft && angleDeg == 0) {
+                ok &= soft->Copy(*sprite.texture(), src, d, tintBytes);
+            } else if (soft) {
+                ok &= soft->CopyTurned(*sprite.texture(), src, d, tintBytes, angleDeg, {pivot.x - d.x, pivot.y - d.y});
+            } else if (angleDeg == 0) {
                 ok &= SDL_RenderCopyF(r, tex, &src, &d) == 0;
             } else {
                 SDL_FPoint c{pivot.x - d.x, pivot.y - d.y};

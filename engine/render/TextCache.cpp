@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLookup.h"
+#include "engine/render/SoftwareTarget.h"
 
 namespace engine {
 
@@ -77,6 +78,9 @@ std::shared_ptr<Texture> TextCache::Get(const std::string& fontFile, int pixelSi
     }
     ++rendered_;
     auto tex = Texture::FromSurface(s);
+    // Drawing in software wants the pixels premultiplied: made now, with the text, so the
+    // frame that draws it first does not allocate.
+    if (SoftwareTarget* soft = SoftwareTarget::Bound()) tex->SoftwareImage(soft->sourceFormat());
     lru_.push_front(Entry{key, tex});
     entries_[key] = lru_.begin();
     Trim();

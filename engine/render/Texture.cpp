@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +19,7 @@ Texture::Texture(SDL_Surface* surface, bool smooth) : surface_(surface), smooth_
 }
 
 Texture::~Texture() {
+    DropSoftwareImage();
     if (tex_ && gen_ == g_generation) SDL_DestroyTexture(tex_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -43,6 +45,53 @@ SDL_Texture* Texture::Handle(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return tex_;
+}
+
+const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
+    if (!surface_ || w_ <= 0 || h_ <= 0) return nullptr;
+    if (premulFormat_ == format) return premul_.empty() ? nullptr : premul_.data();
+    DropSoftwareImage();  // it reads the buffer about to be rewritten
+    premul_.resize(static_cast<size_t>(w_) * h_);
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const int rc = SDL_ConvertPixels(w_, h_, surface_->format->format, surface_->pixels, surface_->pitch, format,
+                                     premul_.data(), w_ * 4);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (rc != 0) {
+        Log::Error(std::string("Texture: cannot convert for software drawing: ") + SDL_GetError());
+        premul_.clear();
+        premulFormat_ = format;  // logged once; MarkDirty tries again
+        return nullptr;
+    }
+    // Both layouts keep alpha in the top byte; colours scale by it, rounded.
+    for (std::uint32_t& p : premul_) {
+        const std::uint32_t a = p >> 24;
+        if (a == 255) continue;
+        auto ch = [&](int shift) { return ((p >> shift & 0xff) * a + 127) / 255 << shift; };
+        p = a << 24 | ch(16) | ch(8) | ch(0);
+    }
+    premulFormat_ = format;
+    ++g_uploads;  // made ready for drawing, as an upload does for a GPU
+    return premul_.data();
+}
+
+pixman_image_t* Texture::SoftwareImage(std::uint32_t format) {
+    const std::uint32_t* px = Premultiplied(format);
+    if (!px) return nullptr;
+    if (image_ && imageFormat_ == format) return image_;
+    DropSoftwareImage();
+    const pixman_format_code_t code = format == SDL_PIXELFORMAT_ABGR8888 ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8;
+    image_ = pixman_image_create_bits(code, w_, h_, const_cast<std::uint32_t*>(px), w_ * 4);
+    if (!image_) return nullptr;
+    imageFormat_ = format;
+    pixman_image_set_filter(image_, smooth_ ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(image_, PIXMAN_REPEAT_PAD);  // edges clamp, as SDL's scaling does
+    return image_;
+}
+
+void Texture::DropSoftwareImage() {
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    imageFormat_ = 0;
 }
 
 void Texture::RendererLost() { ++g_generation; }

@@ -3,11 +3,14 @@
 // it. Art is drawn into the surface before any window exists; the texture is uploaded the
 // first time it is drawn with a renderer, and again if the renderer is replaced.
 // Owns both; share it through std::shared_ptr. Main thread only.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+union pixman_image;
 
 namespace engine {
 
@@ -28,15 +31,30 @@ public:
     SDL_Surface* surface() const { return surface_; }
     // The texture for this renderer, uploaded now if needed; null if there is nothing to draw.
     SDL_Texture* Handle(SDL_Renderer* renderer);
+    // The pixels premultiplied by alpha, rows of width() words in a 32-bit layout
+    // (SDL_PIXELFORMAT_ARGB8888 or ABGR8888) for drawing in software; made on first use
+    // and again after MarkDirty. Null if there is nothing to draw.
+    const std::uint32_t* Premultiplied(std::uint32_t format);
+    // Those pixels as an image for compositing (filtered as the texture is); kept with the
+    // texture, remade with them. Null if there is nothing to draw.
+    pixman_image* SoftwareImage(std::uint32_t format);
+    bool smooth() const { return smooth_; }
     // The surface's pixels changed: upload again at the next draw.
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        premulFormat_ = 0;
+    }
 
+    // Textures made ready for drawing so far (uploaded, or premultiplied for software),
+    // for tests and stats.
+    static long long UploadCount();
     // Called by the render module. Textures made by a lost renderer were freed with it,
     // so they are never touched again.
     static void RendererLost();
-    static long long UploadCount();  // textures created so far, for tests and stats
 
 private:
+    void DropSoftwareImage();
+
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* tex_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
@@ -44,6 +62,10 @@ private:
     int w_ = 0, h_ = 0;
     bool smooth_ = true;
     bool dirty_ = false;
+    std::vector<std::uint32_t> premul_;
+    std::uint32_t premulFormat_ = 0;  // 0: not made
+    pixman_image* image_ = nullptr;
+    std::uint32_t imageFormat_ = 0;
 };
 
 }  // namespace engine

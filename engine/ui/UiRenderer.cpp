@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -29,10 +30,22 @@ bool FillPastTheArea(SDL_Renderer* r, const SDL_FRect& dst) {
 void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
     if (!r) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SoftwareTarget* soft = SoftwareTarget::For(r);
     bool clipped = false;
     for (const UiDrawCommand& c : list.commands()) {
         switch (c.kind) {
             case UiDrawCommand::Kind::Copy: {
+                if (soft && (c.texture || c.angle == 0)) {
+                    const bool fx = (c.flip & SDL_FLIP_HORIZONTAL) != 0, fy = (c.flip & SDL_FLIP_VERTICAL) != 0;
+                    const SDL_Rect all{0, 0, c.texture ? c.texture->width() : 0, c.texture ? c.texture->height() : 0};
+                    if (!c.texture)
+                        soft->Fill(c.dst, c.color);
+                    else if (c.angle == 0)
+                        soft->Copy(*c.texture, c.hasSrc ? c.src : all, c.dst, c.color, fx, fy);
+                    else
+                        soft->CopyTurned(*c.texture, c.hasSrc ? c.src : all, c.dst, c.color, c.angle, c.center, fx, fy);
+                    break;
+                }
                 if (!c.texture) {
                     SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
                     if (clipped || !FillPastTheArea(r, c.dst)) SDL_RenderFillRectF(r, &c.dst);
@@ -50,6 +63,11 @@ void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
                 break;
             }
             case UiDrawCommand::Kind::Geometry: {
+                if (soft) {
+                    soft->Geometry(c.texture, list.vertices().data() + c.firstVertex, c.vertexCount,
+                                   list.indices().data() + c.firstIndex, c.indexCount);
+                    break;
+                }
                 SDL_Texture* t = c.texture ? c.texture->Handle(r) : nullptr;
                 if (t) {
                     // Vertex colours carry the tint; the texture itself must not add one.

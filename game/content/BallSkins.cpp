@@ -84,10 +84,12 @@ std::string BallSkins::TemplatePath(int skin) { return "Play/Ball" + std::to_str
 float BallSkins::ColliderRadius() { return PlayLayout::kBallRadius; }
 
 void BallSkins::RegisterSprites() {
-    if (engine::Assets::Sprite(SpriteName(0))) return;
+    if (engine::Assets::HasSprite(SpriteName(0))) return;
+    // Drawn when first shown: a skin nobody looks at costs nothing at start-up.
     for (int i = 0; i < Count(); ++i) {
-        engine::Assets::AddSprite(SpriteName(i), BallSkinArt::ListPicture(All()[i], SpriteName(i)));
-        engine::Assets::AddSprite(PlaySpriteName(i), BallSkinArt::PlayPicture(All()[i], PlaySpriteName(i)));
+        engine::Assets::AddSprite(SpriteName(i), [i] { return BallSkinArt::ListPicture(All()[i], SpriteName(i)); });
+        engine::Assets::AddSprite(PlaySpriteName(i),
+                                  [i] { return BallSkinArt::PlayPicture(All()[i], PlaySpriteName(i)); });
     }
 }
 

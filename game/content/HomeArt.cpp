@@ -23,10 +23,13 @@ const Color kWhite = Palette::TextPrimary;
 
 using Draw = std::function<void(SDL_Surface*, float)>;  // surface, side in pixels
 
+// Drawn when the sprite is first looked up.
 void Add(const std::string& name, const Draw& draw, int size = kSize) {
-    SDL_Surface* s = ProceduralArt::NewSurface(size, size, {1, 1, 1, 0});
-    draw(s, static_cast<float>(size));
-    engine::Assets::AddSprite(name, engine::Sprite::FromSurface(s, 100.f, name));
+    engine::Assets::AddSprite(name, [name, draw, size] {
+        SDL_Surface* s = ProceduralArt::NewSurface(size, size, {1, 1, 1, 0});
+        draw(s, static_cast<float>(size));
+        return engine::Sprite::FromSurface(s, 100.f, name);
+    });
 }
 
 // A shopping bag: body, two handles.
@@ -108,7 +111,7 @@ void Avatar(SDL_Surface* s, float n) {
 }  // namespace
 
 void HomeArt::RegisterSprites() {
-    if (engine::Assets::Sprite(kSpriteShop)) return;
+    if (engine::Assets::HasSprite(kSpriteShop)) return;
     Add(kSpriteShop, Shop);
     Add(kSpriteSkins, Skins);
     Add(kSpriteProfile, Profile);

@@ -124,9 +124,9 @@ std::shared_ptr<engine::Sprite> TitlePicture() {
 }  // namespace
 
 void LogoArt::RegisterSprites() {
-    if (engine::Assets::Sprite(kSpriteWordmark)) return;
-    engine::Assets::AddSprite(kSpriteWordmark, Wordmark());
-    engine::Assets::AddSprite(kSpriteTitlePicture, TitlePicture());
+    if (engine::Assets::HasSprite(kSpriteWordmark)) return;
+    engine::Assets::AddSprite(kSpriteWordmark, [] { return Wordmark(); });
+    engine::Assets::AddSprite(kSpriteTitlePicture, [] { return TitlePicture(); });
 }
 
 }  // namespace game

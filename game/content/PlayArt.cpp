@@ -66,9 +66,10 @@ std::vector<std::shared_ptr<engine::Sprite>> PlayArt::BrickSprites() {
 }
 
 void PlayArt::Register() {
-    if (engine::Assets::Sprite(kBrickShadow)) return;
-    for (int i = 0; i < BrickCount(); ++i) engine::Assets::AddSprite(BrickName(i), Brick(i));
-    engine::Assets::AddSprite(kBrickShadow, BrickShadow());
+    if (engine::Assets::HasSprite(kBrickShadow)) return;
+    // The bricks are drawn when the play field first asks for them.
+    for (int i = 0; i < BrickCount(); ++i) engine::Assets::AddSprite(BrickName(i), [i] { return Brick(i); });
+    engine::Assets::AddSprite(kBrickShadow, [] { return BrickShadow(); });
     // The pickup: a glowing ring round a small ball, the ball it gives.
     const int ring = static_cast<int>(PlayLayout::kPickupRadius * 2 * kPpu * 1.3f);
     engine::Assets::AddSprite(kPickupRing,

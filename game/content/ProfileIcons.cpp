@@ -32,12 +32,12 @@ int ProfileIcons::Count() { return static_cast<int>(All().size()); }
 std::string ProfileIcons::SpriteName(int id) { return "icon_" + std::to_string(id); }
 
 void ProfileIcons::RegisterSprites() {
-    if (engine::Assets::Sprite(SpriteName(0))) return;
-    const auto& icons = All();
+    if (engine::Assets::HasSprite(SpriteName(0))) return;
     for (int i = 0; i < Count(); ++i) {
-        const engine::Color ink = Palette::ProfileIconInks[i % Palette::ProfileIconInkCount];
-        engine::Assets::AddSprite(SpriteName(i), IconArt::ProfileIcon(icons[static_cast<size_t>(i)].symbol, ink,
-                                                                      SpriteName(i)));
+        engine::Assets::AddSprite(SpriteName(i), [i] {
+            const engine::Color ink = Palette::ProfileIconInks[i % Palette::ProfileIconInkCount];
+            return IconArt::ProfileIcon(All()[static_cast<size_t>(i)].symbol, ink, SpriteName(i));
+        });
     }
 }
 

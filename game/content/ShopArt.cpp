@@ -48,19 +48,23 @@ std::shared_ptr<engine::Sprite> Free(IconKind kind, engine::Color colour, const 
 std::string ShopArt::CoinPile(int offer) { return "shop/coins_" + std::to_string(offer); }
 
 void ShopArt::RegisterSprites() {
-    if (engine::Assets::Sprite(CoinPile(0))) return;
-    engine::Assets::AddSprite(CoinPile(0), Pile({{0.38f, 0.55f, 0.56f}, {0.62f, 0.45f, 0.56f}}, CoinPile(0)));
-    engine::Assets::AddSprite(CoinPile(1),
-                              Pile({{0.3f, 0.6f, 0.5f}, {0.7f, 0.6f, 0.5f}, {0.5f, 0.38f, 0.52f}}, CoinPile(1)));
-    engine::Assets::AddSprite(CoinPile(2), Pile({{0.24f, 0.68f, 0.44f},
-                                                  {0.5f, 0.72f, 0.44f},
-                                                  {0.76f, 0.68f, 0.44f},
-                                                  {0.37f, 0.46f, 0.44f},
-                                                  {0.63f, 0.46f, 0.44f},
-                                                  {0.5f, 0.26f, 0.44f}},
-                                                 CoinPile(2)));
-    engine::Assets::AddSprite(kFreeGem, Free(IconKind::Gem, Palette::Gem, kFreeGem));
-    engine::Assets::AddSprite(kFreeCoin, Free(IconKind::Coin, Palette::Coin, kFreeCoin));
+    if (engine::Assets::HasSprite(CoinPile(0))) return;
+    // Drawn when the shop is first built.
+    engine::Assets::AddSprite(CoinPile(0), [] { return Pile({{0.38f, 0.55f, 0.56f}, {0.62f, 0.45f, 0.56f}}, CoinPile(0)); });
+    engine::Assets::AddSprite(CoinPile(1), [] {
+        return Pile({{0.3f, 0.6f, 0.5f}, {0.7f, 0.6f, 0.5f}, {0.5f, 0.38f, 0.52f}}, CoinPile(1));
+    });
+    engine::Assets::AddSprite(CoinPile(2), [] {
+        return Pile({{0.24f, 0.68f, 0.44f},
+                     {0.5f, 0.72f, 0.44f},
+                     {0.76f, 0.68f, 0.44f},
+                     {0.37f, 0.46f, 0.44f},
+                     {0.63f, 0.46f, 0.44f},
+                     {0.5f, 0.26f, 0.44f}},
+                    CoinPile(2));
+    });
+    engine::Assets::AddSprite(kFreeGem, [] { return Free(IconKind::Gem, Palette::Gem, kFreeGem); });
+    engine::Assets::AddSprite(kFreeCoin, [] { return Free(IconKind::Coin, Palette::Coin, kFreeCoin); });
 }
 
 }  // namespace game

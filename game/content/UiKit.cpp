@@ -43,13 +43,14 @@ std::shared_ptr<engine::Sprite> Spinner(int size) {
 
 void AddIcon(const std::string& name, engine::IconKind kind, engine::Color colour,
              engine::Color accent = {1, 1, 1, 1}) {
-    engine::Assets::AddSprite(name, engine::ProceduralArt::Icon(kind, kIconPixels, colour, accent, 100.f, name));
+    engine::Assets::AddSprite(
+        name, [=] { return engine::ProceduralArt::Icon(kind, kIconPixels, colour, accent, 100.f, name); });
 }
 
 }  // namespace
 
 void UiKit::RegisterSprites() {
-    if (engine::Assets::Sprite(kSpriteCircle)) return;
+    if (engine::Assets::HasSprite(kSpriteCircle)) return;
     engine::Assets::AddSprite(kSpriteCircle, engine::ProceduralArt::Circle(kIconPixels, {1, 1, 1, 1}, 100.f,
                                                                            kSpriteCircle));
     engine::Assets::AddSprite(kSpriteSpinner, Spinner(kIconPixels));

@@ -174,8 +174,8 @@ engine::GameObject* BuildComboEffectText() {
 
 void RegisterComboTemplates() {
     for (int c = 1; c <= 10; ++c)
-        if (!engine::Assets::Sprite(ComboEffect::SpriteName(c)))
-            engine::Assets::AddSprite(ComboEffect::SpriteName(c), ComboArt::Picture(c));
+        if (!engine::Assets::HasSprite(ComboEffect::SpriteName(c)))  // drawn at the first combo of c
+            engine::Assets::AddSprite(ComboEffect::SpriteName(c), [c] { return ComboArt::Picture(c); });
     engine::Assets::AddTemplate("Play/ComboEffect", {"ComboEffect", BuildComboEffect});
     engine::Assets::AddTemplate("Play/ComboEffectText", {"ComboEffectText", BuildComboEffectText});
 }

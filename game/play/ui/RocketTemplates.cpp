@@ -228,14 +228,15 @@ engine::GameObject* BuildRoket() {
 }  // namespace
 
 void RegisterRocketTemplates() {
-    if (!engine::Assets::Sprite(kSpriteChevrons)) {
-        engine::Assets::AddSprite(kSpriteChevrons, IconArt::Chevrons());
+    if (!engine::Assets::HasSprite(kSpriteChevrons)) {  // drawn when the play scene is built
+        engine::Assets::AddSprite(kSpriteChevrons, [] { return IconArt::Chevrons(); });
         // The rocket is about a column and a quarter tall.
-        engine::Assets::AddSprite(kSpriteRocketBody,
-                                  engine::ProceduralArt::Icon(engine::IconKind::Rocket, 192, Palette::TextPrimary,
-                                                              Palette::Danger, 150.f, kSpriteRocketBody));
+        engine::Assets::AddSprite(kSpriteRocketBody, [] {
+            return engine::ProceduralArt::Icon(engine::IconKind::Rocket, 192, Palette::TextPrimary, Palette::Danger,
+                                               150.f, kSpriteRocketBody);
+        });
         engine::Assets::AddSprite(kSpriteGlow,
-                                  engine::ProceduralArt::SoftDot(128, {1, 1, 1, 1}, 128.f, kSpriteGlow));
+                                  [] { return engine::ProceduralArt::SoftDot(128, {1, 1, 1, 1}, 128.f, kSpriteGlow); });
     }
     engine::Assets::AddTemplate("Play/ButtonRocket", {"ButtonRocket", BuildButtonRocket});
     engine::Assets::AddTemplate("Play/Roket", {"Roket", BuildRoket});

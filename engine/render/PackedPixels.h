@@ -1,0 +1,42 @@
+#pragma once
+// Arithmetic on premultiplied 32-bit pixels with 8-bit channels in any order, two channels
+// per 32-bit lane where it can (0x00ff00ff masks). Used by the software drawing code.
+#include <algorithm>
+#include <cstdint>
+
+namespace engine::packed {
+
+constexpr std::uint32_t kLow = 0x00ff00ff;
+
+// Every channel times v / 255, rounded.
+inline std::uint32_t Mul255(std::uint32_t d, std::uint32_t v) {
+    std::uint32_t rb = (d & kLow) * v + 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLow)) >> 8) & kLow;
+    std::uint32_t ag = ((d >> 8) & kLow) * v + 0x00800080;
+    ag = (ag + ((ag >> 8) & kLow)) & ~kLow;
+    return rb | ag;
+}
+
+// A premultiplied pixel (alpha in the top byte) over what is there.
+inline void Over(std::uint32_t& d, std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return;
+    d = a == 255 ? p : p + Mul255(d, 255 - a);
+}
+
+// a + (b - a) * w / 256 on every channel, w in 0..256; keeps colours within their alpha.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t rb = (a & kLow) * (256 - w) + (b & kLow) * w;
+    const std::uint32_t ag = ((a >> 8) & kLow) * (256 - w) + ((b >> 8) & kLow) * w;
+    return ((rb >> 8) & kLow) | (ag & ~kLow);
+}
+
+// Channel by channel, clamped at 255.
+inline void Add(std::uint32_t& d, std::uint32_t p) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<std::uint32_t>(255, (d >> shift & 0xff) + (p >> shift & 0xff)) << shift;
+    d = out;
+}
+
+}  // namespace engine::packed

@@ -1,0 +1,338 @@
+#include "engine/render/SoftwareTarget.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/PackedPixels.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+using namespace packed;
+SoftwareTarget* g_bound = nullptr;
+
+pixman_format_code_t PixmanFormat(Uint32 sdl) {
+    switch (sdl) {
+        case SDL_PIXELFORMAT_ARGB8888: return PIXMAN_a8r8g8b8;
+        case SDL_PIXELFORMAT_ABGR8888: return PIXMAN_a8b8g8r8;
+        case SDL_PIXELFORMAT_BGR888: return PIXMAN_x8b8g8r8;
+        default: return PIXMAN_x8r8g8b8;
+    }
+}
+}  // namespace
+
+// One vertex of a triangle in surface pixels, its colour premultiplied (0..1) in the
+// target's byte order (lowest byte first) and its texel position.
+struct SoftwareTarget::Corner {
+    float x, y;
+    float c[4];
+    float u, v;
+};
+
+bool SoftwareTarget::Supports(const SDL_Surface* s) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ABGR8888 ||
+           f == SDL_PIXELFORMAT_BGR888;
+}
+
+SoftwareTarget::SoftwareTarget() {
+    alphaMask_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &alphaPixel_, 4);
+    colourMask_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &colourPixel_, 4);
+    pixman_image_set_repeat(alphaMask_, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_repeat(colourMask_, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_component_alpha(colourMask_, 1);
+}
+
+SoftwareTarget::~SoftwareTarget() {
+    Unbind();
+    if (dest_) pixman_image_unref(dest_);
+    pixman_image_unref(alphaMask_);
+    pixman_image_unref(colourMask_);
+    if (scratch_) pixman_image_unref(scratch_);
+}
+
+void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
+    renderer_ = renderer;
+    const bool same = surface == surface_ && dest_ && surface->pixels == destPixels_ && surface->w == destW_ &&
+                      surface->h == destH_ && surface->pitch == destPitch_ && surface->format->format == destFormat_;
+    surface_ = surface;
+    if (!same) {
+        if (dest_) pixman_image_unref(dest_);
+        destPixels_ = surface->pixels;
+        destW_ = surface->w;
+        destH_ = surface->h;
+        destPitch_ = surface->pitch;
+        destFormat_ = surface->format->format;
+        dest_ = pixman_image_create_bits(PixmanFormat(surface->format->format), surface->w, surface->h,
+                                         static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
+    }
+    const Uint32 f = surface->format->format;
+    sourceFormat_ = (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888) ? SDL_PIXELFORMAT_ABGR8888
+                                                                                  : SDL_PIXELFORMAT_ARGB8888;
+    g_bound = this;
+}
+
+void SoftwareTarget::Unbind() {
+    if (g_bound == this) g_bound = nullptr;
+    renderer_ = nullptr;  // the surface's image stays for a Bind to the same surface
+}
+
+SoftwareTarget* SoftwareTarget::Bound() { return g_bound; }
+
+SoftwareTarget* SoftwareTarget::For(SDL_Renderer* renderer) {
+    return g_bound && renderer && g_bound->renderer_ == renderer ? g_bound : nullptr;
+}
+
+SoftwareTarget::Box SoftwareTarget::Prepare(int& originX, int& originY) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below what is drawn now
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    originX = vp.x;
+    originY = vp.y;
+    Box b{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, surface_->w), std::min(vp.y + vp.h, surface_->h)};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        b.x0 = std::max(b.x0, vp.x + c.x);
+        b.y0 = std::max(b.y0, vp.y + c.y);
+        b.x1 = std::min(b.x1, vp.x + c.x + c.w);
+        b.y1 = std::min(b.y1, vp.y + c.y + c.h);
+    }
+    return b;
+}
+
+void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
+    if (!surface_ || (!opaque && c.a == 0)) return;
+    int ox = 0, oy = 0;
+    const Box b = Prepare(ox, oy);
+    // Cut to whole pixels as SDL's software renderer cuts its rectangles.
+    const int x = ox + static_cast<int>(dst.x), y = oy + static_cast<int>(dst.y);
+    const int x0 = std::max(x, b.x0), x1 = std::min(x + static_cast<int>(dst.w), b.x1);
+    const int y0 = std::max(y, b.y0), y1 = std::min(y + static_cast<int>(dst.h), b.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool redLow = sourceFormat_ == SDL_PIXELFORMAT_ABGR8888;
+    const std::uint32_t a = opaque ? 255 : c.a;
+    auto pre = [a](Uint8 v) { return (v * a + 127) / 255; };
+    const std::uint32_t r = pre(c.r), g = pre(c.g), bl = pre(c.b);
+    const std::uint32_t p = a << 24 | (redLow ? bl : r) << 16 | g << 8 | (redLow ? r : bl);
+    if (a != 255 && dest_) {
+        // Blended: a one-pixel source of the colour, composited over the rectangle.
+        colourPixel_ = a << 24 | r << 16 | g << 8 | bl;  // the one-pixel image is a8r8g8b8
+        pixman_image_set_component_alpha(colourMask_, 0);
+        pixman_image_composite32(PIXMAN_OP_OVER, colourMask_, nullptr, dest_, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        pixman_image_set_component_alpha(colourMask_, 1);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    for (int yy = y0; yy < y1; ++yy) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch);
+        std::fill(row + x0, row + x1, p);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+bool SoftwareTarget::Scratch(int w, int h) {
+    if (scratch_ && w <= scratchW_ && h <= scratchH_ && scratchFormat_ == sourceFormat_) return true;
+    if (scratch_) pixman_image_unref(scratch_);
+    scratchW_ = std::max(w, scratchW_);
+    scratchH_ = std::max(h, scratchH_);
+    scratchFormat_ = sourceFormat_;
+    scratchPixels_.assign(static_cast<size_t>(scratchW_) * scratchH_, 0);
+    scratch_ = pixman_image_create_bits(sourceFormat_ == SDL_PIXELFORMAT_ABGR8888 ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8,
+                                        scratchW_, scratchH_, scratchPixels_.data(), scratchW_ * 4);
+    return scratch_ != nullptr;
+}
+
+bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRect& dst, SDL_Color tint, bool flipX,
+                          bool flipY) {
+    if (!surface_ || !dest_) return false;
+    pixman_image_t* img = texture.SoftwareImage(sourceFormat_);
+    if (!img) return false;
+    if (tint.a == 0) return true;
+    SDL_Rect src = srcIn;
+    const SDL_Rect all{0, 0, texture.width(), texture.height()};
+    if (!SDL_IntersectRect(&src, &all, &src)) return true;
+    int ox = 0, oy = 0;
+    const Box b = Prepare(ox, oy);
+    // Cut to whole pixels as SDL's software renderer cuts its rectangles.
+    const int x = ox + static_cast<int>(dst.x), y = oy + static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const int x0 = std::max(x, b.x0), x1 = std::min(x + w, b.x1);
+    const int y0 = std::max(y, b.y0), y1 = std::min(y + h, b.y1);
+    if (w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return true;
+
+    // The source is sampled at T · (pixel centre within dst): scale, mirror, then the
+    // source rectangle's corner. An unscaled upright copy needs no transform at all.
+    int sx = x0 - x, sy = y0 - y;
+    if (w == src.w && h == src.h && !flipX && !flipY) {
+        pixman_image_set_transform(img, nullptr);
+        sx += src.x;
+        sy += src.y;
+    } else {
+        const pixman_fixed_t fx = pixman_double_to_fixed(static_cast<double>(src.w) / w);
+        const pixman_fixed_t fy = pixman_double_to_fixed(static_cast<double>(src.h) / h);
+        pixman_transform_t t{{{flipX ? -fx : fx, 0, pixman_int_to_fixed(flipX ? src.x + src.w : src.x)},
+                              {0, flipY ? -fy : fy, pixman_int_to_fixed(flipY ? src.y + src.h : src.y)},
+                              {0, 0, pixman_fixed_1}}};
+        pixman_image_set_transform(img, &t);
+    }
+    const int cw = x1 - x0, ch = y1 - y0;
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (white && tint.a == 255) {
+        pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+        return true;
+    }
+    // pixman has no fast path (and allocates) for a scaled source under a mask: scale into
+    // the scratch image first, then tint from there unscaled.
+    pixman_image_t* from = img;
+    if (!(w == src.w && h == src.h && !flipX && !flipY)) {
+        if (!Scratch(cw, ch)) return false;
+        pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, scratch_, sx, sy, 0, 0, 0, 0, cw, ch);
+        from = scratch_;
+        sx = sy = 0;
+    }
+    alphaPixel_ = static_cast<std::uint32_t>(tint.a) << 24;
+    if (white) {
+        pixman_image_composite32(PIXMAN_OP_OVER, from, alphaMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+        return true;
+    }
+    // A coloured tint in two passes: take away what the sprite covers, then add its
+    // colours times the tint (a component-alpha mask scales each channel on its own).
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, from, alphaMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+    auto pre = [&](Uint8 v) { return static_cast<std::uint32_t>((v * tint.a + 127) / 255); };
+    colourPixel_ = static_cast<std::uint32_t>(tint.a) << 24 | pre(tint.r) << 16 | pre(tint.g) << 8 | pre(tint.b);
+    pixman_image_composite32(PIXMAN_OP_ADD, from, colourMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+    return true;
+}
+
+void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int vertexCount, const int* indices,
+                              int indexCount, SDL_BlendMode mode, bool smooth) {
+    if (!surface_ || !verts || vertexCount <= 0) return;
+    const std::uint32_t* px = texture ? texture->Premultiplied(sourceFormat_) : nullptr;
+    if (texture && !px) return;
+    int ox = 0, oy = 0;
+    const Box b = Prepare(ox, oy);
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    const bool redLow = sourceFormat_ == SDL_PIXELFORMAT_ABGR8888;
+    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    auto corner = [&](int i) {
+        const SDL_Vertex& v = verts[i];
+        const float a = v.color.a / 255.f;
+        const float r = v.color.r / 255.f * a, g = v.color.g / 255.f * a, bl = v.color.b / 255.f * a;
+        return Corner{v.position.x + ox, v.position.y + oy, {redLow ? r : bl, g, redLow ? bl : r, a},
+                      v.tex_coord.x * tw, v.tex_coord.y * th};
+    };
+    const int n = indices ? indexCount : vertexCount;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    for (int t = 0; t + 2 < n; t += 3) {
+        const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        Triangle(corner(i0), corner(i1), corner(i2), b, px, tw, th, mode == SDL_BLENDMODE_ADD, smooth);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& p2, const Box& box,
+                              const std::uint32_t* px, int tw, int th, bool additive, bool smooth) {
+    const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    if (std::fabs(area) < 1e-6f) return;
+    const int x0 = std::max(box.x0, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
+    const int x1 = std::min(box.x1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
+    const int y0 = std::max(box.y0, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
+    const int y1 = std::min(box.y1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+    if (x0 >= x1 || y0 >= y1) return;
+    // Barycentric weights are linear in x and y: weight k at a pixel centre (cx, cy) is
+    // base[k] + dx[k] * cx + dy[k] * cy.
+    const Corner* c[3] = {&p0, &p1, &p2};
+    float base[3], dx[3], dy[3];
+    for (int k = 0; k < 3; ++k) {
+        const Corner& a = *c[(k + 1) % 3];
+        const Corner& bb = *c[(k + 2) % 3];
+        dx[k] = (a.y - bb.y) / area;
+        dy[k] = (bb.x - a.x) / area;
+        base[k] = (a.x * bb.y - bb.x * a.y) / area;
+    }
+    for (int y = y0; y < y1; ++y) {
+        const float cy = y + 0.5f;
+        // The span of this row inside all three edges.
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1 - 1);
+        bool empty = false;
+        for (int k = 0; k < 3 && !empty; ++k) {
+            const float at = base[k] + dy[k] * cy;  // weight at cx = 0
+            if (dx[k] > 0) lo = std::max(lo, std::ceil(-at / dx[k] - 0.5f));
+            else if (dx[k] < 0) hi = std::min(hi, std::floor(-at / dx[k] - 0.5f));
+            else empty = at < 0;
+        }
+        if (empty || lo > hi) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+        for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
+            const float cx = x + 0.5f;
+            float w[3];
+            for (int k = 0; k < 3; ++k) w[k] = std::max(0.f, base[k] + dx[k] * cx + dy[k] * cy);
+            float col[4];
+            for (int ch = 0; ch < 4; ++ch) col[ch] = w[0] * p0.c[ch] + w[1] * p1.c[ch] + w[2] * p2.c[ch];
+            std::uint32_t texel = 0xffffffffu;
+            if (px) {
+                const float u = w[0] * p0.u + w[1] * p1.u + w[2] * p2.u, v = w[0] * p0.v + w[1] * p1.v + w[2] * p2.v;
+                texel = Texel(px, tw, th, u, v, smooth);
+                if (!texel) continue;
+            }
+            std::uint32_t out = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const float v = (texel >> (8 * ch) & 0xff) * col[ch];
+                out |= static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.f, 255.f)) << (8 * ch);
+            }
+            if (additive)
+                Add(row[x], out);
+            else
+                Over(row[x], out);
+        }
+    }
+}
+
+std::uint32_t SoftwareTarget::Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth) {
+    if (!smooth) {
+        const int x = std::clamp(static_cast<int>(u), 0, tw - 1), y = std::clamp(static_cast<int>(v), 0, th - 1);
+        return px[static_cast<size_t>(y) * tw + x];
+    }
+    u -= 0.5f;
+    v -= 0.5f;
+    const float fu = std::floor(u), fv = std::floor(v);
+    const int xa = std::clamp(static_cast<int>(fu), 0, tw - 1), xb = std::clamp(static_cast<int>(fu) + 1, 0, tw - 1);
+    const int ya = std::clamp(static_cast<int>(fv), 0, th - 1), yb = std::clamp(static_cast<int>(fv) + 1, 0, th - 1);
+    const auto wx = static_cast<std::uint32_t>((u - fu) * 256), wy = static_cast<std::uint32_t>((v - fv) * 256);
+    const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
+    const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
+    return Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
+}
+
+bool SoftwareTarget::CopyTurned(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint,
+                                double angleDeg, SDL_FPoint center, bool flipX, bool flipY) {
+    if (texture.width() <= 0 || texture.height() <= 0) return false;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const double a = angleDeg * 3.14159265358979323846 / 180.0;
+    const float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+    const float px = dst.x + center.x, py = dst.y + center.y;  // the pivot on screen
+    const float corners[4][4] = {{dst.x, dst.y, u0, v0},
+                                 {dst.x + dst.w, dst.y, u1, v0},
+                                 {dst.x + dst.w, dst.y + dst.h, u1, v1},
+                                 {dst.x, dst.y + dst.h, u0, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const float rx = corners[i][0] - px, ry = corners[i][1] - py;
+        v[i].position = {px + rx * cs - ry * sn, py + rx * sn + ry * cs};
+        v[i].color = tint;
+        v[i].tex_coord = {corners[i][2], corners[i][3]};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(&texture, v, 4, idx, 6, SDL_BLENDMODE_BLEND, texture.smooth());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Drawing straight into the pixels of a software renderer's surface: the upright sprite
+// copies and the filled rectangles that make up nearly all of a frame. SDL's software
+// renderer makes one or two temporary surfaces for every scaled, blended copy and blends
+// straight alpha channel by channel; here sources are premultiplied once per texture and
+// composited by pixman (SIMD bilinear scaling and blending), with no allocation in a
+// steady frame. Everything else (turned copies, triangles) stays with SDL: each call
+// here first flushes what SDL has queued, so the order of drawing is kept.
+//
+// The render module binds one target to its software renderer; the drawing code asks
+// For(renderer) and falls back to SDL's calls when it gets null (GPU renderers).
+// Geometry follows SDL's software renderer: destination rectangles are cut to whole
+// pixels as it cuts them, inside the renderer's viewport and clip rectangle.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+union pixman_image;
+
+namespace engine {
+
+class Texture;
+
+class SoftwareTarget {
+public:
+    SoftwareTarget();
+    ~SoftwareTarget();
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+    // The surface must stay alive while bound; it needs 32-bit pixels with the alpha
+    // (or unused) byte on top, as SDL's window and RGBA surfaces have.
+    static bool Supports(const SDL_Surface* surface);
+    void Bind(SDL_Renderer* renderer, SDL_Surface* surface);
+    void Unbind();
+    // The bound target of this renderer, or null.
+    static SoftwareTarget* For(SDL_Renderer* renderer);
+    // The bound target, whatever its renderer, or null.
+    static SoftwareTarget* Bound();
+
+    // A filled rectangle in viewport pixels; opaque = overwrite instead of blending.
+    void Fill(const SDL_FRect& dst, SDL_Color color, bool opaque = false);
+    // The src rectangle of a texture into dst (viewport pixels), colours and alpha
+    // multiplied by tint. False if there is nothing to draw from.
+    bool Copy(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, bool flipX = false,
+              bool flipY = false);
+
+    // The same, turned clockwise by angleDeg about center (relative to dst's corner), as
+    // SDL_RenderCopyEx draws it; sampled bilinearly when the texture is smooth.
+    bool CopyTurned(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, double angleDeg,
+                    SDL_FPoint center, bool flipX = false, bool flipY = false);
+    // Triangles as SDL_RenderGeometry draws them (vertex colours times the texture, nearest
+    // texels unless smooth; BLEND or ADD), without its temporary surface per triangle.
+    void Geometry(Texture* texture, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                  SDL_BlendMode mode = SDL_BLENDMODE_BLEND, bool smooth = false);
+
+    // The pixel layout that textures are premultiplied into for this target.
+    std::uint32_t sourceFormat() const { return sourceFormat_; }
+
+private:
+    struct Box {
+        int x0, y0, x1, y1;  // half-open, surface pixels
+    };
+    // The renderer's drawing area (viewport within clip) in surface pixels, and the
+    // viewport's origin. Flushes SDL's queue first.
+    Box Prepare(int& originX, int& originY);
+    struct Corner;
+    void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box,
+                  const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
+    static std::uint32_t Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth);
+    // An image of at least w × h for a scaled copy on its way to a tint; grows only.
+    bool Scratch(int w, int h);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    std::uint32_t sourceFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    // The surface as a compositing image, remade only when the surface changes.
+    pixman_image* dest_ = nullptr;
+    void* destPixels_ = nullptr;
+    int destW_ = 0, destH_ = 0, destPitch_ = 0;
+    std::uint32_t destFormat_ = 0;
+    // One-pixel masks whose pixel is rewritten per copy: a tint's alpha, its colours.
+    std::uint32_t alphaPixel_ = 0, colourPixel_ = 0;
+    pixman_image* alphaMask_ = nullptr;
+    pixman_image* colourMask_ = nullptr;
+    pixman_image* scratch_ = nullptr;
+    std::vector<std::uint32_t> scratchPixels_;
+    int scratchW_ = 0, scratchH_ = 0;
+    std::uint32_t scratchFormat_ = 0;
+};
+
+}  // namespace engine
