@@ -52,6 +52,10 @@ void RegisterGameOptions() {
     engine::CommandLine::Option speed{"speed", true, "fast-forward every volley at N from its first ball", {"1", "2", "3"}};
     speed.valueName = "N";
     engine::CommandLine::AddOption(speed);
+    engine::CommandLine::Option services{"services", true,
+                                         "score service address for this run (the Ranking server setting otherwise)"};
+    services.valueName = "URL";
+    engine::CommandLine::AddOption(services);
     ReplayCommand::RegisterOptions();
 }
 

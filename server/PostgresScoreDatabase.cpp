@@ -2,38 +2,11 @@
 
 #include <stdexcept>
 
+#include "server/ScoreSchema.h"
+
 namespace server {
 
 namespace {
-
-const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS players(
-  id BIGSERIAL PRIMARY KEY,
-  token_hash TEXT NOT NULL UNIQUE,
-  nickname TEXT NOT NULL,
-  country TEXT NOT NULL,
-  icon INTEGER NOT NULL,
-  created BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS runs(
-  id BIGSERIAL PRIMARY KEY,
-  player_id BIGINT NOT NULL REFERENCES players(id),
-  sha256 TEXT NOT NULL UNIQUE,
-  replay BYTEA NOT NULL,
-  state TEXT NOT NULL,
-  reason TEXT NOT NULL,
-  turn INTEGER NOT NULL,
-  score BIGINT NOT NULL,
-  submitted BIGINT NOT NULL,
-  decided BIGINT,
-  lease_until BIGINT);
-CREATE INDEX IF NOT EXISTS runs_pending ON runs(id) WHERE state = 'pending';
-CREATE TABLE IF NOT EXISTS best(
-  player_id BIGINT PRIMARY KEY REFERENCES players(id),
-  run_id BIGINT NOT NULL UNIQUE REFERENCES runs(id),
-  score BIGINT NOT NULL,
-  turn INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS best_order ON best(score DESC, run_id);
-)";
 
 const char* kRankSql =
     "SELECT (SELECT COUNT(*) FROM best WHERE score > $1) + "
@@ -75,7 +48,7 @@ PostgresScoreDatabase::PostgresScoreDatabase(const std::string& url) : url_(url)
     InTransaction([](pqxx::work& w) {
         // Two servers starting together must not race on the schema.
         w.exec("SELECT pg_advisory_xact_lock(734501)");
-        w.exec(kSchema);
+        w.exec(ScoreSchema::Sql("BIGSERIAL PRIMARY KEY", "BYTEA"));
         return 0;
     });
 }

@@ -2,40 +2,12 @@
 
 #include <stdexcept>
 
+#include "server/ScoreSchema.h"
 #include "server/SqliteStatement.h"
 
 namespace server {
 
 namespace {
-
-const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS players(
-  id INTEGER PRIMARY KEY,
-  token_hash TEXT NOT NULL UNIQUE,
-  nickname TEXT NOT NULL,
-  country TEXT NOT NULL,
-  icon INTEGER NOT NULL,
-  created BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS runs(
-  id INTEGER PRIMARY KEY,
-  player_id BIGINT NOT NULL REFERENCES players(id),
-  sha256 TEXT NOT NULL UNIQUE,
-  replay BLOB NOT NULL,
-  state TEXT NOT NULL,
-  reason TEXT NOT NULL,
-  turn INTEGER NOT NULL,
-  score BIGINT NOT NULL,
-  submitted BIGINT NOT NULL,
-  decided BIGINT,
-  lease_until BIGINT);
-CREATE INDEX IF NOT EXISTS runs_pending ON runs(id) WHERE state = 'pending';
-CREATE TABLE IF NOT EXISTS best(
-  player_id BIGINT PRIMARY KEY REFERENCES players(id),
-  run_id BIGINT NOT NULL UNIQUE REFERENCES runs(id),
-  score BIGINT NOT NULL,
-  turn INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS best_order ON best(score DESC, run_id);
-)";
 
 // BEGIN IMMEDIATE … COMMIT, rolled back when an exception leaves the scope.
 class Transaction {
@@ -66,7 +38,7 @@ SqliteScoreDatabase::SqliteScoreDatabase(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     SqliteStatement::Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
-    SqliteStatement::Exec(db_, kSchema);
+    SqliteStatement::Exec(db_, ScoreSchema::Sql("INTEGER PRIMARY KEY", "BLOB").c_str());
 }
 
 SqliteScoreDatabase::~SqliteScoreDatabase() { sqlite3_close(db_); }

@@ -25,6 +25,7 @@
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
+#include "game/services/PlayGamesController.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -134,8 +135,10 @@ void CtrResult::OnCreate() {
 
     score = pm ? pm->score : 0;
     turn = pm ? pm->turn : 0;
-    if (pm)
+    if (pm) {
         outcome_ = CommitRun(score, turn, pm->countBreakeBrick, pm->countLuckyBonus, pm->countAllClear);
+        PlayGamesController::ReportRun(turn, score);
+    }
     else
         outcome_ = Outcome{GameData::BestScore(), GameData::PlayerLevel(), GameData::PlayerLevel(),
                            GameData::PlayerExp(), GameData::PlayerExp()};

@@ -41,6 +41,9 @@ constexpr StoredValue::Bool kAutoLogin{"AutoLogin"};
 constexpr StoredValue::Int kNickNameChosen{"NickNameChosen", 0, 0, 1};
 constexpr StoredValue::Int kSpeedUpVolleys{"SpeedUpVolleys", 0, 0, 1};
 constexpr StoredValue::Int kAimHintSeen{"AimHintSeen", 0, 0, 1};
+constexpr StoredValue::Text kRankingServer{"RankingServer", ""};
+constexpr StoredValue::Text kServicesToken{"ServicesToken", ""};
+constexpr StoredValue::Text kServicesPlayer{"ServicesPlayer", ""};
 constexpr StoredValue::Int kCoin{"Coin", 0, 0, kTop};
 constexpr StoredValue::Int kGem{"Gem", 0, 0, kTop};
 constexpr StoredValue::Int kSelectBallNum{"SelectBallNum", 0};
@@ -120,6 +123,12 @@ bool GameData::SpeedUpVolleys() { return StoredValue::Get(kSpeedUpVolleys) != 0;
 void GameData::SetSpeedUpVolleys(bool value) { StoredValue::Set(kSpeedUpVolleys, value ? 1 : 0); }
 bool GameData::AimHintSeen() { return StoredValue::Get(kAimHintSeen) != 0; }
 void GameData::SetAimHintSeen(bool value) { StoredValue::Set(kAimHintSeen, value ? 1 : 0); }
+std::string GameData::RankingServer() { return StoredValue::Get(kRankingServer); }
+void GameData::SetRankingServer(const std::string& value) { StoredValue::Set(kRankingServer, value); }
+std::string GameData::ServicesToken() { return StoredValue::Get(kServicesToken); }
+void GameData::SetServicesToken(const std::string& value) { StoredValue::Set(kServicesToken, value); }
+std::string GameData::ServicesPlayer() { return StoredValue::Get(kServicesPlayer); }
+void GameData::SetServicesPlayer(const std::string& value) { StoredValue::Set(kServicesPlayer, value); }
 
 int GameData::Coin() { return StoredValue::Get(kCoin); }
 void GameData::SetCoin(int value) { StoredValue::Set(kCoin, value); }

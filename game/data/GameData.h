@@ -85,6 +85,16 @@ public:
     // first-run aiming hint no longer shows.
     static bool AimHintSeen();
     static void SetAimHintSeen(bool value);
+    // The "Ranking server" setting: the score service's address, "" = offline (the local
+    // stand-in). --services URL overrides it for one run (ScoreServer::Address).
+    static std::string RankingServer();
+    static void SetRankingServer(const std::string& value);
+    // The score service's answer to the one registration: the player's id there and the
+    // bearer token that proves it. Empty until registered.
+    static std::string ServicesToken();
+    static void SetServicesToken(const std::string& value);
+    static std::string ServicesPlayer();
+    static void SetServicesPlayer(const std::string& value);
 
     // The stored figures only: purchases and rewards go through Wallet, which counters hear.
     // Add* change the stored amount in one atomic step (saturating at 0 and the int top)

@@ -37,6 +37,8 @@
 #include "game/home/PanelStart.h"
 #include "game/home/PopupBuy.h"
 #include "game/services/PlayGamesController.h"
+#include "game/services/ScoreServer.h"
+#include "game/services/ScoreService.h"
 
 namespace game {
 
@@ -184,6 +186,7 @@ void BuildHomeScene() {
     ctr->panelBallSkin = BuildPanelBallSkin(root);
     ctr->panelMyPage = BuildPanelMyPage(root);
     ctr->panelRanking = BuildPanelRanking(root);
+    ctr->panelRanking->servicesAddress = ScoreServer::Address();
     BuildHomeSettings(root, ctr);
 
     engine::Canvas* popups = UiKit::Canvas("CanvasPopup", UiKit::kOrderPopup);
@@ -197,7 +200,12 @@ void BuildHomeScene() {
     ctrGo->SetActive(true);
 
     // Once per run: a later visit finds the one that survived the scene loads.
-    if (!engine::Find<PlayGamesController>()) engine::GameObject::Create("PlayGamesController")->Add<PlayGamesController>();
+    // The score-service client rides on the same object, so it also lives for the whole run.
+    if (!engine::Find<PlayGamesController>()) {
+        engine::GameObject* services = engine::GameObject::Create("PlayGamesController");
+        services->Add<PlayGamesController>();
+        services->Add<ScoreService>();
+    }
     if (HomeAutoPlay::Enabled() && !engine::Find<HomeAutoPlay>()) {
         auto* bot = engine::GameObject::Create("HomeAutoPlay");
         bot->Add<HomeAutoPlay>();

@@ -2,12 +2,14 @@
 // so its lower 180 units stay below the screen as the rise overshoots). Rows from the
 // top: the player's avatar and name, the music and effect volumes (the same stored
 // volumes as the pause popup), "Speed up long volleys", the three links, "Quit" on a
-// desktop, and the haptic row, which the home controller switches off at start.
+// desktop, "Ranking server" (the score service's address) and the haptic row, which the
+// home controller switches off at start.
 #include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiArt.h"
@@ -20,8 +22,10 @@
 #include "game/home/CtrHome.h"
 #include "game/home/HomeSettings.h"
 #include "game/home/MyInfo.h"
+#include "game/home/PanelRanking.h"
 #include "game/home/SettingToggle.h"
 #include "game/scenes/Switch.h"
+#include "game/services/ScoreServer.h"
 #include "game/sound/AudioBar.h"
 
 namespace game {
@@ -100,6 +104,28 @@ void SpeedUpRow(engine::UiRect* sheet, float y) {
     toggle->background = bg;
     toggle->label = state;
     toggle->knob = knob->rect();
+}
+
+// "Ranking server": the score service's address, typed in; empty plays offline. Takes
+// effect when editing ends: the submissions and the ranking panel use it from then on.
+void RankingServerRow(engine::UiRect* sheet, float y, engine::Ref<CtrHome> ref) {
+    engine::UiRect* row = Row(sheet, "RankingServer", y, 72);
+    RowLabel(row, "Ranking server", 0, 300)->SetWrap(false);
+    engine::InputField* field = engine::UiFactory::MakeInputField(row, "InputRankingServer", "offline", {290, 72});
+    field->rect()->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {290, 72});
+    field->characterLimit = 200;
+    if (engine::Text* text = field->textComponent.Get()) {
+        text->SetFontSize(UiKit::kSmall);
+        text->SetWrap(false);
+    }
+    if (auto* ph = dynamic_cast<engine::Text*>(field->placeholder.Get())) ph->SetFontSize(UiKit::kSmall);
+    field->SetTextWithoutNotify(GameData::RankingServer());
+    field->onEndEdit.AddListener([ref](const std::string& typed) {
+        const size_t from = typed.find_first_not_of(" \t"), to = typed.find_last_not_of(" \t");
+        GameData::SetRankingServer(from == std::string::npos ? "" : typed.substr(from, to - from + 1));
+        if (CtrHome* h = ref.Get())
+            if (PanelRanking* p = h->panelRanking.Get()) p->servicesAddress = ScoreServer::Address();
+    });
 }
 
 // The vibration row; kept for devices that vibrate, switched off at home start.
@@ -181,7 +207,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     onClick(close, &CtrHome::Click_Settings);
 
     // Who is playing: the avatar and the name, as the header shows them.
-    engine::UiRect* account = Row(sheet, "Account", 150, 88);
+    engine::UiRect* account = Row(sheet, "Account", 136, 88);
     engine::Image* avatar = UiKit::Icon(account, HomeArt::kSpriteAvatar, {80, 80}, "ImageAvatar");
     avatar->rect()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80});
     avatar->preserveAspect = true;
@@ -192,21 +218,22 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     ctr->textSettingName = name;
     if (MyInfo* info = ctr->_MyInfo.Get()) info->imageAvatar = avatar;
 
-    VolumeRow(sheet, "MusicVolume", SliderType::Music, kSpriteNote, 240);
-    VolumeRow(sheet, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 322);
-    SpeedUpRow(sheet, 404);
+    VolumeRow(sheet, "MusicVolume", SliderType::Music, kSpriteNote, 214);
+    VolumeRow(sheet, "EffectVolume", SliderType::Effect, kSpriteSpeaker, 286);
+    SpeedUpRow(sheet, 360);
 
-    engine::UiRect* links = Row(sheet, "Links", 512, 112);
+    engine::UiRect* links = Row(sheet, "Links", 462, 112);
     onClick(LinkButton(links, "ButtonReview", HomeArt::kSpriteReview, "Rate us", -204), &CtrHome::Click_Review);
     onClick(LinkButton(links, "ButtonOtherGames", HomeArt::kSpriteGames, "More games", 0), &CtrHome::Click_OtherGames);
     onClick(LinkButton(links, "ButtonFacebook", HomeArt::kSpriteSocial, "Community", 204), &CtrHome::Click_Facebook);
 
     if (kDesktop) {
-        engine::UiRect* quitRow = Row(sheet, "Quit", 630, 88);
+        engine::UiRect* quitRow = Row(sheet, "Quit", 570, 88);
         ButtonBase* quit = UiKit::Button(quitRow, "Quit", ButtonStyle::Secondary, {kRowWidth, 88}, "ButtonQuit");
         quit->onClick.AddListener([] { CtrHome::OpenExitPopup(); });
     }
-    ctr->settingObjHaptic = HapticRow(sheet, 720);
+    RankingServerRow(sheet, kDesktop ? 662 : 570, ref);
+    ctr->settingObjHaptic = HapticRow(sheet, 820);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/net/WebGet.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -18,6 +19,7 @@
 #include "game/data/GameData.h"
 #include "game/home/RankingList.h"
 #include "game/scenes/LoadingAnim.h"
+#include "game/services/ScoreServer.h"
 
 namespace game {
 
@@ -80,8 +82,15 @@ engine::Routine PanelRanking::LoadRankingScoreCo() {
 }
 
 void PanelRanking::FillMyRow() {
-    if (RankingList* mine = myRankingList.Get())
-        mine->SetList(999, GetLangFlag("kr"), GameData::NickName(), GameData::BestScore(), GameData::Turn());
+    RankingList* mine = myRankingList.Get();
+    if (!mine) return;
+    if (myServerRow_.rank > 0) {
+        const RankingData& r = myServerRow_;
+        mine->SetList(r.rank, GetLangFlag(r.countryName.empty() ? "kr" : r.countryName), GameData::NickName(),
+                      r.score, r.turn);
+        return;
+    }
+    mine->SetList(999, GetLangFlag("kr"), GameData::NickName(), GameData::BestScore(), GameData::Turn());
 }
 
 void PanelRanking::Fill() {
@@ -105,12 +114,26 @@ void PanelRanking::GetData() { StartRoutine(GeteDataCo()); }
 
 engine::Routine PanelRanking::GeteDataCo() {
     co_await GetRankingDataCo();
+    if (!servicesAddress.empty() && lastReadOk_) co_await GetMyRankCo();
     readFinished_ = true;
     if (lastReadOk_) isRankingDataLoad = true;
 }
 
+engine::Routine PanelRanking::GetMyRankCo() {
+    const std::string auth = ScoreServer::AuthHeader(servicesAddress);
+    if (auth.empty()) co_return;  // not registered yet, or no token may go there
+    auto get = std::make_unique<engine::WebRequest>(
+        engine::WebRequestSpec{"GET", servicesAddress + "/v1/ranking/me", {auth}, {}}, webTimeoutSeconds);
+    while (!get->Done()) co_await engine::NextFrame();
+    std::vector<RankingData> mine;
+    std::string error;
+    // The answer is one record of the list's own format.
+    if (get->Result().ok && RankingData::ParseList("[" + get->Result().body + "]", mine, error) && !mine.empty())
+        myServerRow_ = mine.front();
+}
+
 engine::Routine PanelRanking::GetRankingDataCo() {
-    const std::string path = streamingPath + "/" + kFileName;
+    const std::string path = servicesAddress.empty() ? streamingPath + "/" + kFileName : servicesAddress + "/v1/ranking";
     std::string text, error;
     bool read = false;
     if (engine::WebGet::IsUrl(path)) {

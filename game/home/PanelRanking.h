@@ -1,6 +1,8 @@
 #pragma once
 // The ranking panel: a list read from "SampleRankingData.json" in the game's data folder
 // (or fetched, when the folder is a web address), and the player's own row below it.
+// With a score service set (servicesAddress), the list is the server's top 100 and the
+// player's row shows the rank the server gives (999 while it is not known).
 // The list is read again each time the panel is shown, behind a loading indicator. When
 // no read has ever succeeded and this one fails, the indicator stops and a short line
 // says the ranking is unavailable; after one success, its records stay on show.
@@ -48,6 +50,7 @@ public:
     engine::Ref<engine::Text> textUnavailable;
     engine::Ref<engine::ScrollRect> scroll;
     double webTimeoutSeconds = 8;  // a fetched list that takes longer is unavailable
+    std::string servicesAddress;   // the score service; "" reads the shipped file
 
     void UIReset() override;
     void ShowRanking();
@@ -70,6 +73,7 @@ private:
     engine::Routine LoadRankingScoreCo();
     engine::Routine GeteDataCo();
     engine::Routine GetRankingDataCo();
+    engine::Routine GetMyRankCo();
     void Fill();
     void FillMyRow();
     void ShowUnavailable(bool on);
@@ -77,6 +81,8 @@ private:
     bool readFinished_ = false;  // the read started by the latest ShowRanking has ended
     bool lastReadOk_ = false;
     int shownRows_ = 0;
+    // The player's row as the score service last gave it; rank 0 while unknown.
+    RankingData myServerRow_;
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

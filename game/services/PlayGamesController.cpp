@@ -7,7 +7,9 @@
 #include "engine/platform/GameServices.h"
 #include "game/data/GameData.h"
 #include "game/scenes/CtrBase.h"
+#include "game/replay/LastReplay.h"
 #include "game/scenes/PlayManager.h"
+#include "game/services/ScoreService.h"
 
 #if __has_include("game/home/CtrHome.h")
 #include "game/home/CtrHome.h"
@@ -32,6 +34,13 @@ void PlayGamesController::AddScoreToLeaderBoard(const std::string& leaderBoard, 
     engine::GameServices* gs = engine::GameServices::Current();
     if (!gs || !gs->IsSignedIn()) return;
     gs->ReportScore(score, leaderBoard, [](bool) {});
+}
+
+void PlayGamesController::ReportRun(int turn, long long score) {
+    const std::string path = LastReplay::Path();
+    if (path.empty()) return;
+    LastReplay::Set("");
+    ScoreService::Report(path, turn, score);
 }
 
 void PlayGamesController::ShowLeaderBoard() {

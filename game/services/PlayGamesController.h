@@ -14,6 +14,9 @@ public:
 
     // Reports a score when the player is signed in; dropped otherwise, nothing retried.
     static void AddScoreToLeaderBoard(const std::string& leaderBoard, int score);
+    // Hands the replay of the run that just ended (LastReplay) to the score service, which
+    // queues it while a ranking server is set; the replay is handed over once.
+    static void ReportRun(int turn, long long score);
     // Opens the leaderboard screen when the player is signed in.
     static void ShowLeaderBoard();
 

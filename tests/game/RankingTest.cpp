@@ -261,6 +261,44 @@ TEST(PanelRanking, AFolderThatIsAWebAddressIsFetched) {
     }
 }
 
+// With a score service the list is the server's top 100 and the player's row its real
+// rank; before the server knows the player (no token, or a failed answer) the row says 999.
+TEST(PanelRanking, AScoreServiceGivesTheListAndThePlayersRealRank) {
+    LoopbackHttpServer server({
+        {"/v1/ranking", Reply{200, Records(3)}},
+        {"/v1/ranking/me", Reply{200, R"({"rank":42,"countryName":"gr","userName":"Mina","score":3210,"turn":77})"}},
+    });
+    struct Case {
+        const char* token;
+        const char* rank;
+    };
+    for (const Case& c : {Case{"abc", "42"}, Case{"", "999"}}) {
+        SCOPED_TRACE(c.token);
+        engine::testing::Harness h(RankingOptions());
+        game::GameData::SetServicesToken(c.token);
+        game::GameData::SetBestScore(10);
+        PanelRanking* p = Panel();
+        p->servicesAddress = server.Url("");
+        p = ShownPanel(h, "/nowhere");
+        ASSERT_TRUE(h.RunUntil([&] { return !p->canvasGroupLoading->gameObject()->activeSelf(); }, 60000));
+        EXPECT_EQ(ActiveRows(p), 3);
+        EXPECT_EQ(p->myRankingList->textRank->text(), c.rank);
+        EXPECT_EQ(p->myRankingList->textScore->text(), std::string(c.rank) == "42" ? "3,210" : "10");
+    }
+}
+
+TEST(PanelRanking, AScoreServiceThatCannotBeReachedIsUnavailable) {
+    engine::testing::Harness h(RankingOptions());
+    game::GameData::SetBestScore(10);
+    PanelRanking* p = Panel();
+    p->servicesAddress = "http://127.0.0.1:1";
+    p = ShownPanel(h, "/nowhere");
+    ASSERT_TRUE(Settled(h, p, 600));
+    EXPECT_EQ(p->textUnavailable->text(), "Ranking unavailable");
+    EXPECT_TRUE(Active(p->textUnavailable));
+    EXPECT_EQ(p->myRankingList->textRank->text(), "999");
+}
+
 TEST(PanelRanking, TheIndicatorTurnsWhileTheGameIsPaused) {
     LoopbackHttpServer server({{"/slow/SampleRankingData.json", Reply{200, "[]", 30}}});
     engine::testing::Harness h(RankingOptions());

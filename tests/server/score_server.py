@@ -158,7 +158,7 @@ def test_kill_mid_verification(srv, token, folder):
 
 def test_limits(binary, folder, verifier, db):
     srv = Server(binary, os.path.join(folder, "limits"), db=db,
-                 extra=["--verifier", verifier, "--max-pending", "2", "--rate-per-minute", "40",
+                 extra=["--verifier", verifier, "--max-pending", "2", "--rate-per-minute", "400",
                         "--verify-cpu", "1", "--verify-seconds", "20"])
     try:
         token = srv.register()
@@ -169,8 +169,12 @@ def test_limits(binary, folder, verifier, db):
         check(status == 503, "a full queue answered %s %s" % (status, third))
         run = srv.wait_decided(spin["id"])
         check(run["state"] == "rejected" and "CPU" in run["reason"], "CPU limit: %s" % run)
-        statuses = [srv.call("GET", "/v1/ranking")[0] for _ in range(60)]
-        check(429 in statuses, "no 429 after 60 requests at 40 per minute")
+        # The polls above stay well below the limit however slow the machine; this does not:
+        # 900 requests fill at least one of the (at most two) minutes they fall into.
+        statuses = []
+        while 429 not in statuses and len(statuses) < 900:
+            statuses.append(srv.call("GET", "/v1/ranking")[0])
+        check(429 in statuses, "no 429 after 900 requests at 400 per minute")
         check(all(s in (200, 429) for s in statuses), "unexpected statuses %s" % set(statuses))
     finally:
         srv.stop()

@@ -134,7 +134,7 @@ class Server:
             status, body = self.call("GET", "/v1/runs/%d" % run_id)
             if status == 200 and body["state"] != "pending":
                 return body
-            time.sleep(0.1)
+            time.sleep(0.2)
         fail("run %d still pending after %ds" % (run_id, seconds))
 
 

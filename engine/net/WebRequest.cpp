@@ -1,4 +1,4 @@
-#include "engine/net/WebGet.h"
+#include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
 
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-struct WebGet::Shared {
+struct WebRequest::Shared {
     std::atomic<bool> done{false};
     std::atomic<bool> abandoned{false};
     std::size_t maxBytes = 0;
@@ -40,7 +40,7 @@ bool HasHttpScheme(const std::string& url) {
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sh = static_cast<WebGet::Shared*>(user);
+    auto* sh = static_cast<WebRequest::Shared*>(user);
     const std::size_t n = size * count;
     if (sh->result.body.size() + n > sh->maxBytes) {
         sh->tooLarge = true;
@@ -51,10 +51,11 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<WebGet::Shared*>(user)->abandoned.load() ? 1 : 0;
+    return static_cast<WebRequest::Shared*>(user)->abandoned.load() ? 1 : 0;
 }
 
-void Fetch(std::shared_ptr<WebGet::Shared> sh, std::string url, double timeoutSeconds) {
+void Fetch(std::shared_ptr<WebRequest::Shared> sh, WebRequestSpec spec, double timeoutSeconds) {
+    const std::string& url = spec.url;
     CURL* c = curl_easy_init();
     if (!c) {
         sh->result.error = "could not start a request";
@@ -80,8 +81,20 @@ void Fetch(std::shared_ptr<WebGet::Shared> sh, std::string url, double timeoutSe
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever libcurl can decode
     if (sh->maxBytes < static_cast<std::size_t>(1) << 31)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE, static_cast<long>(sh->maxBytes));
+    curl_slist* headers = nullptr;
+    for (const std::string& h : spec.headers)
+        if (!h.empty()) headers = curl_slist_append(headers, h.c_str());
+    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    if (spec.method != "GET") {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, spec.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+        // A redirect must not carry a body or a token somewhere else.
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    }
 
     const CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(headers);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(c);
@@ -105,10 +118,10 @@ void Fetch(std::shared_ptr<WebGet::Shared> sh, std::string url, double timeoutSe
 
 }  // namespace
 
-bool WebGet::IsUrl(const std::string& path) { return path.find("://") != std::string::npos; }
+bool WebRequest::IsUrl(const std::string& path) { return path.find("://") != std::string::npos; }
 
-WebGet::WebGet(std::string url, double timeoutSeconds, std::size_t maxBytes)
-    : url_(std::move(url)), shared_(std::make_shared<Shared>()) {
+WebRequest::WebRequest(WebRequestSpec spec, double timeoutSeconds, std::size_t maxBytes)
+    : url_(spec.url), shared_(std::make_shared<Shared>()) {
     shared_->maxBytes = maxBytes;
     if (!HasHttpScheme(url_)) {
         shared_->result.error = "only http and https URLs are fetched";
@@ -117,24 +130,24 @@ WebGet::WebGet(std::string url, double timeoutSeconds, std::size_t maxBytes)
     }
     GlobalInit();
     try {
-        std::thread(Fetch, shared_, url_, timeoutSeconds).detach();
+        std::thread(Fetch, shared_, std::move(spec), timeoutSeconds).detach();
     } catch (const std::exception& e) {
         shared_->result.error = std::string("could not start a thread: ") + e.what();
         shared_->done = true;
     }
 }
 
-WebGet::~WebGet() {
+WebRequest::~WebRequest() {
     // The worker holds its own reference to the shared state; it sees the flag and ends.
     if (shared_) shared_->abandoned = true;
 }
 
-bool WebGet::Done() {
+bool WebRequest::Done() {
     if (delivered_) return true;
     if (!shared_->done.load()) return false;
     result_ = std::move(shared_->result);
     delivered_ = true;
-    if (!result_.ok) Log::Warning("WebGet: " + url_ + ": " + result_.error);
+    if (!result_.ok) Log::Warning("Web request: " + url_ + ": " + result_.error);
     return true;
 }
 
