@@ -2,6 +2,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
+#include "game/content/GameMark.h"
 #include "game/home/HomeContent.h"
 #include "game/home/ProfileContent.h"
 #include "game/play/PlayContent.h"
@@ -33,6 +34,7 @@ void ShapeScreen() {
     if (!rm) return;
     rm->SetAspectLimits(kTallestScreen, kWidestScreen);
     rm->letterbox.reset();  // the bars continue each scene's background
+    rm->SetWindowIcon(GameMark::Draw(128));  // task lists and window switchers show our mark
 }
 
 void RegisterGameOptions() {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/UserFolders.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tween.h"
@@ -36,15 +37,29 @@ App* App::Current() { return g_current; }
 
 void App::AddModule(std::unique_ptr<Module> m) { modules_.push_back(std::move(m)); }
 
+void App::OpenLog() {
+    LogLevel level = LogLevel::Info;
+    if (Log::ParseLevel(cfg_.logLevel, level)) Log::SetLevel(level);
+    // A window's run keeps its log in the user's state folder; headless runs (tests, the
+    // server's checks, tools) write one only where --log-file says.
+    std::string file = cfg_.logFile;
+    if (file.empty() && !cfg_.headless) {
+        const std::string dir = UserFolders::State();
+        if (dir.empty()) Log::Warning("Log: no home folder (HOME is not set); no log file this run");
+        else file = dir + "/volley.log";
+    }
+    if (!file.empty() && Log::OpenFile(file)) Log::Info("Log: " + file);
+}
+
 bool App::Init(const std::string& firstScene) {
+    OpenLog();
     Time::Reset();
     Random::Seed(cfg_.seed);
     Assets::ForgetLoggedMisses();
     if (!cfg_.traceFile.empty()) Trace::Open(cfg_.traceFile);
     Log::SetObserver([](const LogLine& l) {
         if (!Trace::Enabled()) return;
-        static const char* levels[] = {"info", "warning", "error"};
-        Trace::Event("log", {{"level", levels[static_cast<int>(l.level)]}, {"text", l.text}});
+        Trace::Event("log", {{"level", Log::LevelName(l.level)}, {"text", l.text}});
     });
     dataDir_ = Store::ResolveDataDir(cfg_.dataDir);
     store_.Open(dataDir_);
@@ -164,6 +179,7 @@ void App::Shutdown() {
     store_.Close();
     Log::SetObserver(nullptr);
     Trace::Close();
+    Log::CloseFile();
 }
 
 }  // namespace engine

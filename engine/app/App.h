@@ -55,6 +55,7 @@ public:
     void SetRenderWanted() { renderWanted_ = true; }
 
 private:
+    void OpenLog();  // --log-level, and the log file of this run
     void FixedSteps();
     void TakeDueScreenshots();
 

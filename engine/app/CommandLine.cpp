@@ -112,6 +112,21 @@ std::vector<Option> BuiltIn() {
     }
     v.push_back(Flag("render-all", "headless: draw every frame (benchmarks)",
                      [](const std::string&, AppConfig& c, std::string&) { return c.renderAll = true; }));
+    {
+        Option o = Valued("log-level", "LEVEL", "what the log keeps: debug, info (default), warning or error",
+                          [](const std::string& s, AppConfig& c, std::string&) {
+                              c.logLevel = s;
+                              return true;
+                          });
+        o.choices = {"debug", "info", "warning", "error"};
+        v.push_back(std::move(o));
+    }
+    v.push_back(Valued("log-file", "FILE",
+                       "also write the log to FILE (a window's run: $XDG_STATE_HOME/volley/volley.log)",
+                       [](const std::string& s, AppConfig& c, std::string&) {
+                           c.logFile = s;
+                           return true;
+                       }));
     v.push_back(Flag("help", "show this text"));
     v.push_back(Option{"ads", true, "advert stand-in behaviour", {"interactive", "finish", "skip", "fail", "never"}});
     v.push_back(Option{"player-name", true, "display name of the local game-services user", {}});

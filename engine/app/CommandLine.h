@@ -32,6 +32,8 @@ struct AppConfig {
     int windowW = 540, windowH = 960;
     bool windowGiven = false;  // --window was given: it wins over the remembered window
     bool renderAll = false;
+    std::string logLevel;  // --log-level: "debug", "info", "warning", "error"; "" leaves it as it is
+    std::string logFile;   // --log-file: "" = the default (windowed runs only)
     int headlessFps = 60;  // frames per second of the headless virtual clock
     // Headless runs take the system's input events too (tests that push real SDL events
     // or attach a virtual gamepad); otherwise they take only injected input.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "engine/app/App.h"
@@ -34,6 +36,31 @@ float SecondsOf(Uint32 bytes, int freq, Uint16 format, int channels) {
 }
 
 // Without a device the mixer loads nothing; read the length from the file itself.
+// ALSA's library prints a page of errors on stderr when SDL probes it on a machine
+// without a sound card, and so does sndio, which falls back on ALSA. There both are left
+// out of the drivers SDL tries; a sound server (PipeWire, PulseAudio) may still have
+// somewhere to play.
+bool HasSoundCard() {
+    std::FILE* f = std::fopen("/proc/asound/cards", "r");
+    if (!f) return false;
+    char line[128] = {0};
+    const bool any = std::fgets(line, sizeof line, f) && std::strstr(line, "no soundcards") == nullptr;
+    std::fclose(f);
+    return any;
+}
+
+void SkipAlsaWithoutCard() {
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || HasSoundCard()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string d = SDL_GetAudioDriver(i);
+        if (d == "alsa" || d == "sndio" || d == "dummy" || d == "disk") continue;  // the last two only when asked for
+        drivers += (drivers.empty() ? "" : ",") + d;
+    }
+    Log::Debug("Audio: no sound card; trying " + (drivers.empty() ? std::string("no driver") : drivers));
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
 float LengthFromFile(const std::string& file) {
     SDL_AudioSpec fmt;
     Uint8* buf = nullptr;
@@ -54,6 +81,7 @@ bool AudioModule::Init(App& app) {
 
     // A headless run goes faster than real time: keep it silent unless a driver is chosen.
     if (app.headless() && !SDL_GetHint(SDL_HINT_AUDIODRIVER)) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SkipAlsaWithoutCard();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no device (") + SDL_GetError() + "); playing silently");
@@ -98,6 +126,9 @@ void AudioModule::RecordPlay(PlayRecord r) {
     // the vector a plain vector (tests index it) and the cost per play constant.
     if (g_played.size() >= 2 * kPlayLogKept)
         g_played.erase(g_played.begin(), g_played.begin() + static_cast<std::ptrdiff_t>(kPlayLogKept));
+    if (Log::DebugOn())
+        Log::Debug("Audio: " + std::string(r.oneShot ? "one-shot " : r.loop ? "loop " : "") + r.clip + " on '" +
+                   r.object + "' at volume " + std::to_string(r.volume));
     g_played.push_back(std::move(r));
 }
 

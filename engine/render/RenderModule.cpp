@@ -17,18 +17,6 @@
 namespace engine {
 namespace {
 RenderModule* g_instance = nullptr;
-// True when enough of the window's top edge (where it is dragged) lies on some display:
-// a place remembered on a screen that is gone is not used.
-bool OnSomeDisplay(int x, int y, int w) {
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect d;
-        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
-        SDL_Rect top{x, y, w, 32}, cut;
-        if (SDL_IntersectRect(&top, &d, &cut) && cut.w >= 64 && cut.h >= 16) return true;
-    }
-    return false;
-}
-
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -39,6 +27,7 @@ RenderModule::RenderModule() { g_instance = this; }
 
 RenderModule::~RenderModule() {
     Shutdown();
+    SetWindowIcon(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -57,31 +46,11 @@ bool RenderModule::Init(App& app) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoInit_ = true;
-        Uint32 flags = headless ? 0 : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         // A window reopens as the player left it; --window asks for a plain window of its size.
-        if (!headless) {
-            windowed_ = true;
-            settingsFile_ = WindowSettings::DefaultFile();
-            windowState_ = WindowSettings::Load(settingsFile_);
-            if (cfg.windowGiven) {
-                windowState_.maximized = windowState_.fullscreen = false;
-            } else if (windowState_.w > 0) {
-                w = windowState_.w;
-                h = windowState_.h;
-            }
-            if (windowState_.hasPosition && OnSomeDisplay(windowState_.x, windowState_.y, w)) {
-                x = windowState_.x;
-                y = windowState_.y;
-            }
-            if (windowState_.maximized) flags |= SDL_WINDOW_MAXIMIZED;
-        }
-        window_ = SDL_CreateWindow("Volley", x, y, w, h, flags);
-        if (!window_) Log::Warning(std::string("Render: no window: ") + SDL_GetError());
-        if (window_ && windowed_) {
-            SDL_SetWindowMinimumSize(window_, WindowSettings::kMinSize, WindowSettings::kMinSize);
-            if (windowState_.fullscreen) ToggleFullscreen();
-        }
+        windowed_ = !headless;
+        if (windowed_) window_ = desktop_.Open(w, h, cfg.windowGiven, icon_);
+        else window_ = SDL_CreateWindow("Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        if (!window_ && !windowed_) Log::Warning(std::string("Render: no window: ") + SDL_GetError());
     } else {
         Log::Warning(std::string("Render: no video: ") + SDL_GetError());
     }
@@ -118,41 +87,19 @@ bool RenderModule::Init(App& app) {
     return true;
 }
 
-void RenderModule::NoteWindow() {
-    if (!window_ || !windowed_) return;
-    const Uint32 f = SDL_GetWindowFlags(window_);
-    windowState_.fullscreen = (f & SDL_WINDOW_FULLSCREEN) != 0;
-    windowState_.maximized = (f & SDL_WINDOW_MAXIMIZED) != 0;
-    // The size and place to come back to are those of the plain window.
-    if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-    SDL_GetWindowSize(window_, &windowState_.w, &windowState_.h);
-    SDL_GetWindowPosition(window_, &windowState_.x, &windowState_.y);
-    windowState_.hasPosition = true;
-}
-
-bool RenderModule::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool RenderModule::fullscreen() const { return windowed_ && desktop_.fullscreen(); }
 
 void RenderModule::ToggleFullscreen() {
-    if (!window_ || !windowed_) return;
-    NoteWindow();  // the plain window's place, before it changes
-    const bool on = !fullscreen();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("Render: cannot switch full screen: ") + SDL_GetError());
-        return;
-    }
-    Log::Info(on ? "Render: full screen" : "Render: windowed");
-    NoteWindow();
+    if (windowed_) desktop_.ToggleFullscreen();
+}
+
+void RenderModule::SetWindowIcon(SDL_Surface* icon) {
+    if (icon_) SDL_FreeSurface(icon_);
+    icon_ = icon;
+    if (icon_ && window_) SDL_SetWindowIcon(window_, icon_);
 }
 
 void RenderModule::Shutdown() {
-    if (window_ && windowed_ && !settingsFile_.empty()) {
-        NoteWindow();
-        windowState_.Save(settingsFile_);
-    }
-    windowed_ = false;
-    settingsFile_.clear();
     overlays_.clear();
     TextCache::Shared().Clear();
     soft_.Unbind();
@@ -162,8 +109,10 @@ void RenderModule::Shutdown() {
         renderer_ = nullptr;
         Texture::RendererLost();  // its textures went with it
     }
-    if (window_) SDL_DestroyWindow(window_);
+    if (windowed_) desktop_.Close();  // saves the window's place
+    else if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    windowed_ = false;
     if (target_) SDL_FreeSurface(target_);
     target_ = nullptr;
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -313,7 +262,7 @@ void RenderModule::DrawFrame() {
 
 void RenderModule::Render() {
     if (!renderer_) return;
-    NoteWindow();
+    if (windowed_) desktop_.Tick();
     DrawFrame();
     SDL_RenderPresent(renderer_);
     TextCache::Shared().ReleaseEvicted();

@@ -15,8 +15,8 @@
 
 #include "engine/app/Module.h"
 #include "engine/core/Math.h"
+#include "engine/render/DesktopWindow.h"
 #include "engine/render/SoftwareTarget.h"
-#include "engine/render/WindowSettings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,6 +47,8 @@ public:
     // Windowed runs: full screen on the desktop's resolution, or back to the window.
     void ToggleFullscreen();
     bool fullscreen() const;
+    // The window's icon (taken over; null clears it), set now or when the window opens.
+    void SetWindowIcon(SDL_Surface* icon);
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
@@ -101,7 +103,6 @@ private:
     // Software renderers draw most of the frame straight into the pixels they present.
     void BindSoftwareTarget();
     void FillOpaque(const SDL_Rect& r, SDL_Color c);
-    void NoteWindow();  // remembers the window's current place (windowed runs)
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -109,8 +110,8 @@ private:
     bool videoInit_ = false;
     bool software_ = false;
     bool windowed_ = false;     // a real window (not headless)
-    std::string settingsFile_;  // windowed runs: where the window's place is remembered
-    WindowSettings windowState_;
+    DesktopWindow desktop_;     // windowed runs: the player's window
+    SDL_Surface* icon_ = nullptr;
     int w_ = 0, h_ = 0;
     float minAspect_ = 0, maxAspect_ = 0;
     PixelBox content_;

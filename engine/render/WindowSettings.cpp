@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -32,12 +33,8 @@ bool Bool(const json& j, const char* key) {
 }  // namespace
 
 std::string WindowSettings::DefaultFile() {
-    // XDG base-directory rule: a relative XDG_CONFIG_HOME is invalid and ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "volley" / "window.json").string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return (fs::path(home) / ".config" / "volley" / "window.json").string();
-    return "";
+    const std::string folder = UserFolders::Config();
+    return folder.empty() ? "" : (fs::path(folder) / "window.json").string();
 }
 
 WindowSettings WindowSettings::Load(const std::string& file) {

@@ -1,7 +1,6 @@
 #include "engine/store/Store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -192,6 +192,12 @@ bool Store::Open(const std::string& dataDirIn) {
     problemIsWriteFailure_ = false;
 
     const std::string dataDir = dataDirIn.empty() ? ResolveDataDir("") : dataDirIn;
+    if (dataDir.empty()) {
+        Log::Error("Store: no home folder (HOME is not set) and no --data-dir; using an in-memory store, "
+                   "nothing will be saved this run");
+        OpenMemory("there is no home folder to save in");
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
@@ -1017,21 +1023,7 @@ std::string Store::ResolveDataDir(const std::string& cliDir) {
         return std::string(v ? v : "");
     };
     if (std::string v = env("VOLLEY_DATA_DIR"); !v.empty()) return v;
-    // XDG base-directory rule: a relative path in XDG_DATA_HOME is invalid and ignored.
-    if (std::string x = env("XDG_DATA_HOME"); !x.empty() && x[0] == '/')
-        return (fs::path(x) / "volley").string();
-    std::string home = env("HOME");
-    if (home.empty()) {
-        long n = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-        std::vector<char> buf(n > 0 ? static_cast<size_t>(n) : 16384);
-        struct passwd pw;
-        struct passwd* out = nullptr;
-        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &out) == 0 && out &&
-            out->pw_dir)
-            home = out->pw_dir;
-    }
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "volley").string();
-    return "volley-data";
+    return UserFolders::Data();  // "" without a home folder: nothing can be saved
 }
 
 }  // namespace engine

@@ -47,15 +47,10 @@ void UiModule::UpdateScreenSize() {
     if (rm && rm->renderer()) rm->RefreshSize();
     if (!rm || !rm->renderer() || rm->width() <= 0 || rm->height() <= 0) {
         Canvas::SetScreenSize({0, 0});  // the configured window size
-        pointerScale_ = {1, 1};
         return;
     }
     // Canvases lay out in the drawn area, inside any letterbox bars.
     Canvas::SetScreenSize({static_cast<float>(rm->width()), static_cast<float>(rm->height())});
-    const int ow = rm->outputWidth(), oh = rm->outputHeight();
-    int ww = ow, wh = oh;
-    if (rm->window()) SDL_GetWindowSize(rm->window(), &ww, &wh);
-    pointerScale_ = {ww > 0 ? static_cast<float>(ow) / ww : 1.f, wh > 0 ? static_cast<float>(oh) / wh : 1.f};
 }
 
 void UiModule::PollInput() {
@@ -64,8 +59,7 @@ void UiModule::PollInput() {
     if (advert_) advert_->Tick();
     LayerStack::Get().BeginFrame(Input::BackDown());
     PointerSample s;
-    Vec2 p = Input::PointerPosition();
-    s.position = {p.x * pointerScale_.x, p.y * pointerScale_.y};
+    s.position = Input::PointerPosition();  // already in drawn-area pixels
     s.pressed = Input::PointerPressed();
     s.released = Input::PointerReleased();
     s.held = Input::PointerDown();

@@ -33,7 +33,6 @@ private:
 
     int overlayId_ = 0;
     UiDrawList list_;
-    Vec2 pointerScale_{1, 1};  // output pixels per window pixel
     std::unique_ptr<AdvertOverlay> advert_;
     std::unique_ptr<LeaderboardOverlay> leaderboard_;
     bool presentersSet_ = false;

@@ -8,13 +8,16 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export VOLLEY_BUILD_DIR="$(dirname "$bin")"
 
-for bot in plan simple; do
-  "$root/tools/balance" --runs 3 --turns 14 --jobs 3 --bot $bot --out "$dir/$bot" >"$dir/$bot.out" 2>"$dir/$bot.err" || {
-    echo "tools/balance --bot $bot failed:"; tail -5 "$dir/$bot.err"; exit 1; }
-done
+# One report with --jobs, the other with the build's VOLLEY_JOBS and no --jobs.
+"$root/tools/balance" --runs 3 --turns 14 --jobs 3 --bot plan --out "$dir/plan" >"$dir/plan.out" 2>"$dir/plan.err" || {
+  echo "tools/balance --bot plan failed:"; tail -5 "$dir/plan.err"; exit 1; }
+VOLLEY_JOBS=2 "$root/tools/balance" --runs 3 --turns 14 --bot simple --out "$dir/simple" >"$dir/simple.out" 2>"$dir/simple.err" || {
+  echo "tools/balance --bot simple failed:"; tail -5 "$dir/simple.err"; exit 1; }
+grep -q "on 3 cores" "$dir/plan.err" || { echo "FAIL: --jobs 3 not used: $(head -1 "$dir/plan.err")"; exit 1; }
+grep -q "on 2 cores" "$dir/simple.err" || { echo "FAIL: VOLLEY_JOBS=2 not used: $(head -1 "$dir/simple.err")"; exit 1; }
 
 /usr/bin/python3 - "$dir" <<'PY'
-import json, os, sys
+import json, os, struct, sys
 
 d = sys.argv[1]
 def need(cond, msg):
@@ -46,7 +49,10 @@ for bot in ("plan", "simple"):
     need(len(s["figures"]) >= 7, f"{bot}: only {len(s['figures'])} figures")
     for name, f in s["figures"].items():
         png = os.path.join(out, f["file"])
-        need(os.path.getsize(png) > 2000 and open(png, "rb").read(8) == b"\x89PNG\r\n\x1a\n", f"{bot}: {png}")
+        head = open(png, "rb").read(24)
+        need(os.path.getsize(png) > 2000 and head[:8] == b"\x89PNG\r\n\x1a\n", f"{bot}: {png}")
+        # Sharp: at least twice the 80 dots per inch the pictures once had (7.2 in is the narrowest).
+        need(struct.unpack(">I", head[16:20])[0] >= 2 * 576, f"{bot}: {png} is {struct.unpack('>I', head[16:20])[0]} px wide")
         need(f"src='{f['file']}'" in html, f"{bot}: the page does not show {f['file']}")
     lines = open(os.path.join(d, bot + ".out")).read().splitlines()
     need(sum(1 for l in lines if l.endswith(".png]")) == len(s["figures"]), f"{bot}: not one line per figure")

@@ -2,18 +2,19 @@
 # A real window on a virtual X display: the first run opens at the default size and, when
 # the system asks it to close (SIGTERM, as a desktop session does), quits with exit code
 # 0 having saved the window's place and a sound player store. A second run reopens at the
-# remembered (wide) shape and draws at it. Skipped without xvfb-run.
+# remembered (wide) shape and draws at it. Skipped without Xvfb.
 set -euo pipefail
 volley="$1"
 fail() { echo "window: $*" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "window: skipped, xvfb-run is not installed"; exit 0; }
+source "$(dirname "$0")/lib/xserver.sh"
+command -v Xvfb >/dev/null || { echo "window: skipped, Xvfb is not installed"; exit 0; }
 dir=$(mktemp -d /tmp/volley-window-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
-export XDG_CONFIG_HOME="$dir/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/volley/window.json"
 
 # Run 1: no settings yet; closed by the system after a few seconds.
-xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+with_x 1600x1200 bash -c '
   "$0" --data-dir "$1" >"$2" 2>&1 &
   pid=$!
   sleep 4
@@ -30,7 +31,7 @@ command -v sqlite3 >/dev/null && { [ "$(sqlite3 "$dir/data/player.db" 'pragma in
 
 # Run 2: the player had left it wide and near the top left.
 printf '{"width": 900, "height": 500, "x": 40, "y": 30, "fullscreen": false, "maximized": false}\n' >"$settings"
-xvfb-run -a -s "-screen 0 1600x1200x24" "$volley" --data-dir "$dir/data" --seconds 4 \
+with_x 1600x1200 "$volley" --data-dir "$dir/data" --seconds 4 \
   --screenshot 3:"$dir/wide.png" >"$dir/run2.log" 2>&1 || fail "the second run failed ($(tail -3 "$dir/run2.log"))"
 grep -q "Render: 900x500" "$dir/run2.log" || fail "the window did not reopen at 900x500: $(grep Render "$dir/run2.log")"
 python3 - "$dir/wide.png" "$settings" <<'PY'

@@ -4,27 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/DesktopWindow.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/WindowSettings.h"
+#include "engine/store/Store.h"
 
 using engine::WindowSettings;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder used as $XDG_CONFIG_HOME (and restored afterwards).
+// A scratch folder used as $XDG_CONFIG_HOME and $XDG_STATE_HOME (both restored afterwards),
+// so windowed runs keep their settings and log file in it.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,7 +38,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old, hadXdg_ = true;
+        if (const char* old = std::getenv("XDG_STATE_HOME")) oldState_ = old, hadState_ = true;
         ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", dir_.c_str(), 1);
         engine::Log::SetCapture(true);
         engine::Log::ClearCaptured();
     }
@@ -40,6 +48,8 @@ protected:
         engine::Log::SetCapture(false);
         if (hadXdg_) ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
+        if (hadState_) ::setenv("XDG_STATE_HOME", oldState_.c_str(), 1);
+        else ::unsetenv("XDG_STATE_HOME");
         fs::remove_all(dir_);
     }
     std::string File() const { return (dir_ / "volley" / "window.json").string(); }
@@ -60,8 +70,8 @@ protected:
     }
 
     fs::path dir_;
-    std::string oldXdg_;
-    bool hadXdg_ = false;
+    std::string oldXdg_, oldState_;
+    bool hadXdg_ = false, hadState_ = false;
 };
 
 // A windowed app (offscreen video driver) on the settings folder; --window if w > 0.
@@ -157,6 +167,8 @@ TEST_F(WindowTest, BrokenFilesGiveDefaultsForWhatIsBad) {
 TEST_F(WindowTest, SettingsFileFollowsTheConfigFolder) {
     const char* home = std::getenv("HOME");
     const std::string oldHome = home ? home : "";
+    const passwd* pw = ::getpwuid(::getuid());
+    const std::string account = pw && pw->pw_dir ? pw->pw_dir : "";
     struct Case {
         const char* xdg;   // null: unset
         const char* home;  // null: unset
@@ -167,18 +179,31 @@ TEST_F(WindowTest, SettingsFileFollowsTheConfigFolder) {
         {"relative/cfg", "/home/p", "/home/p/.config/volley/window.json"},
         {nullptr, "/home/p", "/home/p/.config/volley/window.json"},
         {"", "/home/p", "/home/p/.config/volley/window.json"},
-        {nullptr, nullptr, ""},
+        // No usable HOME: the account's home folder, the same one the player store uses.
+        {nullptr, nullptr, account + "/.config/volley/window.json"},
+        {nullptr, "relative", account + "/.config/volley/window.json"},
     };
     for (auto& c : cases) {
         c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
         c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
         EXPECT_EQ(WindowSettings::DefaultFile(), c.want) << (c.xdg ? c.xdg : "(unset)");
     }
+    // With HOME unset the store and the window settings agree on the one home folder.
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* volleyData = std::getenv("VOLLEY_DATA_DIR");
+    const std::string oldData = data ? data : "", oldVolleyData = volleyData ? volleyData : "";
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("VOLLEY_DATA_DIR");
+    EXPECT_EQ(engine::Store::ResolveDataDir(""), account + "/.local/share/volley");
+    data ? ::setenv("XDG_DATA_HOME", oldData.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    volleyData ? ::setenv("VOLLEY_DATA_DIR", oldVolleyData.c_str(), 1) : ::unsetenv("VOLLEY_DATA_DIR");
     home ? ::setenv("HOME", oldHome.c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
-    Write(R"({"width": 600, "height": 820, "x": 30, "y": 40})");
+    Write(R"({"width": 600, "height": 650, "x": 30, "y": 40})");
     {
         auto app = StartApp(dir_ / "data", false);
         ASSERT_TRUE(app);
@@ -188,7 +213,7 @@ TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
         SDL_GetWindowSize(r->window(), &w, &h);
         SDL_GetWindowPosition(r->window(), &x, &y);
         EXPECT_EQ(w, 600);
-        EXPECT_EQ(h, 820);
+        EXPECT_EQ(h, 650);
         EXPECT_EQ(x, 30);
         EXPECT_EQ(y, 40);
         EXPECT_TRUE(SDL_GetWindowFlags(r->window()) & SDL_WINDOW_RESIZABLE);
@@ -260,6 +285,62 @@ TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
         EXPECT_EQ(w, 540);
         EXPECT_EQ(h, 960);
         app->Shutdown();
+    }
+}
+
+TEST_F(WindowTest, RememberedWindowTooLargeForTheScreenIsFittedInto) {
+    // The offscreen driver's one display is 1024 × 768.
+    Write(R"({"width": 540, "height": 960, "x": 900, "y": -76})");
+    auto app = StartApp(dir_ / "data", false);
+    ASSERT_TRUE(app);
+    SDL_Window* win = engine::RenderModule::Get()->window();
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(win, &w, &h);
+    SDL_GetWindowPosition(win, &x, &y);
+    const auto f = engine::DesktopWindow::kTypicalFrame;
+    // As tall as fits with a frame, the same shape, wholly on the screen (the frame's corner
+    // at the window's position, as a window manager places a new window).
+    EXPECT_NEAR(h, 768 - f.top - f.bottom, 1);
+    EXPECT_NEAR(w, 540 * h / 960, 1);
+    EXPECT_EQ(x + w + f.left + f.right, 1024);
+    EXPECT_EQ(y, 0);
+    app->Shutdown();
+}
+
+TEST(DesktopWindow, FitsTheWindowWithItsFrameIntoTheUsableArea) {
+    using Box = engine::DesktopWindow::Box;
+    using Frame = engine::DesktopWindow::Frame;
+    const std::vector<Box> laptop{{0, 0, 1366, 768}};
+    const std::vector<Box> panelled{{0, 30, 1920, 1050}};               // a top panel of 30
+    const std::vector<Box> two{{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};  // a second screen, lower
+    const Frame none{}, openbox{20, 1, 5, 1};
+    struct Case {
+        const char* what;
+        int w, h;
+        std::optional<Box> at;  // the frame's remembered corner
+        std::vector<Box> usable;
+        Frame frame;
+        Box want;  // the frame's box
+    };
+    const Case cases[] = {
+        {"fits: unchanged", 540, 600, Box{100, 50}, laptop, openbox, {100, 50, 542, 625}},
+        {"no place: centred", 540, 700, {}, laptop, none, {413, 34, 540, 700}},
+        {"too tall: as tall as fits, same shape, centred", 540, 960, {}, laptop, openbox,
+         {473, 0, 419, 768}},
+        {"title bar above the screen", 540, 700, Box{200, -76}, laptop, none, {200, 0, 540, 700}},
+        {"past the right and bottom edges", 540, 700, Box{1200, 600}, laptop, openbox, {824, 43, 542, 725}},
+        {"below a panel", 540, 700, Box{10, 0}, panelled, none, {10, 30, 540, 700}},
+        {"on the second screen: stays there, lifted to fit", 540, 960, Box{2000, 300}, two, openbox, {2000, 239, 542, 985}},
+        {"straddling: goes to the screen it is most on", 540, 700, Box{1800, 300}, two, none,
+         {1920, 300, 540, 700}},
+        {"on a screen that is gone: centred on the first", 540, 700, Box{5000, 5000}, laptop, none,
+         {413, 34, 540, 700}},
+        {"wide and too wide", 3000, 1000, Box{0, 0}, laptop, none, {0, 0, 1366, 455}},
+        {"no displays known: as asked", 540, 960, Box{-5, -76}, {}, openbox, {-5, -76, 542, 985}},
+    };
+    for (const auto& c : cases) {
+        const Box* at = c.at ? &*c.at : nullptr;
+        EXPECT_EQ(engine::DesktopWindow::Fit(c.w, c.h, at, c.usable, c.frame), c.want) << c.what;
     }
 }
 
