@@ -5,7 +5,9 @@
 # empty folders for the run; in any case the binary must report reading files only from
 # the prefix. The runs must find their clips, music, font and ranking list (no missing-asset
 # line, the ranking board filled), and the installed tree must hold the desktop entry,
-# metainfo, icons and a manual page that lists every option of --help.
+# metainfo, icons, a compressed manual page that lists every option of --help, and a
+# stripped binary. Last, cmake/Uninstall.cmake takes the install away again: every file
+# and folder it made goes, a file of someone else's in the prefix stays.
 set -euo pipefail
 volley="$1"
 build="$(cd "$(dirname "$volley")" && pwd)"
@@ -20,11 +22,15 @@ bin="$prefix/bin/volley"
 [ -x "$bin" ] || fail "no $bin"
 
 # Everything the game reads at run time is installed.
-for f in share/applications/volley.desktop share/metainfo/volley.metainfo.xml share/man/man6/volley.6; do
+id="$(sed -n 's/^VOLLEY_APP_ID:STRING=//p' "$build/CMakeCache.txt")"
+for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/volley.6.gz \
+         share/doc/volley/copyright share/doc/volley/changelog.gz; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -n "$(ls "$prefix/share/volley/Sounds/"*.wav 2>/dev/null)" ] || fail "no clips in share/volley/Sounds"
 [ -n "$(ls "$prefix/share/volley/Music/"*.wav 2>/dev/null)" ] || fail "no music in share/volley/Music"
+file "$bin" | grep -q ', stripped' || fail "the installed binary is not stripped: $(file "$bin")"
+echo "install: the installed binary is $(du -k "$bin" | cut -f1) KiB, the build's $(du -k "$volley" | cut -f1) KiB"
 if [ -d "$source/assets" ]; then
   (cd "$source/assets" && find . -type f) | while read -r f; do
     cmp -s "$source/assets/$f" "$prefix/share/volley/$f" || fail "authored asset ${f#./} is not installed"
@@ -45,18 +51,19 @@ PY
 
 # Desktop validators, where installed.
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/volley.desktop" || fail "desktop-file-validate rejects the desktop entry"
+  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate rejects the desktop entry"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/volley.metainfo.xml" >"$dir/as.log" 2>&1 ||
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$dir/as.log" 2>&1 ||
     fail "appstreamcli rejects the metainfo: $(cat "$dir/as.log")"
 fi
 
 # The manual page documents every option that --help lists.
 "$bin" --help | grep -o '^  --[a-z0-9-]*' | sed 's/^  --//' >"$dir/options"
 [ "$(wc -l <"$dir/options")" -ge 10 ] || fail "--help lists too few options"
+gzip -dc "$prefix/share/man/man6/volley.6.gz" >"$dir/volley.6" || fail "the manual page is not gzip"
 while read -r o; do
-  grep -q -- "\\\\-\\\\-$(echo "$o" | sed 's/-/\\\\-/g')\\\\fR" "$prefix/share/man/man6/volley.6" || fail "the manual page misses --$o"
+  grep -q -- "\\\\-\\\\-$(echo "$o" | sed 's/-/\\\\-/g')\\\\fR" "$dir/volley.6" || fail "the manual page misses --$o"
 done <"$dir/options"
 
 [ "$("$bin" --version)" = "volley $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
@@ -120,6 +127,15 @@ if not sounds or not music:
 rankings = [json.loads(l) for l in open(home) if '"event":"ranking"' in l]
 if not rankings or any(r.get("rows") != 100 for r in rankings):
     fail("the ranking did not fill its hundred rows from the installed list: %s" % rankings[:3])
-print("install: ok (%d effects, %d tracks, the ranking list from the prefix; build and source trees hidden: %s)"
-      % (len(sounds), len(music), hidden))
+print("install: the runs were good (%d effects, %d tracks, the ranking list from the prefix; build and source "
+      "trees hidden: %s)" % (len(sounds), len(music), hidden))
 PY
+
+# Uninstalling: only what the install listed, and the folders that leaves empty.
+mkdir -p "$prefix/share/other"
+echo "not ours" >"$prefix/share/other/keep.txt"
+cmake -DPREFIX="$prefix" -P "$source/cmake/Uninstall.cmake" >"$dir/uninstall.log" 2>&1 ||
+  fail "the uninstall failed: $(tail -3 "$dir/uninstall.log")"
+left="$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')"
+[ "$left" = "./share ./share/other ./share/other/keep.txt " ] || fail "the uninstall left (or took) too much: $left"
+echo "install: ok ($(tail -1 "$dir/uninstall.log" | sed 's/^-- //'))"
