@@ -171,6 +171,7 @@ Latencies Load(int port, int total, int threads, double rate, Make make) {
         pool.emplace_back([&, t] {
             httplib::Client cli("127.0.0.1", port);
             cli.set_keep_alive(true);
+            cli.set_tcp_nodelay(true);
             for (int i = t; i < total; i += threads) {
                 if (rate > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(i / rate));
                 auto [path, token, body] = make(i);
@@ -282,7 +283,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     Bench("sqlite", serverBin, "", o, dir);
     if (!o.pg.empty()) Bench("postgresql", serverBin, o.pg, o, dir);
-    else std::printf("postgresql: skipped (give --pg postgresql://...; tools/bench-server starts one)\n");
+    else std::printf("postgresql: skipped (give --pg postgresql://...)\n");
     if (!o.replay.empty()) VerifyCpu(o.verifier.empty() ? Beside(argv[0], "volley") : o.verifier, o.replay);
     else std::printf("verification: skipped (give --replay FILE)\n");
     fs::remove_all(dir);

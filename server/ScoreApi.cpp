@@ -55,6 +55,9 @@ void ScoreApi::Mount(httplib::Server& http) {
     http.set_read_timeout(options_.timeoutSeconds);
     http.set_write_timeout(options_.timeoutSeconds);
     http.set_keep_alive_timeout(5);
+    // Header and body go out in separate writes; without this a kept-alive client waits
+    // out the delayed acknowledgement (about 40 ms) on every answer.
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(1000);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (perAddress_.Allow(req.remote_addr, UnixTime::Now())) return httplib::Server::HandlerResponse::Unhandled;

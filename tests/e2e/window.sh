@@ -15,12 +15,14 @@ settings="$XDG_CONFIG_HOME/volley/window.json"
 
 # Run 1: no settings yet; closed by the system after a few seconds.
 with_x 1600x1200 bash -c '
-  "$0" --data-dir "$1" >"$2" 2>&1 &
+  env -u SDL_AUDIODRIVER "$0" --data-dir "$1" >"$2" 2>&1 &
   pid=$!
   sleep 4
   kill -TERM $pid
   wait $pid' "$volley" "$dir/data" "$dir/run1.log" || fail "the closed run exited with $? ($(tail -3 "$dir/run1.log"))"
 [ -s "$settings" ] || fail "closing the window saved no settings ($(tail -3 "$dir/run1.log"))"
+# With the system's own audio choice and no sound card, no library prints on stderr.
+grep -q "ALSA lib" "$dir/run1.log" && fail "library noise on stderr: $(grep -m3 "ALSA lib" "$dir/run1.log")"
 python3 - "$settings" <<'PY' || exit 1
 import json, sys
 s = json.load(open(sys.argv[1]))
@@ -34,6 +36,9 @@ printf '{"width": 900, "height": 500, "x": 40, "y": 30, "fullscreen": false, "ma
 with_x 1600x1200 "$volley" --data-dir "$dir/data" --seconds 4 \
   --screenshot 3:"$dir/wide.png" >"$dir/run2.log" 2>&1 || fail "the second run failed ($(tail -3 "$dir/run2.log"))"
 grep -q "Render: 900x500" "$dir/run2.log" || fail "the window did not reopen at 900x500: $(grep Render "$dir/run2.log")"
+# A window's run keeps its log in the state folder, with the time on each line.
+grep -q '^20[0-9-]* [0-9:]* \[I\] Render: 900x500' "$XDG_STATE_HOME/volley/volley.log" 2>/dev/null ||
+  fail "the run's lines are not in $XDG_STATE_HOME/volley/volley.log"
 python3 - "$dir/wide.png" "$settings" <<'PY'
 import json, struct, sys
 head = open(sys.argv[1], "rb").read(24)

@@ -111,12 +111,11 @@ def main():
         check(verified[0]["score"] == written[0]["score"] and verified[0]["turn"] == written[0]["turn"],
               "verified %s, written %s" % (verified[0], written[0]))
         status, top = srv.call("GET", "/v1/ranking")
-        # The game is killed once one answer came; the server may verify a later run of it
-        # after that, so the top is the best of what the game wrote, at least the traced best.
-        written = [e for e in read_events(trace) if e.get("event") == "replay" and e.get("op") == "written"]
+        # Later runs may be verified after the game was closed: the board's best is one of the
+        # written runs, and no lower than any verdict the game saw.
         check(top and top[0]["userName"] == "Mina" and top[0]["score"] >= max(e["score"] for e in verified)
               and top[0]["score"] in [e["score"] for e in written],
-              "the played run is not on the board: %s (verified %s)" % (top, verified))
+              "the played run is not on the board: %s, written %s" % (top, written))
         print("game client: queued runs sent at the next start, verified, ranked; one registration; "
               "a played run verified by the real re-play and ranked")
     finally:
