@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Box2dReference.h"
 #include "engine/app/App.h"
 #include "engine/app/Module.h"
 #include "engine/app/Modules.h"
@@ -145,55 +146,20 @@ struct RawWorld {
     std::vector<b2Body*> balls;
 
     RawWorld() {
-        const PhysicsMaterial m = PhysicsMaterial::Bounce();
-        auto addBox = [&](const Box& b) {
-            b2BodyDef d;
-            d.position.Set(b.x, b.y);
-            b2Body* body = world.CreateBody(&d);
-            b2PolygonShape s;
-            s.SetAsBox(b.w / 2, b.h / 2);
-            b2FixtureDef f;
-            f.shape = &s;
-            f.friction = m.friction;
-            f.restitution = m.restitution;
-            f.restitutionThreshold = m.restitutionThreshold;
-            f.density = m.density;
-            body->CreateFixture(&f);
-        };
-        for (auto& w : Walls()) addBox(w);
-        for (auto& b : Bricks()) addBox(b);
+        for (auto& w : Walls()) bench::AddBox(world, w.x, w.y, w.w, w.h);
+        for (auto& b : Bricks()) bench::AddBox(world, b.x, b.y, b.w, b.h);
+        // Balls pass through balls by a shared negative group.
+        const bench::BallSetup ball{kRadius, bench::Filter(1, 0xFFFF, -1), /*fixedRotation=*/true, /*allowSleep=*/true};
         for (const Launch& l : g_launches) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.position.Set(l.x, l.y);
-            d.fixedRotation = true;
-            d.gravityScale = 0;
-            d.linearVelocity.Set(kSpeed * std::cos(l.angle), kSpeed * std::sin(l.angle));
-            b2Body* body = world.CreateBody(&d);
-            b2CircleShape c;
-            c.m_radius = kRadius;
-            b2FixtureDef f;
-            f.shape = &c;
-            f.friction = m.friction;
-            f.restitution = m.restitution;
-            f.restitutionThreshold = m.restitutionThreshold;
-            // Box2D's default density is 0, and a dynamic body without mass goes through
-            // everything: the balls would leave the field and the world would be empty.
-            f.density = m.density;
-            f.filter.groupIndex = -1;  // balls pass through balls
-            body->CreateFixture(&f);
+            b2Body* body = bench::AddBall(world, {l.x, l.y}, ball);
+            body->SetLinearVelocity({kSpeed * std::cos(l.angle), kSpeed * std::sin(l.angle)});
             balls.push_back(body);
         }
     }
     // One fixed step and the engine's speed hold (rescale, nudge off level).
     void Step() {
         world.Step(Time::fixedStep, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
-        for (b2Body* b : balls) {
-            b2Vec2 v = b->GetLinearVelocity();
-            if (!(v.LengthSquared() > 1e-12f)) continue;
-            Vec2 held = Body::HeldVelocity({v.x, v.y}, kSpeed, kMinVertical);
-            b->SetLinearVelocity({held.x, held.y});
-        }
+        bench::HoldSpeed(balls, kSpeed, kMinVertical);
     }
 };
 

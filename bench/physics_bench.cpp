@@ -31,6 +31,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsModule.h"
+#include "bench/Box2dReference.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -141,38 +142,13 @@ struct RawField {
 
     RawField(int balls, unsigned seed, bool continuous) {
         world.SetContinuousPhysics(continuous);
-        auto box = [&](const Rect& r) {
-            b2BodyDef bd;
-            bd.position.Set(r.x, r.y);
-            b2Body* b = world.CreateBody(&bd);
-            b2PolygonShape s;
-            s.SetAsBox(r.w / 2, r.h / 2);
-            b2FixtureDef fd;
-            fd.shape = &s;
-            fd.friction = 0;
-            fd.restitution = 1;
-            fd.restitutionThreshold = 0;
-            fd.filter.categoryBits = kCatWorld;
-            b->CreateFixture(&fd);
-        };
-        for (const Rect& r : FieldWalls()) box(r);
-        for (const Rect& r : FieldBricks()) box(r);
+        const b2Filter field = bench::Filter(kCatWorld);
+        for (const Rect& r : FieldWalls()) bench::AddBox(world, r.x, r.y, r.w, r.h, field);
+        for (const Rect& r : FieldBricks()) bench::AddBox(world, r.x, r.y, r.w, r.h, field);
+        const bench::BallSetup ball{kBallRadius, bench::Filter(kCatBall, kCatWorld), /*fixedRotation=*/false,
+                                    /*allowSleep=*/true};
         for (const Launch& l : Launches(balls, seed)) {
-            b2BodyDef bd;
-            bd.type = b2_dynamicBody;
-            bd.position.Set(l.x, l.y);
-            b2Body* b = world.CreateBody(&bd);
-            b2CircleShape s;
-            s.m_radius = kBallRadius;
-            b2FixtureDef fd;
-            fd.shape = &s;
-            fd.friction = 0;
-            fd.restitution = 1;
-            fd.restitutionThreshold = 0;
-            fd.density = 1;  // Box2D's default of 0 leaves a dynamic body without mass: it hits nothing
-            fd.filter.categoryBits = kCatBall;
-            fd.filter.maskBits = kCatWorld;
-            b->CreateFixture(&fd);
+            b2Body* b = bench::AddBall(world, {l.x, l.y}, ball);
             // Launched as the engine side is (velocity = impulse / mass), to the last bit.
             float p = kSpeed * b->GetMass();
             b->ApplyLinearImpulseToCenter({std::cos(l.angle) * p, std::sin(l.angle) * p}, true);
@@ -182,12 +158,7 @@ struct RawField {
     // The step and the engine's constant speed: rescale, and nudge a near-level direction.
     void Step() {
         world.Step(kDt, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
-        for (b2Body* b : ballBodies) {
-            b2Vec2 v = b->GetLinearVelocity();
-            if (!(v.LengthSquared() > 1e-12f)) continue;
-            Vec2 held = Body::HeldVelocity({v.x, v.y}, kSpeed, kMinVertical);
-            b->SetLinearVelocity({held.x, held.y});
-        }
+        bench::HoldSpeed(ballBodies, kSpeed, kMinVertical);
     }
 };
 

@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include "bench/BenchKit.h"
+#include "bench/Box2dReference.h"
 #include "engine/app/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -90,20 +91,7 @@ bool RunUntil(engine::testing::Harness& h, const std::function<bool()>& done, do
 // each other, launched on the volley's schedule and held at the game's speed.
 std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int frames) {
     b2World world({0, 0});
-    auto box = [&](float x, float y, float w, float h) {
-        b2BodyDef bd;
-        bd.position = {x, y};
-        b2Body* b = world.CreateBody(&bd);
-        b2PolygonShape s;
-        s.SetAsBox(w / 2, h / 2);
-        b2FixtureDef fd;
-        fd.shape = &s;
-        fd.friction = 0;
-        fd.restitution = 1;
-        fd.restitutionThreshold = 0;
-        fd.filter.categoryBits = 1;
-        b->CreateFixture(&fd);
-    };
+    auto box = [&](float x, float y, float w, float h) { bench::AddBox(world, x, y, w, h, bench::Filter(1)); };
     const float hw = PlayLayout::kHalfWidth;
     box(-hw - 0.5f, 0, 1, 16);
     box(hw + 0.5f, 0, 1, 16);
@@ -128,23 +116,7 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
         const auto t0 = Clock::now();
         now += static_cast<double>(kSpeed) / 60;
         while (launched < kBalls && launched * 0.035 <= now + 1e-9) {
-            b2BodyDef bd;
-            bd.type = b2_dynamicBody;
-            bd.position = from;
-            bd.fixedRotation = true;
-            bd.allowSleep = false;
-            b2Body* b = world.CreateBody(&bd);
-            b2CircleShape s;
-            s.m_radius = PlayLayout::kBallRadius;
-            b2FixtureDef fd;
-            fd.shape = &s;
-            fd.density = 1;
-            fd.friction = 0;
-            fd.restitution = 1;
-            fd.restitutionThreshold = 0;
-            fd.filter.categoryBits = 2;
-            fd.filter.maskBits = 1;
-            b->CreateFixture(&fd);
+            b2Body* b = bench::AddBall(world, from, {PlayLayout::kBallRadius, bench::Filter(2, 1)});
             b->SetLinearVelocity(speed * dir);
             balls.push_back({b, false});
             ++launched;
@@ -155,16 +127,7 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
             world.Step(0.02f, 8, 3);
             for (RawBall& rb : balls) {
                 if (!rb.body) continue;
-                b2Vec2 v = rb.body->GetLinearVelocity();
-                const float len = v.Length();
-                if (len > 1e-6f) {
-                    float vx = v.x / len, vy = v.y / len;
-                    if (std::fabs(vy) < minV) {
-                        vy = vy < 0 || vy == 0 ? -minV : minV;
-                        vx = (vx < 0 ? -1.f : 1.f) * std::sqrt(1 - vy * vy);
-                    }
-                    rb.body->SetLinearVelocity({vx * speed, vy * speed});
-                }
+                bench::HoldSpeed(rb.body, speed, minV);
                 if (rb.body->GetPosition().y > from.y + 0.5f) rb.armed = true;
                 if (rb.armed && rb.body->GetPosition().y < landing) {
                     world.DestroyBody(rb.body);

@@ -40,6 +40,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Sweep.h"
+#include "bench/Box2dReference.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -184,63 +185,24 @@ struct RawField : b2ContactListener {
 
     RawField(int n, unsigned seed) {
         world.SetContactListener(this);
-        auto box = [&](float x, float y, float w, float h, bool sensor) {
-            b2BodyDef bd;
-            bd.position.Set(x, y);
-            b2Body* b = world.CreateBody(&bd);
-            b2PolygonShape s;
-            s.SetAsBox(w / 2, h / 2);
-            b2FixtureDef fd;
-            fd.shape = &s;
-            fd.friction = 0;
-            fd.restitution = 1;
-            fd.restitutionThreshold = 0;
-            fd.isSensor = sensor;
-            fd.filter.categoryBits = kWorld;
-            b->CreateFixture(&fd);
-            return b;
-        };
-        for (const Rect& r : Walls()) box(r.x, r.y, r.w, r.h, false);
+        const b2Filter field = bench::Filter(kWorld);
+        for (const Rect& r : Walls()) bench::AddBox(world, r.x, r.y, r.w, r.h, field);
         const Rect land = Landing();
-        box(land.x, land.y, land.w, land.h, true);
+        bench::AddBox(world, land.x, land.y, land.w, land.h, field, /*sensor=*/true);
         bricks.reserve(64);
         for (const Item& it : Items()) {
             if (it.pickup) {
-                b2BodyDef bd;
-                bd.position.Set(it.x, it.y);
-                b2Body* b = world.CreateBody(&bd);
-                b2CircleShape s;
-                s.m_radius = kPickup;
-                b2FixtureDef fd;
-                fd.shape = &s;
-                fd.isSensor = true;
-                fd.filter.categoryBits = kWorld;
-                b->CreateFixture(&fd);
+                bench::AddCircleSensor(world, it.x, it.y, kPickup, field);
             } else {
-                b2Body* b = box(it.x, it.y, kBrick, kBrick, false);
+                b2Body* b = bench::AddBox(world, it.x, it.y, kBrick, kBrick, field);
                 bricks.push_back({b, kBrickHealth, -1});
                 b->GetUserData().pointer = reinterpret_cast<uintptr_t>(&bricks.back());
             }
         }
         hitThisStep.reserve(4096);
+        const bench::BallSetup ball{kRadius, bench::Filter(kBall, kWorld)};
         for (const Launch& s : Launches(n, seed)) {
-            b2BodyDef bd;
-            bd.type = b2_dynamicBody;
-            bd.position.Set(s.x, kLauncherY);
-            bd.fixedRotation = true;
-            bd.allowSleep = false;
-            b2Body* b = world.CreateBody(&bd);
-            b2CircleShape c;
-            c.m_radius = kRadius;
-            b2FixtureDef fd;
-            fd.shape = &c;
-            fd.density = 1;  // without it a dynamic body has no mass and passes through walls
-            fd.friction = 0;
-            fd.restitution = 1;
-            fd.restitutionThreshold = 0;
-            fd.filter.categoryBits = kBall;
-            fd.filter.maskBits = kWorld;
-            b->CreateFixture(&fd);
+            b2Body* b = bench::AddBall(world, {s.x, kLauncherY}, ball);
             const Vec2 v = Dir(s.angle) * kSpeed;
             b->SetLinearVelocity({v.x, v.y});
             balls.push_back(b);
@@ -258,12 +220,7 @@ struct RawField : b2ContactListener {
     void Step(long step) {
         hitThisStep.clear();
         world.Step(kDt, PhysicsModule::kVelocityIterations, PhysicsModule::kPositionIterations);
-        for (b2Body* b : balls) {
-            b2Vec2 v = b->GetLinearVelocity();
-            if (!(v.LengthSquared() > 1e-12f)) continue;
-            Vec2 held = Body::HeldVelocity({v.x, v.y}, kSpeed, kMinVertical);
-            b->SetLinearVelocity({held.x, held.y});
-        }
+        bench::HoldSpeed(balls, kSpeed, kMinVertical);
         for (Brick* b : hitThisStep)
             if (b->brokenAt < 0 && --b->health <= 0) {
                 b->body->SetEnabled(false);

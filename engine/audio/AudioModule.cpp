@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,16 @@ void SkipAlsaWithoutCard() {
 }
 
 float LengthFromFile(const std::string& file) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0) {
+        OggVorbis_File vf;
+        if (ov_fopen(file.c_str(), &vf) != 0) {
+            SDL_SetError("not an Ogg Vorbis file");
+            return -1;
+        }
+        const double s = ov_time_total(&vf, -1);
+        ov_clear(&vf);
+        return s >= 0 ? static_cast<float>(s) : 0.f;
+    }
     SDL_AudioSpec fmt;
     Uint8* buf = nullptr;
     Uint32 len = 0;

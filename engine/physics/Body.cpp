@@ -93,23 +93,28 @@ void Body::OnEnable() {
     if (hasPendingImpulse_) m->impulses_.emplace_back(this);
 }
 
-void Body::OnDisable() {
-    PhysicsModule* m = PhysicsModule::Instance();
-    if (projectileSlot_ >= 0 && m) {
-        while (!colliders_.empty()) {
-            Collider* c = colliders_.back();
-            c->Unbind();
-            c->QueueBuild();
-        }
-        m->projectiles().Remove(this);
-        return;
-    }
-    if (!body_ || !m) return;
+// Takes the colliders off this body; each waits to be built again: inert until the body
+// is back, or on a static body of its own if the body goes for good.
+void Body::ReleaseColliders() {
     while (!colliders_.empty()) {  // Unbind detaches it from this list
         Collider* c = colliders_.back();
         c->Unbind();
-        c->QueueBuild();  // waits, inert, until this body is back
+        c->QueueBuild();
     }
+}
+
+// A projectile leaves the list; true when this body was one.
+bool Body::LeaveProjectiles(PhysicsModule* m) {
+    if (projectileSlot_ < 0 || !m) return false;
+    ReleaseColliders();
+    m->projectiles().Remove(this);
+    return true;
+}
+
+void Body::OnDisable() {
+    PhysicsModule* m = PhysicsModule::Instance();
+    if (LeaveProjectiles(m) || !body_ || !m) return;
+    ReleaseColliders();
     body_->SetLinearVelocity({0, 0});
     body_->SetAngularVelocity(0);
     body_->SetEnabled(false);
@@ -118,21 +123,8 @@ void Body::OnDisable() {
 
 void Body::OnDestroy() {
     PhysicsModule* m = PhysicsModule::Instance();
-    if (projectileSlot_ >= 0 && m) {
-        while (!colliders_.empty()) {
-            Collider* c = colliders_.back();
-            c->Unbind();
-            c->QueueBuild();
-        }
-        m->projectiles().Remove(this);
-        return;
-    }
-    if (!body_ || !m) return;
-    while (!colliders_.empty()) {
-        Collider* c = colliders_.back();
-        c->Unbind();
-        c->QueueBuild();  // a collider that stays gets a static body of its own
-    }
+    if (LeaveProjectiles(m) || !body_ || !m) return;
+    ReleaseColliders();
     m->RemoveActive(this);
     m->RemoveBody(this);
     m->world().DestroyBody(body_);

@@ -98,6 +98,8 @@ private:
     void ApplyMass();
     void ApplyPending();
     void Forget();  // the world is going away
+    void ReleaseColliders();
+    bool LeaveProjectiles(PhysicsModule* m);
     float ProjectileMass() const;
     bool InWorld() const { return activeIndex_ >= 0 || projectileSlot_ >= 0; }
 

@@ -28,7 +28,7 @@ for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/ma
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -n "$(ls "$prefix/share/volley/Sounds/"*.wav 2>/dev/null)" ] || fail "no clips in share/volley/Sounds"
-[ -n "$(ls "$prefix/share/volley/Music/"*.wav 2>/dev/null)" ] || fail "no music in share/volley/Music"
+[ -n "$(ls "$prefix/share/volley/Music/"*.ogg 2>/dev/null)" ] || fail "no Ogg Vorbis music in share/volley/Music"
 file "$bin" | grep -q ', stripped' || fail "the installed binary is not stripped: $(file "$bin")"
 echo "install: the installed binary is $(du -k "$bin" | cut -f1) KiB, the build's $(du -k "$volley" | cut -f1) KiB"
 if [ -d "$source/assets" ]; then

@@ -36,6 +36,8 @@ for f in ./usr/games/volley ./usr/share/applications/$id.desktop ./usr/share/met
 done
 grep -q '^\./usr/bin/' "$dir/files" && fail "the package puts programs in /usr/bin: $(grep '^\./usr/bin/' "$dir/files")"
 grep -q 'installed-files.txt' "$dir/files" && fail "the package carries a prefix install's file list"
+grep -q '^\./usr/share/volley/Music/.*\.ogg$' "$dir/files" || fail "the music is not Ogg Vorbis"
+grep -q '^\./usr/share/volley/Music/.*\.wav$' "$dir/files" && fail "uncompressed music in the package"
 dpkg-deb -x "$deb" "$dir/root"
 file "$dir/root/usr/games/volley" | grep -q ', stripped' || fail "the binary is not stripped: $(file "$dir/root/usr/games/volley")"
 grep -E 'volley_tests|/synth$|/icon$|/manpage$|bench_|\.clips-stamp' "$dir/files" && fail "the package carries build tools"

@@ -9,24 +9,26 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "engine/core/Assets.h"
 #include "engine/testing/Harness.h"
 
 namespace {
 
-// The left channel of a 16-bit stereo PCM file, as floats; empty if unreadable.
+// The left channel of a stereo Ogg Vorbis file, decoded, as floats; empty if unreadable.
 std::vector<float> LeftChannel(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 44) return {};
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return {};
     std::vector<float> out;
-    const size_t frames = (bytes.size() - 44) / 4;
-    out.reserve(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        int16_t v = 0;
-        std::copy_n(&bytes[44 + 4 * i], 2, reinterpret_cast<char*>(&v));
-        out.push_back(v / 32768.f);
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        out.insert(out.end(), pcm[0], pcm[0] + n);
     }
+    ov_clear(&vf);
     return out;
 }
 
@@ -47,7 +49,7 @@ TEST(MusicLoops, EveryTrackIsAMinuteLongSeamlessAndInSections) {
     engine::testing::Harness h;
     for (const char* name : {"sound_home_bgm", "sound_play_bgm0", "sound_play_bgm1", "sound_play_bgm2"}) {
         SCOPED_TRACE(name);
-        const std::string path = engine::Assets::FindFile(std::string("Music/") + name + ".wav");
+        const std::string path = engine::Assets::FindFile(std::string("Music/") + name + ".ogg");
         ASSERT_FALSE(path.empty());
         const std::vector<float> x = LeftChannel(path);
         ASSERT_GT(x.size(), 1000u);

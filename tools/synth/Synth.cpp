@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 
+#include <vorbis/vorbisenc.h>
+
 namespace synth {
 
 Audio mono(Buf b, bool loop) {
@@ -296,7 +298,7 @@ void put32(std::string& s, uint32_t v) {
 }
 }  // namespace
 
-bool writeWav(const std::string& path, const Audio& a) {
+std::string wavBytes(const Audio& a) {
     uint32_t dataBytes = uint32_t(a.samples.size() * 2);
     uint16_t ch = uint16_t(a.channels);
     std::string out;
@@ -317,9 +319,72 @@ bool writeWav(const std::string& path, const Audio& a) {
         long v = std::lround(std::clamp(double(x), -1.0, 1.0) * 32767.0);
         put16(out, uint16_t(int16_t(v)));
     }
+    return out;
+}
+
+std::string oggBytes(const Audio& a, float quality, int serial) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (a.channels < 1 || vorbis_encode_init_vbr(&vi, a.channels, kRate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        return "";
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, serial);
+    std::string out;
+    ogg_page og;
+    auto pages = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
+            out.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+            out.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
+        }
+    };
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&vd, &vc, &id, &comments, &books);
+    ogg_stream_packetin(&os, &id);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &books);
+    pages(true);  // the headers on pages of their own, as decoders expect
+    const size_t ch = size_t(a.channels), frames = a.samples.size() / ch;
+    for (size_t done = 0;;) {
+        const size_t n = std::min<size_t>(4096, frames - done);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, int(n));
+            for (size_t i = 0; i < n; ++i)
+                for (size_t c = 0; c < ch; ++c) buf[c][i] = a.samples[(done + i) * ch + c];
+        }
+        vorbis_analysis_wrote(&vd, int(n));  // 0: the end of the stream
+        done += n;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                pages(false);
+            }
+        }
+        if (n == 0) break;
+    }
+    pages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) return false;
-    f.write(out.data(), std::streamsize(out.size()));
+    f.write(bytes.data(), std::streamsize(bytes.size()));
     f.close();
     return bool(f);
 }

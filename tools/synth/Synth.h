@@ -112,6 +112,10 @@ struct Score {
     Audio mix(double wet, double room, double damp);
 };
 
-bool writeWav(const std::string& path, const Audio& a);  // 16-bit PCM, 44100 Hz
+// A whole file's bytes: 16-bit PCM WAV at 44100 Hz, or Ogg Vorbis at a quality of -0.1 to
+// 1 ("" if the encoder refuses). The same audio and serial give the same bytes every run.
+std::string wavBytes(const Audio& a);
+std::string oggBytes(const Audio& a, float quality, int serial);
+bool writeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace synth

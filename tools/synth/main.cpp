@@ -1,6 +1,7 @@
 // synth <asset-dir> [--list]
-// Renders every clip of ClipTable.h and writes <asset-dir>/Sounds/<name>.wav and
-// <asset-dir>/Music/<name>.wav (16-bit PCM, 44100 Hz; effects mono, music stereo).
+// Renders every clip of ClipTable.h and writes <asset-dir>/Sounds/<name>.{wav,ogg} and
+// <asset-dir>/Music/<name>.ogg (44100 Hz; effects mono, music stereo): music and effects of
+// a second or more as Ogg Vorbis where that is smaller, the rest as 16-bit PCM WAV.
 // Prints one summary line (with --list also one line per clip); exits 1 on any failure.
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,8 @@ namespace {
 // Effects louder than this (RMS over the loudest 50 ms) are turned down to it, so a long
 // sustained chord does not sound louder than a short pop with the same peak.
 constexpr double kEffectLoudnessDb = -12.0;
+// Effects shorter than this stay WAV whatever their size.
+constexpr double kShortestOgg = 1.0;
 // Music sits below the effects: its overall RMS is brought to this level (peak still capped).
 constexpr double kMusicRmsDb = -19.0;
 
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
     struct Result {
         bool ok = false;
         int channels = 0;
-        bool loop = false;
+        bool loop = false, ogg = false;
         double seconds = 0, peakDb = 0, loudDb = 0, bytes = 0;
     };
     const size_t count = std::size(kClips);
@@ -107,16 +110,26 @@ int main(int argc, char** argv) {
             const Clip& c = kClips[i];
             Audio a = c.recipe(c.a, c.b);
             finish(a, c);
-            fs::path path = root / (c.folder == Folder::Music ? "Music" : "Sounds") / (std::string(c.name) + ".wav");
+            const fs::path base = root / (c.folder == Folder::Music ? "Music" : "Sounds") / c.name;
+            // Music and the longer effects as Ogg Vorbis where that is smaller; short
+            // effects stay WAV (a few kilobytes saved, and lossy coding smears attacks).
+            const bool music = c.folder == Folder::Music;
+            const std::string wav = wavBytes(a);
+            const std::string ogg = music || a.seconds() >= kShortestOgg ? oggBytes(a, music ? 0.4f : 0.6f, int(i) + 1) : "";
+            const bool useOgg = !ogg.empty() && ogg.size() < wav.size();
+            const fs::path path = fs::path(base).concat(useOgg ? ".ogg" : ".wav");
+            std::error_code gone;
+            fs::remove(fs::path(base).concat(useOgg ? ".wav" : ".ogg"), gone);  // a stale copy would be found first
             Result& r = results[i];
-            r.ok = writeWav(path.string(), a);
+            r.ok = writeFile(path.string(), useOgg ? ogg : wav);
+            r.ogg = useOgg;
             if (!r.ok) std::fprintf(stderr, "synth: cannot write %s\n", path.string().c_str());
             r.channels = a.channels;
             r.loop = a.loop;
             r.seconds = a.seconds();
             r.peakDb = toDb(peakOf(a));
             r.loudDb = toDb(c.folder == Folder::Music ? rmsOf(a) : shortTermOf(a));
-            r.bytes = 44.0 + 2.0 * double(a.samples.size());
+            r.bytes = double(useOgg ? ogg.size() : wav.size());
         }
     };
     std::vector<std::thread> pool;
@@ -141,9 +154,9 @@ int main(int argc, char** argv) {
         (c.folder == Folder::Music ? music : sounds)++;
         bytes += r.bytes;
         if (list)
-            std::printf("%-36s %-6s %dch %6.3f s  peak %6.1f dBFS  loud %6.1f dBFS%s\n", c.name,
+            std::printf("%-36s %-6s %dch %6.3f s  peak %6.1f dBFS  loud %6.1f dBFS  %s %7.0f KB%s\n", c.name,
                         c.folder == Folder::Music ? "Music" : "Sounds", r.channels, r.seconds, r.peakDb, r.loudDb,
-                        r.loop ? "  loop" : "");
+                        r.ogg ? "ogg" : "wav", r.bytes / 1e3, r.loop ? "  loop" : "");
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("synth: wrote %d sounds and %d music loops (%.1f MB) to %s in %.2f s%s\n", sounds, music, bytes / 1e6,
