@@ -360,12 +360,14 @@ void RunSize(int w, int h, int frames, const Art& art) {
     const Result floorB = Measure(clearPresent, frames);
     const double floorP99 = std::min(floorA.p99, floorB.p99);
     std::printf("\n%dx%d, %d sprites a frame, %d frames each\n", w, h, kBricks * 3 + kBalls, frames);
-    std::printf("%-12s %9s %9s %12s %14s\n", "candidate", "p50 ms", "p99 ms", "p99 / floor", "allocs/frame");
-    std::printf("%-12s %9.3f %9.3f %12s %14.1f\n", "clear+present", std::min(floorA.p50, floorB.p50), floorP99, "1.00",
+    const double floorP50 = std::min(floorA.p50, floorB.p50);
+    std::printf("%-12s %9s %9s %12s %12s %14s\n", "candidate", "p50 ms", "p99 ms", "p99 / floor", "p50 / floor",
+                "allocs/frame");
+    std::printf("%-12s %9.3f %9.3f %12s %12s %14.1f\n", "clear+present", floorP50, floorP99, "1.00", "1.00",
                 floorA.allocs);
     for (size_t i = 0; i < cands.size(); ++i)
-        std::printf("%-12s %9.3f %9.3f %12.2f %14.1f\n", cands[i].name.c_str(), results[i].p50, results[i].p99,
-                    results[i].p99 / floorP99, results[i].allocs);
+        std::printf("%-12s %9.3f %9.3f %12.2f %12.2f %14.1f\n", cands[i].name.c_str(), results[i].p50, results[i].p99,
+                    results[i].p99 / floorP99, results[i].p50 / floorP50, results[i].allocs);
 
     target.Unbind();
     for (auto& i : imgs) pixman_image_unref(i.img);
