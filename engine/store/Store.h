@@ -34,10 +34,12 @@
 // See docs/store.md.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "engine/store/StoreSchema.h"
+#include "engine/store/WriteQueue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,9 +65,14 @@ public:
     bool InMemory() const { return inMemory_; }
     // True when the file could only be opened for reading: writes wait in the queue.
     bool ReadOnly() const { return readOnly_; }
+    // True while the file could not be opened (another program's lock, an I/O error, a full
+    // disk): the session runs on defaults with its writes queued, and the file is tried
+    // again every 2 s (Pump), at Flush and at Close. Once it opens, the session's additions
+    // land on what the file holds, and the file keeps any value the session set blind.
+    bool Detached() const { return !reopenPath_.empty(); }
 
     // Stored value types (the kv.type column).
-    enum class Type : int { Int = 1, Float = 2, String = 3 };
+    using Type = ValueType;
 
     int GetInt(const std::string& key, int def = 0);
     void SetInt(const std::string& key, int value);
@@ -118,7 +125,7 @@ public:
     // Tries to write the queue now; true when nothing is left queued.
     bool Flush();
     // Writes waiting in the queue (one per key).
-    std::size_t Queued() const { return pending_.size() + (pendingClearAll_ ? 1 : 0); }
+    std::size_t Queued() const { return pending_.Size(); }
     // Empty while saving works; otherwise why it does not, for the player
     // ("the save file is read-only"). Changes are counted by SaveProblemSerial().
     const std::string& SaveProblem() const { return problem_; }
@@ -129,9 +136,8 @@ public:
     // The database in use: "<dataDir>/player.db", ":memory:" on the fallback, "" when closed.
     const std::string& Path() const { return path_; }
 
-    // --data-dir if given, else $VOLLEY_DATA_DIR, else $XDG_DATA_HOME/volley (absolute paths
-    // only, as the XDG rules say), else $HOME/.local/share/volley (HOME from the password
-    // database when unset), else "volley-data" in the working directory.
+    // DataDir::Resolve: --data-dir, else $VOLLEY_DATA_DIR, else the user's data folder; ""
+    // without a home folder.
     static std::string ResolveDataDir(const std::string& cliDir);
 
     // Tests: called after each step of moving a corrupt file aside (1: -wal, 2: -journal,
@@ -140,40 +146,27 @@ public:
     // Tests: called before each row write (Set, Add, Delete) with their running count; a
     // result other than 0 (SQLITE_OK) fails that write with that code. May also kill.
     static inline int (*writeHookForTests)(int n) = nullptr;
+    // Tests: called before each open of the file; a result other than 0 fails the open with
+    // that code (an I/O error, a full disk).
+    static inline int (*openHookForTests)() = nullptr;
 
 private:
-    enum class Verdict { Ok, Corrupt, Unusable, Busy };
+    using Verdict = StoreSchema::Verdict;
+    using Pending = WriteQueue::Pending;
+    using Row = WriteQueue::Row;
 
-    // One queued change of a key: the last Set or Delete, or the sum of the Adds since.
-    struct Pending {
-        enum class Op { Set, Delete, Add } op = Op::Set;
-        Type type = Type::Int;
-        long long ival = 0;  // Set: the int or the float's bits; Add: the delta
-        std::string sval;
-        int addDef = 0, addMin = 0, addMax = 0;
-    };
-    // A row as read, queue applied.
-    struct Row {
-        bool found = false;
-        Type type = Type::Int;
-        long long ival = 0;
-        std::string sval;
-    };
-
-    Verdict OpenFile(const std::string& path, bool readOnly, std::string& why);
-    Verdict CheckAndPrepareSchema(bool readOnly, std::string& why);
+    Verdict OpenFile(const std::string& path, bool readOnly, std::string& why, bool immutable = false);
+    bool TryReopen();    // detached: opens the file and hands it the session's changes
+    bool RetryQueued();  // flushes without waiting on a lock
+    bool TryWritable();  // read-only: opens the file to write when it may be written now
     bool OpenMemory(const std::string& why);
     void CloseLocked();
     bool PrepareStatements();
     void FinalizeStatements();
-    bool MoveFileAside(const std::string& path, std::string& aside);
-    void FinishInterruptedMove(const std::string& file);
 
     bool ReadDbRow(const std::string& key, Row& row);
     Row Read(const std::string& key);  // the database row with the queue applied
-    static void ApplyTo(Row& row, const Pending& p);
     void Put(const std::string& key, Pending p);
-    void Enqueue(const std::string& key, Pending p);
     int Apply(const std::string& key, const Pending& p);  // SQLite result code
     int WriteRow(const std::string& key, Type type, long long ival, const std::string* sval);
     int StepWrite(sqlite3_stmt* st);  // steps a prepared write; SQLite result code
@@ -199,14 +192,16 @@ private:
     bool readOnly_ = false;
     bool warnedClosed_ = false;
 
-    std::map<std::string, Pending> pending_;
-    bool pendingClearAll_ = false;
+    WriteQueue pending_;
     int txnDepth_ = 0;
     bool lockHeld_ = false;  // the running transaction holds the write lock
     int rowWrites_ = 0;      // row writes since the store was made (for the test hook)
     int workChecks_ = 0;     // progress-handler calls in the running statement
     bool warnedWork_ = false;
     double nextRetryAt_ = 0;     // on Time::realNow
+    std::string reopenPath_;     // the file to try again while detached
+    double nextReopenAt_ = 0;
+    int openCode_ = 0;           // SQLite's code of the last failed open
     double failingSince_ = -1;   // first failed write of the current run of failures
     std::string problem_;
     int problemSerial_ = 0;

@@ -48,6 +48,17 @@ constexpr StoredValue::Int kCoin{"Coin", 0, 0, kTop};
 constexpr StoredValue::Int kGem{"Gem", 0, 0, kTop};
 constexpr StoredValue::Int kSelectBallNum{"SelectBallNum", 0};
 
+// A stored 0/1 flag as it is: missing, off, on, or damaged (another type, another number).
+enum class Flag { Missing, Off, On, Damaged };
+Flag ReadFlag(const std::string& key) {
+    engine::Store& s = PlayerStore();
+    if (!s.TypeOf(key)) return Flag::Missing;
+    const auto raw = s.RawInt(key);
+    if (raw && *raw == 0) return Flag::Off;
+    if (raw && *raw == 1) return Flag::On;
+    return Flag::Damaged;
+}
+
 }  // namespace
 
 int GameData::BestScore() { return StoredValue::Get(kBestScore); }
@@ -117,7 +128,14 @@ bool GameData::HapticOff() { return StoredValue::Get(kHapticOff); }
 void GameData::SetHapticOff(bool value) { StoredValue::Set(kHapticOff, value); }
 bool GameData::AutoLogin() { return StoredValue::Get(kAutoLogin); }
 void GameData::SetAutoLogin(bool value) { StoredValue::Set(kAutoLogin, value); }
-bool GameData::NickNameChosen() { return StoredValue::Get(kNickNameChosen) != 0; }
+bool GameData::NickNameChosen() {
+    const Flag f = ReadFlag(kNickNameChosen.key);
+    if (f != Flag::Damaged) return f == Flag::On;
+    // Only a chosen nickname is ever stored under the flag's watch: one that is there was
+    // chosen, and the game-services name must not replace it.
+    StoredValue::WarnOnce(kNickNameChosen.key, "Stored \"NickNameChosen\" is damaged; a stored nickname counts as chosen");
+    return !NickName().empty();
+}
 void GameData::SetNickNameChosen(bool value) { StoredValue::Set(kNickNameChosen, value ? 1 : 0); }
 bool GameData::SpeedUpVolleys() { return StoredValue::Get(kSpeedUpVolleys) != 0; }
 void GameData::SetSpeedUpVolleys(bool value) { StoredValue::Set(kSpeedUpVolleys, value ? 1 : 0); }
@@ -167,10 +185,13 @@ void GameData::SetBallAds(int id, int value) {
 
 bool GameData::IconUnlock(int id) {
     const std::string key = "Icon_Unlock" + std::to_string(id);
-    const int v = StoredValue::Get(StoredValue::Int{key.c_str(), 0});  // type-checked
-    if (v == 0 || v == 1) return v == 1;
-    engine::Log::Warning("Stored \"" + key + "\" is " + std::to_string(v) + "; the icon stays locked");
-    return false;
+    const Flag f = ReadFlag(key);
+    if (f != Flag::Damaged) return f == Flag::On;
+    // The chosen icon was owned when it was chosen: a damaged flag does not take it away.
+    const bool chosen = Select_Icon() == id;
+    StoredValue::WarnOnce(key, "Stored \"" + key + "\" is damaged; the icon counts as " +
+                                   (chosen ? "owned (it is the chosen one)" : "locked"));
+    return chosen;
 }
 void GameData::SetIconUnlock(int id) {
     const std::string key = "Icon_Unlock" + std::to_string(id);

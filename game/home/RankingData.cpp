@@ -31,9 +31,17 @@ void ReadInt(const json& o, const char* key, int& field) {
     }
 }
 
-void ReadString(const json& o, const char* key, std::string& field) {
+// At most `maxChars` characters (UTF-8), cut at a character's start.
+void ReadString(const json& o, const char* key, std::string& field, std::size_t maxChars) {
     auto it = o.find(key);
-    if (it != o.end() && it->is_string()) field = it->get<std::string>();
+    if (it == o.end() || !it->is_string()) return;
+    const std::string& s = it->get_ref<const std::string&>();
+    std::size_t chars = 0, end = 0;
+    for (; end < s.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(s[end]) & 0xC0) != 0x80;
+        if (starts && ++chars > maxChars) break;
+    }
+    field.assign(s, 0, end);
 }
 
 }  // namespace
@@ -55,8 +63,8 @@ bool RankingData::ParseList(const std::string& text, std::vector<RankingData>& o
             if (!item.is_object()) continue;
             RankingData r;
             ReadInt(item, "rank", r.rank);
-            ReadString(item, "countryName", r.countryName);
-            ReadString(item, "userName", r.userName);
+            ReadString(item, "countryName", r.countryName, kMaxCountryChars);
+            ReadString(item, "userName", r.userName, kMaxNameChars);
             ReadInt(item, "score", r.score);
             ReadInt(item, "turn", r.turn);
             list.push_back(std::move(r));

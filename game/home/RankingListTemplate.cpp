@@ -56,6 +56,7 @@ engine::GameObject* BuildRow() {
     list->imageFlag = flagImg;
     list->textName = Column(row, "TextName", L::kNameLeft, L::kNameWidth, UiKit::kBody, false, Palette::TextPrimary,
                             engine::Text::Align::MiddleLeft);
+    list->textName->SetFit(UiKit::kSmall);  // a long name shrinks, then ends in "…", inside its column
 
     // Score and turn keep to the right edge whatever the list's width.
     engine::Text* score = UiKit::Label(row, "", UiKit::kHud, Palette::Accent, true, engine::Text::Align::MiddleRight,

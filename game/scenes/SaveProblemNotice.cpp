@@ -9,9 +9,12 @@
 namespace game {
 
 void SaveProblemNotice::OnUpdate() {
-    if (told_) return;
     const std::string& problem = PlayerStore().SaveProblem();
-    if (problem.empty()) return;
+    if (problem.empty()) {
+        told_ = false;  // saving works again: the next time it stops is news
+        return;
+    }
+    if (told_) return;
     CommonUI* ui = gameObject()->Get<CommonUI>();
     if (!ui) return;
     told_ = true;

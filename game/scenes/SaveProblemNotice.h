@@ -1,7 +1,8 @@
 #pragma once
-// Tells the player, once a session, that progress can't be saved (a read-only save file,
-// a full disk, a save file locked by another program): a toast on the common UI layer,
-// "Progress can't be saved: …". Sits on the layer's object, so it lives as long as it.
+// Tells the player that progress can't be saved (a read-only save file, a full disk, a save
+// file locked by another program): a toast on the common UI layer, "Progress can't be
+// saved: …", once each time saving stops (again, after it had worked). Sits on the layer's
+// object, so it lives as long as it.
 #include "engine/core/Component.h"
 
 namespace game {

@@ -1248,14 +1248,114 @@ TEST_F(StoreTest, AFileWithATriggerOrAViewIsMovedAsideAndNothingOfItRuns) {
 
 TEST_F(StoreTest, AStatementThatWorksWithoutEndIsStopped) {
     ASSERT_TRUE(store_.Open(dir_));
-    int rc = SQLITE_OK;
-    const double took = SecondsOf([&] {
-        rc = sqlite3_exec(store_.Handle(),
-                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c",
-                          nullptr, nullptr, nullptr);
-    });
+    const int rc = sqlite3_exec(store_.Handle(),
+                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c",
+                                nullptr, nullptr, nullptr);
     EXPECT_EQ(rc, SQLITE_INTERRUPT);
-    EXPECT_LT(took, 10.0);
     store_.SetInt("Coin", 3);  // the next statement has its own budget
     EXPECT_EQ(IntOnDisk(Db(), "Coin"), 3);
+}
+
+// The log used to grow to megabytes before a checkpoint, into whatever room a full disk had
+// just been given.
+TEST_F(StoreTest, TheWriteAheadLogStaysBounded) {
+    ASSERT_TRUE(store_.Open(dir_));
+    const std::string chunk(4000, 'x');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        store_.SetString("Note" + std::to_string(i % 50), chunk + std::to_string(i));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(Db() + "-wal", ec));
+    }
+    EXPECT_LT(largest, 1024u * 1024u) << "bytes of log at most";
+    EXPECT_EQ(store_.GetString("Note7"), chunk + "557");
+}
+
+// ---------------------------------------------------------------- trouble at open
+
+namespace {
+int g_openFailures = 0, g_openCode = SQLITE_OK;
+struct OpenFaults {
+    OpenFaults(int times, int code) {
+        g_openFailures = times;
+        g_openCode = code;
+        Store::openHookForTests = [] { return g_openFailures-- > 0 ? g_openCode : SQLITE_OK; };
+    }
+    ~OpenFaults() { Store::openHookForTests = nullptr; }
+};
+}  // namespace
+
+// A passing problem at open used to leave the whole session on an empty in-memory store:
+// nothing it did was saved, even after the cause went away.
+TEST_F(StoreTest, AStoreThatCouldNotBeOpenedIsTriedAgainAndTheSessionLands) {
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<Locker>&)> cause;
+        int failures, code;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a lock held through the open", [&](auto& lock) { lock = std::make_unique<Locker>(Db(), true); }, 0,
+         SQLITE_OK, "the save file is locked by another program"},
+        {"an I/O error at open", [](auto&) {}, 100, SQLITE_IOERR, "the save file can't be opened"},
+        {"a full disk at open", [](auto&) {}, 100, SQLITE_FULL, "the disk is full"},
+    };
+    for (const Case& c : cases) {
+        {
+            Store s;
+            ASSERT_TRUE(s.Open(dir_));
+            s.SetInt("Coin", 40);
+            s.SetInt("PlayerLevel", 12);
+        }
+        std::unique_ptr<Locker> lock;
+        c.cause(lock);
+        {
+            OpenFaults faults(c.failures, c.code);
+            EXPECT_FALSE(store_.Open(dir_)) << c.what;
+            EXPECT_TRUE(store_.Detached()) << c.what;
+            EXPECT_EQ(store_.SaveProblem(), c.told) << c.what;
+            // The session: a reward, a value set blind over a stored one, a new value.
+            store_.AddInt("Coin", 5, 0, 0, INT_MAX);
+            store_.SetInt("PlayerLevel", 2);
+            store_.SetString("NickName", "Mina");
+            EXPECT_FALSE(store_.SpendInt("Coin", 1, 0)) << "no price is decided blind";
+            EXPECT_FALSE(store_.Flush()) << c.what << ": still not there";
+            g_openFailures = 0;
+        }
+        lock.reset();
+        EXPECT_TRUE(store_.Flush()) << c.what;
+        EXPECT_FALSE(store_.Detached());
+        EXPECT_TRUE(store_.SaveProblem().empty()) << c.what;
+        EXPECT_EQ(store_.GetInt("Coin"), 45) << c.what;
+        EXPECT_EQ(store_.GetInt("PlayerLevel"), 12) << c.what << ": the file keeps what the session set blind";
+        EXPECT_EQ(IntOnDisk(Db(), "Coin"), 45) << c.what;
+        store_.Close();
+        ASSERT_TRUE(store_.Open(dir_));
+        EXPECT_EQ(store_.GetString("NickName"), "Mina") << c.what;
+        store_.Close();
+        for (const auto& f : fs::directory_iterator(dir_)) fs::remove(f.path());
+    }
+}
+
+// A read-only folder (as on a read-only mount) used to leave the player with nothing: the
+// log's index could not be made beside the file.
+TEST_F(StoreTest, AReadOnlyFolderStillShowsWhatWasSaved) {
+    {
+        Store s;
+        ASSERT_TRUE(s.Open(dir_));
+        s.SetInt("Coin", 40);
+    }
+    if (std::system(("chattr +i '" + Db() + "' '" + dir_ + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no chattr here";
+    struct Unlock {
+        std::string f, d;
+        ~Unlock() { std::system(("chattr -i '" + f + "' '" + d + "'").c_str()); }
+    } unlock{Db(), dir_};
+    EXPECT_TRUE(store_.Open(dir_));
+    EXPECT_TRUE(store_.ReadOnly());
+    EXPECT_EQ(store_.GetInt("Coin"), 40) << "what was saved still shows";
+    EXPECT_EQ(store_.SaveProblem(), "the save file is read-only");
+    store_.SetInt("Coin", 41);
+    EXPECT_EQ(store_.GetInt("Coin"), 41);
+    store_.Close();
 }

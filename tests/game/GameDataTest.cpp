@@ -249,6 +249,35 @@ TEST(GameData, CurrencyWritesStoreOnlyTheFigure) {
     EXPECT_EQ(GameData::Coin(), 250);
 }
 
+// A damaged flag used to flip its meaning: the system user name replaced a chosen nickname,
+// and the chosen icon went back to the first.
+TEST(GameData, ADamagedFlagKeepsWhatItMeant) {
+    Harness h(Quiet());
+    engine::Store& s = PlayerStore();
+    const std::function<void(const char*)> damages[] = {
+        [&](const char* k) { s.SetString(k, "yes"); },
+        [&](const char* k) { s.SetInt(k, 7); },
+        [&](const char* k) { s.SetFloat(k, 1.0f); },
+    };
+    for (const auto& damage : damages) {
+        damage("NickNameChosen");
+        GameData::SetNickName("Mina");
+        EXPECT_TRUE(GameData::NickNameChosen()) << "a stored nickname was chosen";
+        s.Delete("NickName");
+        EXPECT_FALSE(GameData::NickNameChosen());
+
+        damage("Icon_Unlock2");
+        GameData::SetSelect_Icon(2);
+        EXPECT_TRUE(GameData::IconUnlock(2)) << "the chosen icon stays owned";
+        GameData::SetSelect_Icon(0);
+        EXPECT_FALSE(GameData::IconUnlock(2));
+        EXPECT_TRUE(s.Has("Icon_Unlock2")) << "the damaged value is left as it is";
+    }
+    s.SetInt("NickNameChosen", 0);
+    GameData::SetNickName("Mina");
+    EXPECT_FALSE(GameData::NickNameChosen()) << "an intact flag still says no";
+}
+
 // Written through the game's own accessors in a process that is then killed outright;
 // a new app on the same data dir reads everything back.
 TEST(GameData, WritesSurviveTheProcessBeingKilled) {

@@ -60,6 +60,24 @@ TEST(RankingData, ReadsRecordsByMemberNameAndKeepsDefaultsForWrongTypes) {
     EXPECT_FALSE(RankingData::ParseList(std::string(100000, '[') , out, err));
 }
 
+// A 650,000-character name (a 3.9 MB file under the size cap) used to take gigabytes to draw
+// and run over the score and turn columns.
+TEST(RankingData, LongFieldsAreCutWhenReadAtACharactersStart) {
+    std::string name;
+    for (int i = 0; i < 200000; ++i) name += "\u00e9";  // é, two bytes each in UTF-8
+    std::vector<RankingData> out;
+    std::string err;
+    ASSERT_TRUE(RankingData::ParseList("[{\"userName\":\"" + name + "\",\"countryName\":\"" +
+                                           std::string(5000, 'k') + "\",\"score\":9}]",
+                                       out, err))
+        << err;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].userName.size(), 2 * RankingData::kMaxNameChars) << "whole characters only";
+    EXPECT_EQ(out[0].userName.substr(0, 2), "\xc3\xa9");
+    EXPECT_EQ(out[0].countryName, std::string(RankingData::kMaxCountryChars, 'k'));
+    EXPECT_EQ(out[0].score, 9);
+}
+
 TEST(RankingFile, TheShippedListIsARealLookingBoardWithAFlagForEveryCountry) {
     engine::testing::Harness h(game::testing::GameOptions());
     const std::string file = engine::Assets::FindFile(kFile);

@@ -135,6 +135,20 @@ TEST(RankingList, MedalsRankTextAndDashes) {
     }
 }
 
+// A long name used to run over the score and turn columns.
+TEST(RankingList, ALongNameStaysInItsColumn) {
+    engine::testing::Harness h(RankingOptions());
+    PanelRanking* p = Panel();
+    p->UIReset();
+    RankingList* row = p->rankingLists.at(0).Get();
+    row->SetList(4, nullptr, std::string(game::RankingData::kMaxNameChars, 'W'), 123456, 789);
+    h.Frames(1);
+    const engine::UiBounds name = row->textName->DrawnBounds();
+    EXPECT_LE(name.xMax(), row->textName->rect()->ScreenBounds().xMax() + 1);
+    EXPECT_LT(name.xMax(), row->textScore->DrawnBounds().x) << "the name ends before the score";
+    EXPECT_NE(row->textName->ShownText().find("…"), std::string::npos);
+}
+
 TEST(RankingList, FlagsByLowerCaseCodeWithTheDefaultForTheRest) {
     engine::testing::Harness h(RankingOptions());
     PanelRanking* p = Panel();

@@ -48,4 +48,14 @@ TEST(SaveProblemNotice, AFullDiskIsToldOnceInTheCommonUi) {
     game::GameData::SetCountryCode(std::string(64 * 1024, 'c'));
     h.Seconds(2);
     EXPECT_EQ(Toasts(told), 1) << "once, not at every failing write";
+
+    // Room again: everything lands and the problem goes ...
+    sqlite3_exec(game::PlayerStore().Handle(), "PRAGMA max_page_count=1000000", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(game::PlayerStore().Flush());
+    h.Frames(3);
+    // ... and when the disk fills up again the player hears it again (it used to stay silent).
+    FillTheDisk();
+    game::GameData::SetNickName(std::string(128 * 1024, 'm'));
+    h.Frames(3);
+    EXPECT_EQ(Toasts(told), 2);
 }
