@@ -208,7 +208,9 @@ void GameData::SaveData() {
         StoredValue::Add(kCountBreakBricks, pm->countBreakeBrick);
         StoredValue::Add(kCountAllClear, pm->countAllClear);
         StoredValue::Add(kCountLuckyBonus, pm->countLuckyBonus);
-        StoredValue::Add(kCountHighestCombo, pm->countHighestCombo);
+        // The highest combo is a best, not a total: the larger of the stored one and the run's.
+        if (pm->countHighestCombo > StoredValue::Get(kCountHighestCombo))
+            StoredValue::Set(kCountHighestCombo, pm->countHighestCombo);
     });
 }
 

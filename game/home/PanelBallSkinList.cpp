@@ -1,5 +1,6 @@
 #include "game/home/PanelBallSkinList.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Trace.h"
@@ -83,10 +84,14 @@ void PanelBallSkinList::SetList() {
         break;
     case CostType::Ads: {
         adsvalue = GameData::BallAds(ballSkinData.id);
+        // Stored: the views still needed. Shown: the views watched, so the bar fills
+        // towards the unlock instead of starting full as if it were done.
+        const int watched = std::clamp(kAdsToUnlock - adsvalue, 0, kAdsToUnlock);
         if (engine::Image* bar = sliderAds.Get())
-            bar->SetFillAmount(static_cast<float>(adsvalue) / static_cast<float>(kAdsToUnlock));
+            bar->SetFillAmount(static_cast<float>(watched) / static_cast<float>(kAdsToUnlock));
         if (engine::Text* t = textAdsFree.Get())
-            t->SetText("FREE\n<color=#ffffff><size=20>" + std::to_string(adsvalue) + "/3</size></color>");
+            t->SetText("FREE\n<color=#ffffff><size=20>" + std::to_string(watched) + "/" +
+                       std::to_string(kAdsToUnlock) + "</size></color>");
         SetActive(objAds, true);
         break;
     }
@@ -146,9 +151,20 @@ void PanelBallSkinList::Buy() {
     if (type != CostType::Ads) return;
     ADManager* ads = ADManager::Instance();
     if (!ads) return;
+    if (!ads->RewardedReady()) {
+        ADManager::SayNoVideo();
+        return;
+    }
     engine::Ref<PanelBallSkinList> self = this;
+    askingAdvert_ = true;
+    StartRoutine(ADManager::WatchStart([self] { return self && self->askingAdvert_; },
+                                       [self] {
+                                           if (PanelBallSkinList* e = self.Get()) e->askingAdvert_ = false;
+                                           ADManager::SayNoVideo();
+                                       }));
     ads->ShowRewardedVideo([self](engine::ShowResult result) {
         PanelBallSkinList* e = self.Get();
+        if (e) e->askingAdvert_ = false;
         if (!e || result != engine::ShowResult::Finished) return;
         if (e->adsvalue - 1 > 0) {
             GameData::SetBallAds(e->ballSkinData.id, e->adsvalue - 1);

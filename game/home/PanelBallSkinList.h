@@ -50,6 +50,7 @@ public:
 
 private:
     bool listening_ = false;
+    bool askingAdvert_ = false;  // an advert view was asked for and has not answered
 };
 
 }  // namespace game

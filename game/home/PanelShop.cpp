@@ -46,10 +46,16 @@ void PanelShop::Open() {
 void PanelShop::Click_Free(int type) {
     ADManager* ads = ADManager::Instance();
     if (!ads) return;
+    if (!ads->RewardedReady()) {
+        ADManager::SayNoVideo();
+        return;
+    }
     engine::Ref<PanelShop> self = this;
+    askingAdvert_ = true;
     ads->ShowRewardedVideo([self, type](engine::ShowResult result) {
         PanelShop* shop = self.Get();
         if (!shop) return;  // the home scene went while the advert played
+        shop->askingAdvert_ = false;
         if (result == engine::ShowResult::Finished) {
             CommonUI* ui = Layer();
             GetItem* items = ui ? ui->_GetItem.Get() : nullptr;
@@ -58,6 +64,11 @@ void PanelShop::Click_Free(int type) {
         }
         shop->SetFreeButton();
     });
+    StartRoutine(ADManager::WatchStart([self] { return self && self->askingAdvert_; },
+                                       [self] {
+                                           if (PanelShop* shop = self.Get()) shop->askingAdvert_ = false;
+                                           ADManager::SayNoVideo();
+                                       }));
 }
 
 void PanelShop::SetFreeButton() {

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    bool askingAdvert_ = false;  // a free reward's advert was asked for and has not answered
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

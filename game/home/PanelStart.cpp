@@ -4,7 +4,6 @@
 
 #include "engine/app/Trace.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/AdsSdk.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -95,8 +94,7 @@ void PanelStart::Click_Replay() {
     }
     // The advert service stays silent when it has nothing to show; then the panel must
     // not wait for an answer that never comes.
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
-    const bool ready = sdk && sdk->IsReady(ads->myPlacementId);
+    const bool ready = ads->RewardedReady();
     engine::Ref<PanelStart> self = this;
     ads->ShowRewardedVideo([self](engine::ShowResult result) {
         PanelStart* p = self.Get();
@@ -112,24 +110,15 @@ void PanelStart::Click_Replay() {
         NoVideo();
         return;
     }
-    StartRoutine(WatchAdvertCo());
+    StartRoutine(ADManager::WatchStart([self] { return self && self->isClick; },
+                                       [self] {
+                                           if (PanelStart* p = self.Get()) p->NoVideo();
+                                       }));
 }
 
 void PanelStart::NoVideo() {
     isClick = false;
-    PlayManager* pm = PlayManager::Instance();
-    if (pm && pm->commonUI) pm->commonUI->SetToast("No video available right now.", 1.5f);
-}
-
-engine::Routine PanelStart::WatchAdvertCo() {
-    // A showing advert makes its placement unready until it ends and its answer comes. Still
-    // ready a moment later means nothing is showing and no answer will come.
-    co_await engine::RealSeconds(kAdvertStartWait);
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
-    ADManager* ads = ADManager::Instance();
-    PlayManager* pm = PlayManager::Instance();
-    if (!isClick || (pm && pm->isLoadScene) || !sdk || !ads) co_return;
-    if (sdk->IsReady(ads->myPlacementId)) NoVideo();
+    ADManager::SayNoVideo();
 }
 
 void PanelStart::Close() {

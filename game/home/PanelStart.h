@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/LayerStack.h"
 #include "engine/routine/Routine.h"
+#include "game/services/ADManager.h"
 
 namespace engine {
 class CanvasGroup;
@@ -22,7 +23,7 @@ public:
     // A stored run shorter than this starts a new run without asking.
     static constexpr int kMinOfferTurn = 50;
     // Real seconds after a resume press by which an advert must have begun showing.
-    static constexpr double kAdvertStartWait = 2.0;
+    static constexpr double kAdvertStartWait = ADManager::kStartWait;
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::Text> textTurnScore;
@@ -39,7 +40,6 @@ private:
     engine::LayerHandle layer_;
     // Gives the resume press up with a toast: there is no advert to watch.
     void NoVideo();
-    engine::Routine WatchAdvertCo();
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

@@ -41,6 +41,8 @@ void BlockBase::InDamage(const engine::Collision& collision) {
 
     CtrGame* game = CtrGame::instance();
     if (game && game->comboCount <= 9) ++game->comboCount;
+    if (PlayManager* pm = PlayManager::Instance(); pm && game)
+        pm->countHighestCombo = std::max(pm->countHighestCombo, game->comboCount);
     CtrPool* pools = CtrPool::instance();
     if (engine::GameObject* go = PoolManager::Spawn(pools ? pools->pComboEffect : nullptr, transform()->position(), 0))
         if (ComboEffect* combo = go->Get<ComboEffect>()) combo->SetCombo();

@@ -51,6 +51,9 @@ void CtrGame::OnCreate() {
     isLock = true;
     PlayManager* pm = PlayManager::Instance();
     if (!pm) return;
+    // At activation, not at the first update: the frame drawn in between would show the
+    // home's coin bar over the score.
+    if (pm->commonUI && pm->commonUI->_CoinGem) pm->commonUI->_CoinGem->Hide();
     pm->countPlay = 0;
     pm->countBreakeBrick = 0;
     pm->countAllClear = 0;
@@ -97,8 +100,6 @@ engine::Routine CtrGame::StartCo() {
         rec->Begin(engine::Random::CurrentSeed(), resumed_, turnCount,
                    pm ? pm->score : 0, p ? p->ballMaxCount : 1);
     }
-    if (PlayManager* pm = PlayManager::Instance(); pm && pm->commonUI && pm->commonUI->_CoinGem)
-        pm->commonUI->_CoinGem->Hide();
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundList::sound_play_bgm(), true);
     if (Player* p = Player::instance()) p->SetData();
     co_await engine::FixedSeconds(0.01);

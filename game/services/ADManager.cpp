@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AdsSdk.h"
+#include "game/scenes/CommonUI.h"
+#include "game/scenes/PlayManager.h"
 
 namespace game {
 
@@ -48,6 +50,24 @@ void ADManager::ShowRewardedVideo(Callback callback) {
     }
     engine::Log::Info("Rewarded video is not ready at the moment! Please try again later!");
     Initialize();
+}
+
+bool ADManager::RewardedReady() const {
+    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    return sdk && sdk->IsReady(myPlacementId);
+}
+
+engine::Routine ADManager::WatchStart(std::function<bool()> stillAsking, std::function<void()> noVideo) {
+    co_await engine::RealSeconds(kStartWait);
+    ADManager* ads = ADManager::Instance();
+    PlayManager* pm = PlayManager::Instance();
+    if (!ads || (pm && pm->isLoadScene) || (stillAsking && !stillAsking())) co_return;
+    if (ads->RewardedReady() && noVideo) noVideo();
+}
+
+void ADManager::SayNoVideo() {
+    PlayManager* pm = PlayManager::Instance();
+    if (pm && pm->commonUI) pm->commonUI->SetToast("No video available right now.", 1.5f);
 }
 
 void ADManager::OnReady(const std::string& placement) {

@@ -10,6 +10,7 @@
 
 #include "engine/platform/AdsListener.h"
 #include "engine/platform/ShowResult.h"
+#include "engine/routine/Routine.h"
 #include "game/scenes/Singleton.h"
 
 namespace game {
@@ -26,6 +27,18 @@ public:
     bool IsReady() const;
     void ShowInterstitialAd();
     void ShowRewardedVideo(Callback action);
+    // Whether a rewarded request would show an advert now.
+    bool RewardedReady() const;
+
+    // How long a rewarded request waits (real time) for its advert to begin.
+    static constexpr double kStartWait = 2.0;
+    // The SDK says nothing when it cannot show. After a request that found an advert,
+    // waits kStartWait: a showing advert makes its placement unready, so still ready then
+    // means none is showing and no answer will come, and noVideo runs (unless stillAsking
+    // says the asker gave up meanwhile). Run it as a routine of the asker.
+    static engine::Routine WatchStart(std::function<bool()> stillAsking, std::function<void()> noVideo);
+    // Tells the player no advert came (the common layer's toast).
+    static void SayNoVideo();
 
     void OnReady(const std::string& placement) override;
     void OnError(const std::string& message) override;

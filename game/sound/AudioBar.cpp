@@ -55,7 +55,8 @@ void AudioBar::RefreshIcon() {
     engine::Slider* s = slider.Get();
     const bool on = s ? s->value() > 0 : Value() > 0;
 #ifdef GAME_HAS_POPUP_PAUSE
-    if (PopupPause* p = _PopupPause.Get()) p->SetMusicOnOff(on);
+    // The chooser takes input while music is audible: only the music bar speaks for that.
+    if (PopupPause* p = _PopupPause.Get(); p && sliderType == SliderType::Music) p->SetMusicOnOff(on);
 #endif
     if (engine::GameObject* mute = iconMude.Get()) mute->SetActive(!on);
     if (engine::Image* icon = audioIcon.Get()) icon->color = on ? colorOn : colorMute;

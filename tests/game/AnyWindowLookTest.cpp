@@ -5,6 +5,7 @@
 // aims, and the longest nickname fits every box that shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/home/CtrHome.h"
 #include "game/home/PanelMyPage.h"
 #include "game/play/ui/DragRotation.h"
+#include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"
@@ -214,4 +216,42 @@ TEST(AnyWindowLook, APressInASideBarAimsClampedToTheField) {
         EXPECT_EQ(p.Count("shot"), before + 1);
         ASSERT_TRUE(p.WaitVolleyOver());
     }
+}
+
+// A toast reads over whatever it drops onto: the home screen, a popup's dim, the play
+// field: its words against its own plate at 4.5 : 1 or better.
+TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
+    engine::testing::Harness h(Options({540, 960}));
+    ASSERT_TRUE(OpenHome(h));
+    auto toastContrast = [&](const std::string& shot) {
+        game::PlayManager::Instance()->commonUI->SetToast("No video available right now.", 2);
+        h.Seconds(0.4);
+        EXPECT_TRUE(h.app().Screenshot(ShotDir() + "/toast-" + shot + ".png"));
+        engine::GameObject* label = engine::World::Get().FindObject("TextToast");
+        if (!label) return 0.f;
+        const engine::UiBounds words = label->Get<engine::Text>()->DrawnBounds();
+        engine::RenderModule* rm = engine::RenderModule::Get();
+        Output f;
+        if (!rm->ReadPixels(f.px, f.w, f.h)) return 0.f;
+        // The plate just left of the words, and the words' most distant colour from it.
+        const engine::Color plate = f.At(static_cast<int>(words.x) - 6, static_cast<int>(words.center().y));
+        float best = 1;
+        for (int y = static_cast<int>(words.y); y < static_cast<int>(words.yMax()); ++y)
+            for (int x = static_cast<int>(words.x); x < static_cast<int>(words.xMax()); ++x)
+                best = std::max(best, game::testing::Contrast(plate, f.At(x, y)));
+        h.Seconds(3);
+        return best;
+    };
+    EXPECT_GE(toastContrast("home"), 4.5f);
+    ASSERT_TRUE(h.Click("Home/HubButtons/ButtonShop"));
+    h.Seconds(0.8);
+    ASSERT_TRUE(h.Click("ButtonBuyCoin1"));
+    h.Seconds(0.5);
+    EXPECT_GE(toastContrast("popup"), 4.5f);
+    ASSERT_TRUE(h.LoadScene(game::Data::scene_play));
+    ASSERT_TRUE(h.RunUntil([] { return game::CtrGame::instance() && !game::CtrGame::instance()->IsLock(); }, 5));
+    EXPECT_GE(toastContrast("play"), 4.5f);
+    ASSERT_TRUE(h.Click("ButtonPause"));
+    h.Seconds(0.5);
+    EXPECT_GE(toastContrast("pause"), 4.5f);
 }

@@ -95,8 +95,9 @@ TEST(BallSkinPanel, FreshInstallOwnsAndEquipsSkinZeroAndPricesEveryOther) {
             break;
         case CostType::Ads:
             EXPECT_TRUE(Skins::On(e->objAds) && !Skins::On(e->objCost)) << i;
-            EXPECT_EQ(e->textAdsFree->text(), "FREE\n<color=#ffffff><size=20>3/3</size></color>");
-            EXPECT_FLOAT_EQ(e->sliderAds->fillAmount(), 1.f);
+            // None watched yet: an empty bar, not a full one that reads as unlocked.
+            EXPECT_EQ(e->textAdsFree->text(), "FREE\n<color=#ffffff><size=20>0/3</size></color>");
+            EXPECT_FLOAT_EQ(e->sliderAds->fillAmount(), 0.f);
             break;
         case CostType::Default:
             EXPECT_FALSE(Skins::On(e->objAds) || Skins::On(e->objCost)) << i;
@@ -175,8 +176,8 @@ TEST(BallSkinPanel, AnAdvertSkinGoesThreeTwoOneOwnedAndStaysOwnedAfterARestart) 
             ASSERT_TRUE(s.TapEntry(skin, 1.5));
             EXPECT_EQ(GameData::BallAds(skin), left);
             EXPECT_EQ(e->textAdsFree->text(),
-                      "FREE\n<color=#ffffff><size=20>" + std::to_string(left) + "/3</size></color>");
-            EXPECT_NEAR(e->sliderAds->fillAmount(), left / 3.f, 1e-5f);
+                      "FREE\n<color=#ffffff><size=20>" + std::to_string(3 - left) + "/3</size></color>");
+            EXPECT_NEAR(e->sliderAds->fillAmount(), (3 - left) / 3.f, 1e-5f) << "the bar fills towards the unlock";
             EXPECT_FALSE(e->ballSkinData.isUnlock);
         }
         ASSERT_TRUE(s.h.RunUntil([] { return game::ADManager::Instance()->IsReady(); }, 5));
@@ -200,5 +201,19 @@ TEST(BallSkinPanel, ASkippedAdvertLeavesTheCountAsItWas) {
     ASSERT_TRUE(s.h.RunUntil([] { return game::ADManager::Instance()->IsReady(); }, 5));
     ASSERT_TRUE(s.TapEntry(skin, 1.5));
     EXPECT_EQ(GameData::BallAds(skin), 3);
-    EXPECT_EQ(s.Entry(skin)->textAdsFree->text(), "FREE\n<color=#ffffff><size=20>3/3</size></color>");
+    EXPECT_EQ(s.Entry(skin)->textAdsFree->text(), "FREE\n<color=#ffffff><size=20>0/3</size></color>");
+}
+
+// An advert skin tapped when no advert comes: a toast says so, the count stays.
+TEST(BallSkinPanel, AnAdvertThatNeverComesSaysSoAndLeavesTheCount) {
+    const int skin = FirstOf(CostType::Ads);
+    Skins s("never");
+    ASSERT_TRUE(s.Open());
+    ASSERT_TRUE(s.h.RunUntil([] { return game::ADManager::Instance()->IsReady(); }, 5));
+    ASSERT_TRUE(s.TapEntry(skin, 1.0));
+    EXPECT_EQ(s.h.TraceCount("toast"), 0) << "still waiting for the advert";
+    s.h.Seconds(game::ADManager::kStartWait);
+    EXPECT_EQ(s.h.TraceCount("toast"), 1);
+    EXPECT_EQ(game::PlayManager::Instance()->commonUI->textToast->text(), "No video available right now.");
+    EXPECT_EQ(GameData::BallAds(skin), 3);
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/Palette.h"
 #include "game/data/CtrResult.h"
+#include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/play/Ball.h"
@@ -267,6 +268,31 @@ TEST(PauseTest, AVolumeSliderAtZeroGreysAndBlocksTheMusicChooser) {
     EXPECT_EQ(pause->imageArrowL->color, game::Utility::HexToColor("dbd5e4"));
     ASSERT_TRUE(game::testing::Tap(s.h, "ButtonMusicRight"));
     EXPECT_EQ(game::GameData::BgmCount(), 1);
+}
+
+// Silent effects leave the music audible: the chooser follows the music bar alone, when
+// the effects bar moves to 0 and when the popup is built with the effects already at 0.
+TEST(PauseTest, EffectsAtZeroLeaveTheMusicChooserWorking) {
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "effects stored at 0" : "effects dragged to 0");
+        game::testing::PlayScene s;
+        if (before) {
+            game::Data::SetVolumeEffect(0);
+            ASSERT_TRUE(s.h.LoadScene(game::Data::scene_play));
+            ASSERT_TRUE(s.h.RunUntil([] { return game::CtrGame::instance() && !game::CtrGame::instance()->IsLock(); }, 3));
+        }
+        PopupPause* pause = game::CtrUI::instance()->_PopupPause.Get();
+        ASSERT_TRUE(game::testing::Tap(s.h, "ButtonPause"));
+        s.h.Seconds(0.3);
+        engine::GameObject* effects = s.h.Find("EffectVolume/Slider");
+        ASSERT_NE(effects, nullptr);
+        effects->Get<engine::Slider>()->SetValue(0);
+        EXPECT_TRUE(pause->musicGroup->interactable);
+        EXPECT_EQ(pause->imageArrowR->color, game::Utility::HexToColor("dbd5e4"));
+        game::GameData::SetBgmCount(0);
+        ASSERT_TRUE(game::testing::Tap(s.h, "ButtonMusicRight"));
+        EXPECT_EQ(game::GameData::BgmCount(), 1);
+    }
 }
 
 TEST(ContinueTest, AnInteractiveAdvertContinuesOnlyWhenWatchedToTheEnd) {

@@ -219,6 +219,15 @@ TEST(GameData, SaveDataAddsTheRunCountersToTheTotals) {
     EXPECT_EQ(pm->countBreakeBrick, 57);
     GameData::SaveData();
     EXPECT_EQ(GameData::CountBreakBricks(), 214);
+    // The highest combo keeps the best of the runs: a lower run's never lowers it, and
+    // saving the same run twice never adds it up.
+    EXPECT_EQ(GameData::CountHighestCombo(), 9);
+    pm->countHighestCombo = 4;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 9);
+    pm->countHighestCombo = 10;
+    GameData::SaveData();
+    EXPECT_EQ(GameData::CountHighestCombo(), 10);
 
     // A total at the top of the int range stays there instead of turning negative.
     GameData::SetCountBreakBricks(INT_MAX - 10);

@@ -1,6 +1,7 @@
 #pragma once
 // What the look tests share: where their screenshots go, and reading a named UI element's
 // box and the colour drawn inside it from the frame the renderer left.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,14 @@ inline engine::Color ColourAt(const std::string& name, engine::Vec2 at) {
 
 inline bool Near(engine::Color a, engine::Color b, float tol = 0.08f) {
     return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+// Contrast of two colours, as the web's accessibility guidelines define it (1 to 21).
+inline float Contrast(engine::Color a, engine::Color b) {
+    auto lin = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto lum = [&](engine::Color c) { return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b); };
+    const float x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
 }
 
 }  // namespace game::testing

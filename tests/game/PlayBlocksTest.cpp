@@ -131,6 +131,12 @@ TEST(PlayBlocks, TheComboStopsAtTenAndEachBreakScoresItsStep) {
     p.h.Frames(2);
     EXPECT_EQ(p.game()->turnScore, expectedScore + 200);
     EXPECT_EQ(p.pm()->countLuckyBonus, 1);
+    // The run remembers its highest combo for the profile; a later, smaller one keeps it.
+    EXPECT_EQ(p.pm()->countHighestCombo, 10);
+    p.game()->comboCount = 0;
+    Play::Hit(bricks.size() > 11 ? bricks[11] : p.SpawnRow(0, 1)->blockBases.front().Get());
+    EXPECT_EQ(p.game()->comboCount, 1);
+    EXPECT_EQ(p.pm()->countHighestCombo, 10);
 }
 
 TEST(PlayBlocks, TheHitPulseKeepsTheNumberInsideTheBrick) {

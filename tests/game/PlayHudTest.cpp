@@ -15,7 +15,9 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
 #include "game/play/ui/ButtonRocket.h"
+#include "game/home/CoinGem.h"
 #include "game/play/ui/PopupPause.h"
+#include "game/scenes/CommonUI.h"
 #include "tests/game/PlayTestKit.h"
 
 using namespace play_test;
@@ -300,4 +302,22 @@ TEST(PlayHud, LauncherLabelsAndRocketPiecesNeitherTouchNorLean) {
     const engine::UiBounds h = hint->Get<engine::UiRect>()->ScreenBounds();
     EXPECT_NEAR(h.x + h.w / 2, cam->WorldToScreen({0, 0, 0}).x, 1.f);
     EXPECT_TRUE(apart(h, r->buttonClose->Get<engine::UiRect>()->ScreenBounds()));
+}
+
+// The coin bar belongs to the home: the very first frame of a run, resumed or new, is
+// drawn without it over the score.
+TEST(PlayHud, TheFirstFrameOfARunShowsNoCoinBar) {
+    for (const bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "resumed" : "new");
+        engine::testing::Harness h(game::testing::GameOptions({.scene = game::Data::scene_home}));
+        h.Seconds(1);
+        game::PlayManager* pm = game::PlayManager::Instance();
+        ASSERT_TRUE(pm && pm->commonUI && pm->commonUI->_CoinGem);
+        ASSERT_TRUE(pm->commonUI->_CoinGem->gameObject()->activeInHierarchy()) << "home shows it";
+        game::GameData::SetSave_Turn(60);
+        game::GameData::SetSave_Score(5000);
+        pm->isSaveGameStart = resumed;
+        ASSERT_TRUE(h.LoadScene(game::Data::scene_play));
+        EXPECT_FALSE(pm->commonUI->_CoinGem->gameObject()->activeInHierarchy()) << "before the first frame is drawn";
+    }
 }

@@ -175,3 +175,18 @@ TEST(Shop, FreeButtonsAreHalfAlphaAndDeafUntilAnAdvertIsReadyThenFullWithinAFram
     s.h.Seconds(2);
     EXPECT_EQ(s.h.TraceCount("grant"), 0) << "a tap while no advert was ready asked for none";
 }
+
+// An advert that never begins: the free reward's press is answered, as the start panel's
+// is, with a toast once the wait runs out (and no grant).
+TEST(Shop, AFreeRewardWhoseAdvertNeverComesSaysSo) {
+    Home s("never");
+    ASSERT_TRUE(s.OpenShop());
+    ASSERT_TRUE(s.WaitAdReady());
+    s.h.Frames(1);
+    s.Tap("ButtonFreeCoin", 1.0);
+    EXPECT_EQ(s.h.TraceCount("toast"), 0) << "still waiting for the advert";
+    s.h.Seconds(game::ADManager::kStartWait);
+    EXPECT_EQ(s.h.TraceCount("toast"), 1);
+    EXPECT_EQ(game::PlayManager::Instance()->commonUI->textToast->text(), "No video available right now.");
+    EXPECT_EQ(s.h.TraceCount("grant"), 0);
+}
