@@ -3,10 +3,11 @@
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
 #include "game/content/GameMark.h"
-#include "game/home/HomeContent.h"
-#include "game/home/ProfileContent.h"
+#include "game/home/hub/HomeContent.h"
+#include "game/home/profile/ProfileContent.h"
 #include "game/play/PlayContent.h"
 #include "game/play/ui/PlayExtras.h"
+#include "game/result/ResultContent.h"
 #include "game/replay/ReplayCommand.h"
 #include "game/scenes/ScenesContent.h"
 
@@ -23,6 +24,7 @@ void Setup() {
     RegisterPlayContent();
     RegisterScenesContent();
     RegisterPlayExtrasContent();
+    RegisterResultContent();
     RegisterHomeContent();
     RegisterProfileContent();
 }

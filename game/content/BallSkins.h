@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/home/CostType.h"
+#include "game/content/CostType.h"
 
 namespace game {
 

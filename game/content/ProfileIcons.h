@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/home/CostType.h"
+#include "game/content/CostType.h"
 
 namespace engine {
 class Sprite;

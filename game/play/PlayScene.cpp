@@ -24,7 +24,7 @@
 #include "game/content/PlayArt.h"
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
-#include "game/play/AutoPlay.h"
+#include "game/bot/AutoPlay.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
-#include "game/home/CoinGem.h"
+#include "game/home/hub/CoinGem.h"
 #include "game/play/ui/GetItem.h"
 #include "game/play/ui/GetItemObject.h"
 #include "game/scenes/CommonUI.h"

@@ -8,8 +8,8 @@
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
-#if __has_include("game/home/CtrHome.h")
-#include "game/home/CtrHome.h"
+#if __has_include("game/home/hub/CtrHome.h")
+#include "game/home/hub/CtrHome.h"
 #define GAME_HAS_CTR_HOME 1
 #endif
 

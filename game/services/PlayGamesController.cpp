@@ -11,8 +11,8 @@
 #include "game/scenes/PlayManager.h"
 #include "game/services/ScoreService.h"
 
-#if __has_include("game/home/CtrHome.h")
-#include "game/home/CtrHome.h"
+#if __has_include("game/home/hub/CtrHome.h")
+#include "game/home/hub/CtrHome.h"
 #define GAME_HAS_CTR_HOME 1
 #endif
 

@@ -9,9 +9,9 @@
 #include "engine/app/CommandLine.h"
 #include "engine/physics/CircleShape.h"
 #include "game/GameSetup.h"
-#include "game/play/AutoPlanner.h"
-#include "game/play/AutoPlay.h"
-#include "game/play/VolleyModel.h"
+#include "game/bot/AutoPlanner.h"
+#include "game/bot/AutoPlay.h"
+#include "game/bot/VolleyModel.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "tests/game/PlayTestKit.h"
 

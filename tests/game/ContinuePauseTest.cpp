@@ -19,7 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/Palette.h"
-#include "game/data/CtrResult.h"
+#include "game/result/CtrResult.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"

@@ -19,7 +19,7 @@
 #include "game/content/Palette.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/home/CtrHome.h"
+#include "game/home/hub/CtrHome.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"

@@ -19,7 +19,7 @@
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/scenes/PlayManager.h"
-#include "game/home/ControlsList.h"
+#include "game/home/hub/ControlsList.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"
 #include "tests/game/SceneFlowTestKit.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/Palette.h"
-#include "game/data/CtrResult.h"
+#include "game/result/CtrResult.h"
 #include "game/data/GameData.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffectText.h"

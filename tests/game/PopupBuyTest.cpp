@@ -13,7 +13,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/BallSkins.h"
 #include "game/content/UiKit.h"
-#include "game/home/PopupBuy.h"
+#include "game/home/shop/PopupBuy.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/SceneFlowTestKit.h"

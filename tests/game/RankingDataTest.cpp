@@ -11,7 +11,7 @@
 #include "engine/core/TextFile.h"
 #include "engine/render/Sprite.h"
 #include "game/content/FlagArt.h"
-#include "game/home/RankingData.h"
+#include "game/home/ranking/RankingData.h"
 #include "tests/game/GameHarness.h"
 
 using game::RankingData;

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
-#include "game/home/CoinGem.h"
+#include "game/home/hub/CoinGem.h"
 #include "game/play/Pool.h"
 #include "game/play/PoolManager.h"
 #include "game/play/ui/GetItem.h"

@@ -213,6 +213,12 @@ struct DragCase {
     bool muted;
 };
 
+// Named by its values: the default print shows the struct's padding bytes, which differ
+// from build to build and so rename the test.
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "dragged " << c.dragged << ", stored " << c.stored << (c.muted ? ", muted" : "");
+}
+
 }  // namespace
 
 class AudioBarDrag : public ::testing::TestWithParam<DragCase> {};

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/app/Trace.h"
-#include "game/data/CtrResult.h"
+#include "game/result/CtrResult.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerStore.h"
 #include "game/data/Wallet.h"

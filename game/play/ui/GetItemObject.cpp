@@ -10,7 +10,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
-#include "game/home/CoinGem.h"
+#include "game/home/hub/CoinGem.h"
 #include "game/play/PoolManager.h"
 #include "game/play/ui/GetItem.h"
 #include "game/scenes/CommonUI.h"

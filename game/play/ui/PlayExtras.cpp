@@ -14,7 +14,6 @@ void RegisterPlayExtrasContent() {
     RegisterRocketTemplates();
     RegisterFastForwardTemplate();
     RegisterPopupTemplates();
-    RegisterResultScene();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the combo and bonus effects, the rocket, the continue and pause popups
-// (their sprites and templates) and the result scene "4_Result". Idempotent.
+// (their sprites and templates). Idempotent.
 //
 // Templates:
 //   "Play/ComboEffect"     world object, pooled per brick break (CtrPool::pComboEffect)
@@ -21,6 +21,5 @@ void RegisterComboTemplates();
 void RegisterRocketTemplates();
 void RegisterFastForwardTemplate();
 void RegisterPopupTemplates();
-void RegisterResultScene();
 
 }  // namespace game
