@@ -12,7 +12,7 @@ class WebGet : public WebRequest {
 public:
     explicit WebGet(std::string url, double timeoutSeconds = kDefaultTimeoutSeconds,
                     std::size_t maxBytes = kDefaultMaxBytes)
-        : WebRequest(WebRequestSpec{"GET", std::move(url), {}, {}}, timeoutSeconds, maxBytes) {}
+        : WebRequest(HttpRequest{"GET", std::move(url), {}, {}}, timeoutSeconds, maxBytes) {}
 };
 
 }  // namespace engine

@@ -54,8 +54,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<WebRequest::Shared*>(user)->abandoned.load() ? 1 : 0;
 }
 
-void Fetch(std::shared_ptr<WebRequest::Shared> sh, WebRequestSpec spec, double timeoutSeconds) {
-    const std::string& url = spec.url;
+void Fetch(std::shared_ptr<WebRequest::Shared> sh, HttpRequest req, double timeoutSeconds) {
+    const std::string& url = req.url;
     CURL* c = curl_easy_init();
     if (!c) {
         sh->result.error = "could not start a request";
@@ -82,13 +82,13 @@ void Fetch(std::shared_ptr<WebRequest::Shared> sh, WebRequestSpec spec, double t
     if (sh->maxBytes < static_cast<std::size_t>(1) << 31)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE, static_cast<long>(sh->maxBytes));
     curl_slist* headers = nullptr;
-    for (const std::string& h : spec.headers)
+    for (const std::string& h : req.headers)
         if (!h.empty()) headers = curl_slist_append(headers, h.c_str());
     if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    if (spec.method != "GET") {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, spec.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+    if (req.method != "GET") {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, req.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
         // A redirect must not carry a body or a token somewhere else.
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     }
@@ -120,8 +120,8 @@ void Fetch(std::shared_ptr<WebRequest::Shared> sh, WebRequestSpec spec, double t
 
 bool WebRequest::IsUrl(const std::string& path) { return path.find("://") != std::string::npos; }
 
-WebRequest::WebRequest(WebRequestSpec spec, double timeoutSeconds, std::size_t maxBytes)
-    : url_(spec.url), shared_(std::make_shared<Shared>()) {
+WebRequest::WebRequest(HttpRequest req, double timeoutSeconds, std::size_t maxBytes)
+    : url_(req.url), shared_(std::make_shared<Shared>()) {
     shared_->maxBytes = maxBytes;
     if (!HasHttpScheme(url_)) {
         shared_->result.error = "only http and https URLs are fetched";
@@ -130,7 +130,7 @@ WebRequest::WebRequest(WebRequestSpec spec, double timeoutSeconds, std::size_t m
     }
     GlobalInit();
     try {
-        std::thread(Fetch, shared_, std::move(spec), timeoutSeconds).detach();
+        std::thread(Fetch, shared_, std::move(req), timeoutSeconds).detach();
     } catch (const std::exception& e) {
         shared_->result.error = std::string("could not start a thread: ") + e.what();
         shared_->done = true;

@@ -6,7 +6,7 @@
 // redirects, other methods do not (their body and headers stay with the address given).
 //
 //   auto post = std::make_unique<engine::WebRequest>(
-//       engine::WebRequestSpec{"POST", url, {"Content-Type: application/json"}, body});
+//       engine::HttpRequest{"POST", url, {"Content-Type: application/json"}, body});
 //   co_await engine::Until([&] { return post->Done(); });
 //   if (post->Result().ok) Use(post->Result().body);
 //
@@ -26,7 +26,7 @@ struct WebResult {
     std::string error;     // why it failed; empty when ok
 };
 
-struct WebRequestSpec {
+struct HttpRequest {
     std::string method = "GET";
     std::string url;
     std::vector<std::string> headers;  // "Name: value"
@@ -41,7 +41,7 @@ public:
     // True for a path that names a URL rather than a folder ("://" anywhere in it).
     static bool IsUrl(const std::string& path);
 
-    explicit WebRequest(WebRequestSpec spec, double timeoutSeconds = kDefaultTimeoutSeconds,
+    explicit WebRequest(HttpRequest req, double timeoutSeconds = kDefaultTimeoutSeconds,
                         std::size_t maxBytes = kDefaultMaxBytes);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

@@ -38,14 +38,9 @@ std::string TextOf(const json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }
 
-engine::WebRequestSpec Spec(const char* method, std::string url, std::vector<std::string> headers,
-                            std::string body) {
-    engine::WebRequestSpec spec;
-    spec.method = method;
-    spec.url = std::move(url);
-    spec.headers = std::move(headers);
-    spec.body = std::move(body);
-    return spec;
+engine::HttpRequest MakeRequest(const char* method, std::string url, std::vector<std::string> headers,
+                                std::string body) {
+    return engine::HttpRequest{method, std::move(url), std::move(headers), std::move(body)};
 }
 
 json ParseObject(const std::string& body) {
@@ -70,18 +65,18 @@ json ProfileFields() {
 
 // The requests are built outside the routines: g++ 12 mishandles braced lists of strings
 // inside a coroutine body.
-engine::WebRequestSpec RegisterSpec(const std::string& address) {
-    return Spec("POST", address + "/v1/players", {"Content-Type: application/json"}, ProfileFields().dump());
+engine::HttpRequest RegisterRequest(const std::string& address) {
+    return MakeRequest("POST", address + "/v1/players", {"Content-Type: application/json"}, ProfileFields().dump());
 }
 
-engine::WebRequestSpec ProfileSpec(const std::string& address) {
-    return Spec("PATCH", address + "/v1/players/me",
-                {"Content-Type: application/json", ScoreServer::AuthHeader(address)}, ProfileFields().dump());
+engine::HttpRequest ProfileRequest(const std::string& address) {
+    return MakeRequest("PATCH", address + "/v1/players/me",
+                       {"Content-Type: application/json", ScoreServer::AuthHeader(address)}, ProfileFields().dump());
 }
 
-engine::WebRequestSpec UploadSpec(const std::string& address, std::string bytes) {
-    return Spec("POST", address + "/v1/runs",
-                {"Content-Type: application/octet-stream", ScoreServer::AuthHeader(address)}, std::move(bytes));
+engine::HttpRequest UploadRequest(const std::string& address, std::string bytes) {
+    return MakeRequest("POST", address + "/v1/runs",
+                       {"Content-Type: application/octet-stream", ScoreServer::AuthHeader(address)}, std::move(bytes));
 }
 
 }  // namespace
@@ -100,9 +95,9 @@ long long ScoreService::PauseMs(int tries) {
 
 void ScoreService::OnStart() { StartRoutine(RunCo()); }
 
-engine::Routine ScoreService::SendCo(engine::WebRequestSpec spec) {
+engine::Routine ScoreService::SendCo(engine::HttpRequest req) {
     // Held by this routine: if the object goes, the request is abandoned with it.
-    auto request = std::make_unique<engine::WebRequest>(std::move(spec), kRequestTimeout);
+    auto request = std::make_unique<engine::WebRequest>(std::move(req), kRequestTimeout);
     while (!request->Done()) co_await engine::NextFrame();
     result_ = request->Result();
 }
@@ -147,7 +142,7 @@ engine::Routine ScoreService::RunCo() {
 }
 
 engine::Routine ScoreService::RegisterCo(const std::string& address) {
-    co_await SendCo(RegisterSpec(address));
+    co_await SendCo(RegisterRequest(address));
     if (result_.status != 201) {
         engine::Log::Warning("Score service: registration failed: " + ErrorOf(result_));
         co_return;
@@ -163,7 +158,7 @@ engine::Routine ScoreService::RegisterCo(const std::string& address) {
 }
 
 engine::Routine ScoreService::UpdateProfileCo(const std::string& address) {
-    co_await SendCo(ProfileSpec(address));
+    co_await SendCo(ProfileRequest(address));
     if (result_.status == 401) GameData::SetServicesToken("");  // the server does not know us: register again
     // Sent once per start when it got an answer; a network failure tries again next loop.
     if (result_.status != 0) profileSent_ = true;
@@ -186,7 +181,7 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
         queue.Remove(e);
         co_return;
     }
-    co_await SendCo(UploadSpec(address, std::move(bytes)));
+    co_await SendCo(UploadRequest(address, std::move(bytes)));
     const long status = result_.status;
     if (status == 200 || status == 202) {
         json j = ParseObject(result_.body);
@@ -212,7 +207,7 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
 
 engine::Routine ScoreService::CheckCo(const std::string& address, SubmitEntry e) {
     SubmitQueue queue = SubmitQueue::ForThisGame();
-    co_await SendCo(Spec("GET", address + "/v1/runs/" + std::to_string(e.run), std::vector<std::string>(), ""));
+    co_await SendCo(MakeRequest("GET", address + "/v1/runs/" + std::to_string(e.run), std::vector<std::string>(), ""));
     json j = ParseObject(result_.body);
     const std::string state = TextOf(j, "state");
     if (result_.status == 200 && (state == "verified" || state == "rejected")) {

@@ -41,7 +41,7 @@ private:
     engine::Routine UploadCo(const std::string& address, SubmitEntry entry);
     engine::Routine CheckCo(const std::string& address, SubmitEntry entry);
     // Sends one request and waits for its answer, kept in result_.
-    engine::Routine SendCo(engine::WebRequestSpec spec);
+    engine::Routine SendCo(engine::HttpRequest req);
     void Postpone(SubmitQueue& queue, SubmitEntry& entry, const std::string& why);
 
     engine::WebResult result_;

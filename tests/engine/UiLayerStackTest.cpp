@@ -16,13 +16,6 @@ using engine::testing::Harness;
 
 namespace {
 
-Button* MakeButton(UiRect* parent, const std::string& name, std::vector<std::string>* log, Vec2 pos = {}) {
-    Image* img = uitest::Box(parent, name, {200, 100}, pos);
-    Button* b = img->gameObject()->Add<Button>();
-    b->onClick.AddListener([log, name] { log->push_back(name); });
-    return b;
-}
-
 // A component that owns a layer, as a panel does.
 class Owner : public Component {
 public:
@@ -35,10 +28,10 @@ TEST(LayerStack, OnlyTheTopLayerTakesPressesAndWhatLiesBeneathSwallowsNothingThr
     Harness h;
     auto stage = uitest::MakeStage();
     std::vector<std::string> log;
-    MakeButton(stage.root, "Home", &log, {0, 300});
+    uitest::LoggingButton(stage.root, "Home", &log, {0, 300});
     UiRect* panel = UiRect::Create("Panel", stage.root);
     panel->Stretch();
-    MakeButton(panel, "PanelButton", &log, {0, -300});
+    uitest::LoggingButton(panel, "PanelButton", &log, {0, -300});
     h.Frames(1);
 
     LayerHandle layer;

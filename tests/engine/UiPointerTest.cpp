@@ -16,23 +16,12 @@
 using namespace engine;
 using engine::testing::Harness;
 
-namespace {
-
-Button* MakeButton(UiRect* parent, const std::string& name, std::vector<std::string>* log, Vec2 pos = {}) {
-    Image* img = uitest::Box(parent, name, {200, 100}, pos);
-    Button* b = img->gameObject()->Add<Button>();
-    b->onClick.AddListener([log, name] { log->push_back(name); });
-    return b;
-}
-
-}  // namespace
-
 TEST(UiPointer, ClickGoesToTheTopmostElementOnly) {
     Harness h;
     auto stage = uitest::MakeStage();
     std::vector<std::string> log;
-    MakeButton(stage.root, "Below", &log);
-    Button* above = MakeButton(stage.root, "Above", &log);
+    uitest::LoggingButton(stage.root, "Below", &log);
+    Button* above = uitest::LoggingButton(stage.root, "Above", &log);
     ASSERT_TRUE(h.Click("Above"));
     EXPECT_EQ(log, (std::vector<std::string>{"Above"}));
 
@@ -66,13 +55,13 @@ TEST(UiPointer, LaterCanvasesAndHigherSortingOrdersAreOnTop) {
     auto high = uitest::MakeStage("High", 5);
     Canvas* low = Canvas::Create("Low", 0);
     std::vector<std::string> log;
-    MakeButton(high.root, "OnHigh", &log);
-    MakeButton(low->rootRect(), "OnLow", &log);
+    uitest::LoggingButton(high.root, "OnHigh", &log);
+    uitest::LoggingButton(low->rootRect(), "OnLow", &log);
     h.Click("OnLow");
     EXPECT_EQ(log, (std::vector<std::string>{"OnHigh"})) << "sorting order beats creation order";
     log.clear();
     Canvas* later = Canvas::Create("Later", 5);
-    MakeButton(later->rootRect(), "OnLater", &log);
+    uitest::LoggingButton(later->rootRect(), "OnLater", &log);
     h.Click("OnLow");
     EXPECT_EQ(log, (std::vector<std::string>{"OnLater"})) << "equal orders: the later canvas is on top";
 }
@@ -81,11 +70,11 @@ TEST(UiPointer, CanvasGroupsLetThePointerThroughOrSwallowIt) {
     Harness h;
     auto stage = uitest::MakeStage();
     std::vector<std::string> log;
-    MakeButton(stage.root, "Below", &log);
+    uitest::LoggingButton(stage.root, "Below", &log);
     UiRect* popup = UiRect::Create("Popup", stage.root);
     popup->Stretch();
     CanvasGroup* group = popup->gameObject()->Add<CanvasGroup>();
-    Button* top = MakeButton(popup, "Top", &log);
+    Button* top = uitest::LoggingButton(popup, "Top", &log);
 
     group->blocksRaycasts = false;
     h.Click("Top");
@@ -120,7 +109,7 @@ TEST(UiPointer, NothingReceivesInputWhileTheDispatcherIsInactive) {
     Harness h;
     auto stage = uitest::MakeStage();
     std::vector<std::string> log;
-    MakeButton(stage.root, "Button", &log);
+    uitest::LoggingButton(stage.root, "Button", &log);
     Image* pad = uitest::Box(stage.root, "Pad", {100, 100}, {0, 300});
     pad->gameObject()->Add<uitest::Recorder>(&log);
 
@@ -176,7 +165,7 @@ TEST(UiPointer, ButtonRunsOnlyTheListenersItHoldsInTheOrderAdded) {
     Harness h;
     auto stage = uitest::MakeStage();
     std::vector<std::string> log;
-    Button* ok = MakeButton(stage.root, "OK", &log);
+    Button* ok = uitest::LoggingButton(stage.root, "OK", &log);
     ok->onClick.AddListener([&] { log.push_back("second"); });
     ok->onClick.RemoveAllListeners();
     ok->onClick.AddListener([&] { log.push_back("new 1"); });

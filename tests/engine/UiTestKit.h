@@ -1,10 +1,11 @@
 #pragma once
-// Small helpers shared by the UI tests: a canvas with input switched on, boxes to press,
-// and a component that writes down the pointer events it gets.
+// Small helpers shared by the UI tests: a canvas with input switched on, boxes and buttons
+// to press, and a component that writes down the pointer events it gets.
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IDrag.h"
 #include "engine/ui/IPointerClick.h"
@@ -41,6 +42,15 @@ inline engine::Image* Box(engine::UiRect* parent, const std::string& name, engin
     auto* img = r->gameObject()->Add<engine::Image>();
     img->color = {1, 1, 1, 1};
     return img;
+}
+
+// A box with a button that writes its name down when clicked.
+inline engine::Button* LoggingButton(engine::UiRect* parent, const std::string& name,
+                                     std::vector<std::string>* log, engine::Vec2 pos = {}) {
+    engine::Image* img = Box(parent, name, {200, 100}, pos);
+    engine::Button* b = img->gameObject()->Add<engine::Button>();
+    b->onClick.AddListener([log, name] { log->push_back(name); });
+    return b;
 }
 
 // Writes "down:Name", "drag:Name", "up:Name", "click:Name".

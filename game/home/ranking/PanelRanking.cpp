@@ -123,7 +123,7 @@ engine::Routine PanelRanking::GetMyRankCo() {
     const std::string auth = ScoreServer::AuthHeader(servicesAddress);
     if (auth.empty()) co_return;  // not registered yet, or no token may go there
     auto get = std::make_unique<engine::WebRequest>(
-        engine::WebRequestSpec{"GET", servicesAddress + "/v1/ranking/me", {auth}, {}}, webTimeoutSeconds);
+        engine::HttpRequest{"GET", servicesAddress + "/v1/ranking/me", {auth}, {}}, webTimeoutSeconds);
     while (!get->Done()) co_await engine::NextFrame();
     std::vector<RankingData> mine;
     std::string error;
