@@ -50,6 +50,7 @@
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/scenes/ButtonBase.h"
+#include "game/scenes/PlayManager.h"
 
 namespace game {
 namespace {
@@ -292,6 +293,7 @@ void BuildReplay(CtrGame* game, Player* player) {
     driver->replay = replay;
     driver->recorder = recorder;
     driver->verify = kind == ReplayMode::Kind::Verify;
+    if (PlayManager* pm = PlayManager::Instance(); pm && !driver->verify) driver->watch = pm->watch;
     game->driver = driver;
     // Verifying, nothing is drawn: the aim line's rays would be cast for nobody.
     if (driver->verify && player->guideLine) player->guideLine->isOff = true;
@@ -349,7 +351,8 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     recall->onClick.AddListener([ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = holder->gameObject();
 
-    BuildAimHint(root, cam, player, drag);
+    // A replay is watched, not aimed: no hint (and its first-volley mark stays as it was).
+    if (!game->IsReplaying()) BuildAimHint(root, cam, player, drag);
 
     // Pieces made elsewhere, in the order they lie over each other.
     ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");

@@ -8,6 +8,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/play/PoolManager.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/home/hub/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
@@ -18,6 +19,10 @@ namespace game {
 
 void PlayManager::OnCreate() {
     SceneCheck();
+    if (!watch) {
+        watch = gameObject()->Add<ReplayWatch>();
+        watch->manager = this;
+    }
     if (commonUI) return;
     const engine::Template* t = engine::Assets::Template("CommonUI");
     if (!t) return;  // Assets logged it; the game runs without the common layer

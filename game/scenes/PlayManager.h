@@ -14,6 +14,7 @@ namespace game {
 class CommonUI;
 class CtrBase;
 class PanelBase;
+class ReplayWatch;
 
 class PlayManager : public Singleton<PlayManager> {
 public:
@@ -28,9 +29,14 @@ public:
     int countAllClear = 0;
     int countLuckyBonus = 0;
     int countHighestCombo = 0;
+    // The best score before the run that the result screen shows (set by it), so that the
+    // screen shown again after a watched replay still knows whether the run was a new best.
+    int bestBefore = 0;
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;
+    // The door to watching a replay (on this object; the screens take it at set-up).
+    engine::Ref<ReplayWatch> watch;
     std::string scene;  // the active scene's name as last looked up
     engine::Ref<CtrBase> _ctrBase;
     engine::RoutineHandle cameraCoroutine;

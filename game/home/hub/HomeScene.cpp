@@ -37,6 +37,7 @@
 #include "game/home/hub/PanelStart.h"
 #include "game/home/shop/PopupBuy.h"
 #include "game/services/PlayGamesController.h"
+#include "game/scenes/PlayManager.h"
 #include "game/services/ScoreServer.h"
 #include "game/services/ScoreService.h"
 
@@ -186,6 +187,10 @@ void BuildHomeScene() {
     ctr->panelMyPage = BuildPanelMyPage(root);
     ctr->panelRanking = BuildPanelRanking(root);
     ctr->panelRanking->servicesAddress = ScoreServer::Address();
+    if (PlayManager* pm = PlayManager::Instance()) {
+        ctr->watch = pm->watch;
+        ctr->panelMyPage->watch = pm->watch;
+    }
     BuildHomeSettings(root, ctr);
 
     engine::Canvas* popups = UiKit::Canvas("CanvasPopup", UiKit::kOrderPopup);

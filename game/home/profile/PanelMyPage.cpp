@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "engine/app/App.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,8 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "game/home/profile/PanelNickName.h"
 #include "game/home/profile/PopupInputName.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
@@ -57,9 +61,36 @@ void PanelMyPage::SetMyPage() {
             s->SetValue(max > 0 ? GameData::PlayerExp() / max : 0.f);
         }
         Set(textLevel, std::to_string(GameData::PlayerLevel()));
+        OfferWatch();
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("Profile page: ") + e.what());
     }
+}
+
+void PanelMyPage::OfferWatch() {
+    engine::App* app = engine::App::Current();
+    lastReplay_ = app ? ReplayFiles::Latest(app->dataDir()) : std::string();
+    bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
+    const bool canWatch = static_cast<bool>(watch);
+    auto offer = [canWatch](const engine::Ref<engine::GameObject>& go, const std::string& path) {
+        if (engine::Button* b = go ? go->Get<engine::Button>() : nullptr)
+            b->interactable = canWatch && ReplayWatch::Playable(path);
+    };
+    offer(buttonWatchLast, lastReplay_);
+    offer(buttonWatchBest, bestReplay_);
+}
+
+void PanelMyPage::Click_Watch(bool best) {
+    ReplayWatch* w = watch.Get();
+    if (!w) return;
+    std::string error;
+    if (w->Watch(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Profile, error)) {
+        PlaySound(SoundList::sound_common_btn_in);
+        return;
+    }
+    PlayManager* pm = PlayManager::Instance();
+    if (CommonUI* ui = pm ? pm->commonUI.Get() : nullptr) ui->SetToast(error, 1.5f);
+    OfferWatch();  // the file went bad since the page was filled: its button goes grey
 }
 
 void PanelMyPage::UIReset() {
