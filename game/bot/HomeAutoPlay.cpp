@@ -23,6 +23,11 @@ bool HomeAutoPlay::Enabled() {
     return app && app->config().Has("autoplay");
 }
 
+bool HomeAutoPlay::WatchWanted() {
+    engine::App* app = engine::App::Current();
+    return app && app->config().Has("autoplay-watch");
+}
+
 std::vector<HomeAutoPlay::NamedVisit>& HomeAutoPlay::Visits() {
     static std::vector<NamedVisit> visits;
     return visits;
@@ -40,6 +45,13 @@ bool HomeAutoPlay::Press(const std::string& nameOrPath) {
     if (!b || !b->isActiveAndEnabled() || !engine::CanvasGroup::InteractableAt(go)) return false;
     b->Click();
     return true;
+}
+
+// A watch is offered only where its replay would play.
+bool HomeAutoPlay::PressWatch(const std::string& name) {
+    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::Button* b = go ? go->Get<engine::Button>() : nullptr;
+    return b && b->interactable && Press(name);
 }
 
 bool HomeAutoPlay::Chance(int percent) {
@@ -71,6 +83,17 @@ void HomeAutoPlay::Traced(const std::string& action) { engine::Trace::Event("aut
 engine::Routine HomeAutoPlay::HomeCo() {
     // The home screen comes in a frame after its start; give it a look.
     co_await engine::Seconds(0.3 + thinkTime);
+    if (WatchWanted()) {
+        if (watchedFromHome_) {
+            watchedFromHome_ = false;
+            co_await engine::Seconds(thinkTime);
+            Press("PanelMyPage/ButtonClose");  // the page the watch came back to
+            co_await engine::Seconds(0.6);
+        } else {
+            co_await WatchFromHomeCo();
+            if (watchStarted_) co_return;
+        }
+    }
     const auto& visits = Visits();
     if (!visits.empty() && Chance(50)) {
         const NamedVisit& v = visits[static_cast<size_t>(homeStays_) % visits.size()];
@@ -84,6 +107,19 @@ engine::Routine HomeAutoPlay::HomeCo() {
     co_await engine::Seconds(0.4);
     PanelStart* panel = engine::Find<PanelStart>();
     if (panel) co_await StartOfferCo();
+}
+
+engine::Routine HomeAutoPlay::WatchFromHomeCo() {
+    watchStarted_ = false;
+    if (!Press("ButtonMyPage")) co_return;
+    co_await engine::Seconds(0.5 + thinkTime);
+    if (PressWatch("ButtonWatchBest")) {
+        Traced("profile-watch");
+        watchedFromHome_ = watchStarted_ = true;
+        co_return;
+    }
+    Press("PanelMyPage/ButtonClose");  // nothing to watch yet
+    co_await engine::Seconds(0.6);
 }
 
 engine::Routine HomeAutoPlay::StartOfferCo() {
@@ -108,6 +144,10 @@ engine::Routine HomeAutoPlay::ResultCo() {
     while (ref && (ref->isShow || !ref->buttonPlay || ref->buttonPlay->transform()->localScale().x < 1))
         co_await engine::NextFrame();
     co_await engine::Seconds(thinkTime);
+    if (WatchWanted() && ref && !ref->revisit() && PressWatch("ButtonWatchLast")) {
+        Traced("result-watch");
+        co_return;
+    }
     const int roll = std::uniform_int_distribution<int>(0, 99)(rng_);
     const char* action = roll < homeButtonPercent                    ? "result-home"
                          : roll < homeButtonPercent + backKeyPercent ? "result-back"

@@ -10,6 +10,9 @@
 // result screen (an explicit --autoplay-turns wins). Runs opened straight into a scene
 // (--scene) never pass home and play to their end, as before.
 //
+// With --autoplay-watch it also watches: each run's replay from its result screen, and
+// every other home stay a replay from the profile page (or a ranking row's run).
+//
 // Other panels add their visits with AddVisit (at content registration): each home stay
 // runs at most one of them before Play is pressed.
 #include <cstdint>
@@ -47,9 +50,12 @@ public:
     int giveUpMost = 16;
 
     static bool Enabled();
+    static bool WatchWanted();
     static void AddVisit(std::string name, Visit visit);
     // Clicks an active, interactable button found by name or path; false if there is none.
     static bool Press(const std::string& nameOrPath);
+    // Presses a "Watch" button when it offers its replay; false otherwise.
+    static bool PressWatch(const std::string& name);
     // A seeded yes with the given chance.
     bool Chance(int percent);
 
@@ -65,6 +71,8 @@ private:
     // A trace line for each choice, so that a check can follow what the bot did.
     static void Traced(const std::string& action);
     engine::Routine StartOfferCo();
+    // Opens a page and watches a replay from it; false when none was offered.
+    engine::Routine WatchFromHomeCo();
 
     struct NamedVisit {
         std::string name;
@@ -75,6 +83,8 @@ private:
     std::mt19937 rng_;
     std::string scene_;
     int homeStays_ = 0;
+    bool watchedFromHome_ = false;  // this home stay came back from a watch
+    bool watchStarted_ = false;
 };
 
 }  // namespace game

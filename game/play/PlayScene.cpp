@@ -332,6 +332,10 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
     pause->onClick.AddListener([ui] { ui->Click_Pause(); });
     ui->textScore = Caption(band, "TextScore", "0", UiKit::kScore, Palette::TextPrimary, true,
                             engine::Text::Align::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {320, 80});
+    // A watched replay says so under the score.
+    if (game->IsReplaying())
+        Caption(band, "LabelReplay", "REPLAY", UiKit::kSmall, Palette::Accent, true, engine::Text::Align::MiddleCenter,
+                {0.5f, 0.5f}, {0, -52}, {200, 26});
     Caption(band, "LabelTurn", "TURN", UiKit::kSmall, Palette::TextSecondary, true, engine::Text::Align::MiddleRight,
             {1, 0.5f}, {-m, 24}, {150, 28});
     ui->textTurn = Caption(band, "TextTurn", "1", UiKit::kHud + 8, Palette::TextPrimary, true,

@@ -188,9 +188,9 @@ engine::Text* StatRow(engine::UiRect* card, int index, const std::string& label,
     return v;
 }
 
-// "Last run [Watch]   Best run [Watch]" across the content at `top`.
+// "Last run [Watch]   Best run [Watch]" across the content, its top edge at `top`.
 void BuildWatchRow(engine::UiRect* info, PanelMyPage* page, float top) {
-    engine::UiRect* row = Row(info, "WatchRow", top, {672, UiKit::kButtonHeight});
+    engine::UiRect* row = Row(info, "WatchRow", top + UiKit::kButtonHeight / 2, {672, UiKit::kButtonHeight});
     engine::Ref<PanelMyPage> ref = page;
     auto half = [&](const std::string& caption, const std::string& name, float x, bool best) {
         engine::UiRect* h = engine::UiRect::Create(name + "Group", row);
@@ -276,7 +276,7 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     page->textCountLuckyBonus = StatRow(s, 5, "Lucky bonuses", "TextCountLuckyBonus");
     page->textCountHighestCombo = StatRow(s, 6, "Highest combo", "TextCountHighestCombo");
 
-    BuildWatchRow(info, page, kCardHeight + 20 + 7 * kStatRow + 28 + 14);
+    BuildWatchRow(info, page, kCardHeight + 20 + 7 * kStatRow + 28 + 12);
 }
 
 }  // namespace
