@@ -87,6 +87,7 @@ void PanelMyPageScrollContent::BuyItem() {
     popup->buttonOK->onClick.AddListener([self = engine::Ref<PanelMyPageScrollContent>(this)] {
         if (PanelMyPageScrollContent* c = self.Get()) c->BuySuccess();
     });
+    popup->SetPrice({costType == CostType::Coin ? Currency::Coin : Currency::Gem, cost});
     popup->SetIcon(id);
 }
 
