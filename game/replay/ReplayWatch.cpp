@@ -1,11 +1,16 @@
 #include "game/replay/ReplayWatch.h"
 
 #include "engine/app/Trace.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/data/Data.h"
 #include "game/replay/ReplayFormat.h"
 #include "game/replay/ReplayMode.h"
+#include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
+#include "game/sound/SoundList.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -24,6 +29,22 @@ bool ReplayWatch::Playable(const std::string& path) {
     Replay replay;
     std::string error;
     return ReplayFormat::ReadFile(path, replay, error);
+}
+
+void ReplayWatch::Offer(engine::GameObject* holder, const ReplayWatch* watch, const std::string& path) {
+    if (engine::Button* b = holder ? holder->GetInChildren<engine::Button>(true) : nullptr)
+        b->interactable = watch && Playable(path);
+}
+
+bool ReplayWatch::WatchOrToast(const std::string& path, Screen from) {
+    std::string error;
+    if (Watch(path, from, error)) {
+        if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(SoundList::sound_common_btn_in, 1);
+        return true;
+    }
+    PlayManager* pm = manager.Get();
+    if (CommonUI* ui = pm ? pm->commonUI.Get() : nullptr) ui->SetToast(error, 1.5f);
+    return false;
 }
 
 bool ReplayWatch::Watch(const std::string& path, Screen from, std::string& error) {
@@ -46,6 +67,7 @@ bool ReplayWatch::Watch(const std::string& path, Screen from, std::string& error
     watching_ = true;
     ReplayMode::Set(ReplayMode::Kind::Watch, replay);
     ReplayMode::SetQuitAfterWatch(false);
+    pm->SetIsTouch(false);  // the switch turns it back on
     engine::Trace::Event("watch", {{"op", "start"}, {"from", NameOf(from)}, {"path", path},
                                    {"turn", replay->claim.turn}, {"score", replay->claim.score}});
     pm->LoadScene(Data::scene_play, false);

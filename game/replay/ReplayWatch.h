@@ -15,6 +15,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class PlayManager;
@@ -29,8 +33,12 @@ public:
     // Starts watching the replay in `path`. False, with `error` set to a line fit for a
     // toast, when the file is not a sound replay or another scene switch is under way.
     bool Watch(const std::string& path, Screen from, std::string& error);
+    // The same, saying in a toast why not when it cannot start.
+    bool WatchOrToast(const std::string& path, Screen from);
     // Whether `path` holds a replay that would play (offers of it are disabled otherwise).
     static bool Playable(const std::string& path);
+    // Makes the button on or under `holder` offer `path` only when `watch` can play it.
+    static void Offer(engine::GameObject* holder, const ReplayWatch* watch, const std::string& path);
     // The watched replay is over, or the viewer leaves it: back where it came from. Does
     // nothing when no watch is under way.
     void Leave();

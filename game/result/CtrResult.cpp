@@ -14,7 +14,6 @@
 #include "engine/ui/LayerStack.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -356,13 +355,8 @@ void CtrResult::OfferWatch() {
     lastReplay_ = LastReplay::Path();
     engine::App* app = engine::App::Current();
     bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
-    const bool canWatch = static_cast<bool>(watch);
-    auto offer = [canWatch](const engine::Ref<engine::GameObject>& go, const std::string& path) {
-        if (engine::Button* b = go ? go->GetInChildren<engine::Button>() : nullptr)
-            b->interactable = canWatch && ReplayWatch::Playable(path);
-    };
-    offer(buttonWatchLast, lastReplay_);
-    offer(buttonWatchBest, bestReplay_);
+    ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);
+    ReplayWatch::Offer(buttonWatchBest.Get(), watch.Get(), bestReplay_);
 }
 
 // After a watched replay: the same screen at the end of its show, with the figures that
@@ -400,15 +394,7 @@ void CtrResult::ShowAgain() {
 
 void CtrResult::Click_Watch(bool best) {
     ReplayWatch* w = watch.Get();
-    PlayManager* pm = PlayManager::Instance();
-    if (!w || isShow) return;
-    std::string error;
-    if (w->Watch(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Result, error)) {
-        if (pm) pm->SetIsTouch(false);
-        PlayEffect(SoundList::sound_common_btn_in);
-        return;
-    }
-    if (CommonUI* ui = pm ? pm->commonUI.Get() : nullptr) ui->SetToast(error, 1.5f);
+    if (w && !isShow && !w->WatchOrToast(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Result)) OfferWatch();
 }
 
 void CtrResult::OnUpdate() {

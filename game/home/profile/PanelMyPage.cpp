@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -71,26 +70,14 @@ void PanelMyPage::OfferWatch() {
     engine::App* app = engine::App::Current();
     lastReplay_ = app ? ReplayFiles::Latest(app->dataDir()) : std::string();
     bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
-    const bool canWatch = static_cast<bool>(watch);
-    auto offer = [canWatch](const engine::Ref<engine::GameObject>& go, const std::string& path) {
-        if (engine::Button* b = go ? go->Get<engine::Button>() : nullptr)
-            b->interactable = canWatch && ReplayWatch::Playable(path);
-    };
-    offer(buttonWatchLast, lastReplay_);
-    offer(buttonWatchBest, bestReplay_);
+    ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);
+    ReplayWatch::Offer(buttonWatchBest.Get(), watch.Get(), bestReplay_);
 }
 
+// A file that went bad since the page was filled brings a toast, and its button goes grey.
 void PanelMyPage::Click_Watch(bool best) {
     ReplayWatch* w = watch.Get();
-    if (!w) return;
-    std::string error;
-    if (w->Watch(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Profile, error)) {
-        PlaySound(SoundList::sound_common_btn_in);
-        return;
-    }
-    PlayManager* pm = PlayManager::Instance();
-    if (CommonUI* ui = pm ? pm->commonUI.Get() : nullptr) ui->SetToast(error, 1.5f);
-    OfferWatch();  // the file went bad since the page was filled: its button goes grey
+    if (w && !w->WatchOrToast(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Profile)) OfferWatch();
 }
 
 void PanelMyPage::UIReset() {
