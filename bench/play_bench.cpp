@@ -23,7 +23,7 @@
 
 #include "bench/BenchKit.h"
 #include "bench/Box2dReference.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderModule.h"

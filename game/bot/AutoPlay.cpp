@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 #include "game/play/CtrBlock.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/data/Utility.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

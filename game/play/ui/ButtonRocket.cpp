@@ -1,6 +1,6 @@
 #include "game/play/ui/ButtonRocket.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/tween/Tween.h"
