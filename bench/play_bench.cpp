@@ -37,7 +37,7 @@
 #include "game/play/CtrGame.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
 

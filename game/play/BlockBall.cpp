@@ -15,7 +15,7 @@
 #include "game/play/CtrPool.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 

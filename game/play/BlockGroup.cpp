@@ -8,7 +8,7 @@
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 namespace game {
 

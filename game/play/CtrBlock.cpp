@@ -7,7 +7,7 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"

@@ -32,7 +32,7 @@
 #include "game/play/PlayLayers.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/AimHint.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffect.h"

@@ -22,7 +22,7 @@
 #include "game/play/BlockBase.h"
 #include "game/play/CtrGame.h"
 #include "game/play/PlayLayout.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/GuideLine.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/GameServices.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/home/hub/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"

@@ -15,7 +15,7 @@
 #include "game/play/CtrPool.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/Roket.h"

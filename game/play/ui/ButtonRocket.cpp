@@ -14,7 +14,7 @@
 #include "game/play/CtrPool.h"
 #include "game/play/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/Roket.h"
 #include "game/replay/ReplayRecorder.h"

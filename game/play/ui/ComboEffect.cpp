@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/TiltCamera.h"
 #include "game/sound/SoundList.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
 #include "game/home/hub/CoinGem.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/GetItem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
