@@ -20,7 +20,7 @@
 #include "game/data/GameData.h"
 #include "game/data/StoredValue.h"
 #include "game/data/Utility.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"

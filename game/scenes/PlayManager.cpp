@@ -8,7 +8,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/pool/PoolManager.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/sound/SoundList.h"
