@@ -13,7 +13,7 @@
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/pool/PoolManager.h"
 #include "game/sound/SoundList.h"

@@ -30,7 +30,7 @@
 #include "game/play/CtrPool.h"
 #include "game/play/PlayContent.h"
 #include "game/play/PlayLayers.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/AimHint.h"

@@ -21,7 +21,7 @@
 #include "game/play/Ball.h"
 #include "game/play/BlockBase.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/FastForward.h"

@@ -13,7 +13,7 @@
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"

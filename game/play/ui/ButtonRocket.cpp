@@ -12,7 +12,7 @@
 #include "game/content/Palette.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
