@@ -1,5 +1,7 @@
 #include "game/bot/HomeAutoPlay.h"
 
+#include <chrono>
+
 #include "engine/app/App.h"
 #include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,9 @@
 #include "game/data/GameData.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/hub/PanelStart.h"
+#include "game/home/ranking/PanelRanking.h"
+#include "game/home/ranking/RankingList.h"
+#include "engine/ui/UiRect.h"
 #include "game/bot/AutoPlay.h"
 #include "game/play/CtrGame.h"
 
@@ -87,7 +92,7 @@ engine::Routine HomeAutoPlay::HomeCo() {
         if (watchedFromHome_) {
             watchedFromHome_ = false;
             co_await engine::Seconds(thinkTime);
-            Press("PanelMyPage/ButtonClose");  // the page the watch came back to
+            Press(watchPanel_ + "/ButtonClose");  // the page the watch came back to
             co_await engine::Seconds(0.6);
         } else {
             co_await WatchFromHomeCo();
@@ -115,10 +120,47 @@ engine::Routine HomeAutoPlay::WatchFromHomeCo() {
     co_await engine::Seconds(0.5 + thinkTime);
     if (PressWatch("ButtonWatchBest")) {
         Traced("profile-watch");
+        watchPanel_ = "PanelMyPage";
         watchedFromHome_ = watchStarted_ = true;
         co_return;
     }
     Press("PanelMyPage/ButtonClose");  // nothing to watch yet
+    co_await engine::Seconds(0.6);
+    co_await WatchFromRankingCo();
+}
+
+engine::Routine HomeAutoPlay::WallClockWaitCo(std::function<bool()> done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) co_await engine::NextFrame();
+}
+
+engine::Routine HomeAutoPlay::WatchFromRankingCo() {
+    CtrHome* home = engine::Find<CtrHome>();
+    engine::Ref<PanelRanking> panel = home ? home->panelRanking.Get() : nullptr;
+    if (!panel || panel->servicesAddress.empty() || !Press("ButtonRanking")) co_return;
+    // The server answers on the machine's clock, which a headless run outpaces many times.
+    co_await WallClockWaitCo([panel] { return !panel || panel->shownRows() > 0; }, 10);
+    co_await engine::Seconds(0.5 + thinkTime);
+    engine::UiRect* row = nullptr;
+    for (const auto& ref : panel ? panel->rankingLists : std::vector<engine::Ref<RankingList>>{})
+        if (RankingList* r = ref.Get(); r && r->run > 0 && r->gameObject()->activeInHierarchy()) {
+            row = engine::UiRect::Of(r->gameObject());
+            break;
+        }
+    if (row) {
+        // A tap through the real pointer path, as a finger would.
+        const engine::Vec2 c = row->ScreenCenter();
+        Traced("ranking-watch");
+        engine::Input::InjectPress(c.x, c.y);
+        co_await engine::NextFrame();
+        engine::Input::InjectRelease(c.x, c.y);
+        watchPanel_ = "PanelRanking";
+        watchedFromHome_ = watchStarted_ = true;
+        // The replay is fetched first; the scene switch ends this routine.
+        co_await WallClockWaitCo([] { return false; }, 15);
+        watchedFromHome_ = watchStarted_ = false;
+    }
+    Press("PanelRanking/ButtonClose");
     co_await engine::Seconds(0.6);
 }
 

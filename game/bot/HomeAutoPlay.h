@@ -71,8 +71,12 @@ private:
     // A trace line for each choice, so that a check can follow what the bot did.
     static void Traced(const std::string& action);
     engine::Routine StartOfferCo();
-    // Opens a page and watches a replay from it; false when none was offered.
+    // Watches the best run from the profile page, or else, with a score service, the run
+    // of the ranking's first row that has one; watchStarted_ says whether it did.
     engine::Routine WatchFromHomeCo();
+    engine::Routine WatchFromRankingCo();
+    // Frames until `done` or until `seconds` of the machine's clock (a server's answer).
+    static engine::Routine WallClockWaitCo(std::function<bool()> done, double seconds);
 
     struct NamedVisit {
         std::string name;
@@ -84,6 +88,7 @@ private:
     std::string scene_;
     int homeStays_ = 0;
     bool watchedFromHome_ = false;  // this home stay came back from a watch
+    std::string watchPanel_;        // the panel it was watched from, open again
     bool watchStarted_ = false;
 };
 

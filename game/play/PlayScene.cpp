@@ -50,6 +50,7 @@
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/scenes/ButtonBase.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/PlayManager.h"
 
 namespace game {
@@ -293,7 +294,7 @@ void BuildReplay(CtrGame* game, Player* player) {
     driver->replay = replay;
     driver->recorder = recorder;
     driver->verify = kind == ReplayMode::Kind::Verify;
-    if (PlayManager* pm = PlayManager::Instance(); pm && !driver->verify) driver->watch = pm->watch;
+    if (PlayManager* pm = PlayManager::Instance(); pm && !driver->verify) driver->watch = pm->Watch();
     game->driver = driver;
     // Verifying, nothing is drawn: the aim line's rays would be cast for nobody.
     if (driver->verify && player->guideLine) player->guideLine->isOff = true;

@@ -8,7 +8,7 @@
 // nothing, counts in no statistic and is reported nowhere.
 //
 // Lives on the PlayManager's object, which outlives the scenes; a screen takes it at its
-// scene's set-up (PlayManager::watch) and a missing one simply offers nothing to watch.
+// scene's set-up (PlayManager::Watch()) and a missing one simply offers nothing to watch.
 #include <memory>
 #include <string>
 

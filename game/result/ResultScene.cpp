@@ -18,6 +18,7 @@
 #include "game/data/Data.h"
 #include "game/scenes/ButtonBase.h"
 #include "game/scenes/CentredRow.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/PlayManager.h"
 
 namespace game {
@@ -174,7 +175,7 @@ void BuildResultScene() {
     ctr->buttonReplay = replay->gameObject();
     ctr->buttonWatchLast = GroupOf(watchLast);
     ctr->buttonWatchBest = GroupOf(watchBest);
-    if (PlayManager* pm = PlayManager::Instance()) ctr->watch = pm->watch;
+    if (PlayManager* pm = PlayManager::Instance()) ctr->watch = pm->Watch();
 
     engine::Ref<CtrResult> ref = ctr;
     home->onClick.AddListener([ref] { if (ref) ref->Click_Home(); });

@@ -19,10 +19,7 @@ namespace game {
 
 void PlayManager::OnCreate() {
     SceneCheck();
-    if (!watch) {
-        watch = gameObject()->Add<ReplayWatch>();
-        watch->manager = this;
-    }
+    Watch();
     if (commonUI) return;
     const engine::Template* t = engine::Assets::Template("CommonUI");
     if (!t) return;  // Assets logged it; the game runs without the common layer
@@ -38,6 +35,14 @@ void PlayManager::OnCreate() {
 void PlayManager::OnDestroy() {
     GameData::Avatar.reset();
     Singleton<PlayManager>::OnDestroy();
+}
+
+ReplayWatch* PlayManager::Watch() {
+    if (!watch_) {
+        watch_ = gameObject()->Add<ReplayWatch>();
+        watch_->manager = this;
+    }
+    return watch_.Get();
 }
 
 void PlayManager::SetCurrentBase(CtrBase* c) { _ctrBase = c; }

@@ -35,8 +35,9 @@ public:
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;
-    // The door to watching a replay (on this object; the screens take it at set-up).
-    engine::Ref<ReplayWatch> watch;
+    // The door to watching a replay, on this object; the screens take it at their scene's
+    // set-up (which may run before this manager's OnCreate).
+    ReplayWatch* Watch();
     std::string scene;  // the active scene's name as last looked up
     engine::Ref<CtrBase> _ctrBase;
     engine::RoutineHandle cameraCoroutine;
@@ -67,6 +68,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Ref<ReplayWatch> watch_;
     engine::Routine CameraSoundCo();
     engine::Routine CameraSoundLoopCo();
 };

@@ -37,6 +37,7 @@
 #include "game/home/hub/PanelStart.h"
 #include "game/home/shop/PopupBuy.h"
 #include "game/services/PlayGamesController.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ScoreServer.h"
 #include "game/services/ScoreService.h"
@@ -188,8 +189,10 @@ void BuildHomeScene() {
     ctr->panelRanking = BuildPanelRanking(root);
     ctr->panelRanking->servicesAddress = ScoreServer::Address();
     if (PlayManager* pm = PlayManager::Instance()) {
-        ctr->watch = pm->watch;
-        ctr->panelMyPage->watch = pm->watch;
+        ReplayWatch* watch = pm->Watch();
+        ctr->watch = watch;
+        ctr->panelMyPage->watch = watch;
+        ctr->panelRanking->watch = watch;
     }
     BuildHomeSettings(root, ctr);
 
