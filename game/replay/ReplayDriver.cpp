@@ -77,7 +77,7 @@ std::string OutcomeDiff(const Replay::Outcome& got, const Replay::Outcome& want)
 }  // namespace
 
 void ReplayDriver::OnCreate() {
-    if (engine::App* app = engine::App::Current()) {
+    if (engine::App* app = engine::App::Instance()) {
         engine::Ref<ReplayDriver> self = this;
         app->beforeFixedStep = [self] {
             if (ReplayDriver* d = self.Get()) d->BeforeStep();
@@ -86,7 +86,7 @@ void ReplayDriver::OnCreate() {
 }
 
 void ReplayDriver::OnDestroy() {
-    if (engine::App* app = engine::App::Current()) app->beforeFixedStep = nullptr;
+    if (engine::App* app = engine::App::Instance()) app->beforeFixedStep = nullptr;
 }
 
 void ReplayDriver::OnStart() {
@@ -236,7 +236,7 @@ void ReplayDriver::Stop() {
         v.done = true;
         v.equal = v.diffStep < 0;
     }
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (verify) {
         if (app) app->Quit(v.equal ? 0 : 1);
         return;
@@ -252,7 +252,7 @@ engine::Routine ReplayDriver::LeaveCo() {
 }
 
 void ReplayDriver::Leave() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (ReplayMode::quitAfterWatch() && app) app->Quit(0);
     else if (ReplayWatch* w = watch.Get(); w && w->watching()) w->Leave();
     else if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);

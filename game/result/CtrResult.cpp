@@ -353,7 +353,7 @@ void CtrResult::RePlay() {
 // The run's replay and the best one, each offered only when its file would play.
 void CtrResult::OfferWatch() {
     lastReplay_ = LastReplay::Path();
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
     ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);
     ReplayWatch::Offer(buttonWatchBest.Get(), watch.Get(), bestReplay_);
@@ -400,7 +400,7 @@ void CtrResult::Click_Watch(bool best) {
 void CtrResult::OnUpdate() {
     // Held, or tapped within one frame (down and up together still counts as held once).
     // Only while nothing is over the screen (an advert owns the key while it shows).
-    engine::LayerStack& layers = engine::LayerStack::Get();
+    engine::LayerStack& layers = engine::LayerStack::Instance();
     const bool back = layers.BackForScene() || (layers.Empty() && engine::Input::GetKey(engine::Key::Back));
     if (back && !isShow) Click_Home();
 }

@@ -67,7 +67,7 @@ void PanelMyPage::SetMyPage() {
 }
 
 void PanelMyPage::OfferWatch() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     lastReplay_ = app ? ReplayFiles::Latest(app->dataDir()) : std::string();
     bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
     ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);

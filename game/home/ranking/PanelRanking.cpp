@@ -190,7 +190,7 @@ engine::Routine PanelRanking::WatchRunCo(long long run) {
     while (!get->Done()) co_await engine::NextFrame();
     Loading(false);
     fetchingReplay_ = false;
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     const std::string path = app ? app->dataDir() + "/" + kWatchFile : std::string();
     std::string error = "no data folder";
     const bool saved = get->Result().ok && !path.empty() && SaveReplay(path, get->Result().body, error);
