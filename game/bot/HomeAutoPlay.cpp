@@ -54,7 +54,7 @@ bool HomeAutoPlay::Press(const std::string& nameOrPath) {
 
 // A watch is offered only where its replay would play.
 bool HomeAutoPlay::PressWatch(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     engine::Button* b = go ? go->Get<engine::Button>() : nullptr;
     return b && b->interactable && Press(name);
 }

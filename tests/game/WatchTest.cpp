@@ -70,7 +70,7 @@ std::string PlayerState(engine::testing::Harness& h) {
 }
 
 bool Interactable(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     engine::Button* b = go ? go->Get<engine::Button>() : nullptr;
     return b && b->interactable;
 }
