@@ -3,6 +3,8 @@
 // popup, and both nickname editors with their filter and length rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -432,6 +434,41 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
     EXPECT_EQ(page->textName->text(), "Guest");
     page->SetMyPage();
     EXPECT_EQ(page->textName->text(), "Zed99");
+}
+
+// Focusing the field moves nothing on a desktop: OK stays under the pointer that
+// pressed the field (the body used to rise 150 units, as if for a phone's keyboard).
+TEST(NickNameEditors, FocusingTheFieldLeavesOkWhereItIs) {
+    engine::testing::Harness h(ProfileOptions());
+    ShownPage(h);
+    struct Editor {
+        std::string root;
+        std::function<engine::InputField*()> open;
+    };
+    const Editor editors[] = {
+        {"Popup_InputName", [] { return game::PopupInputName::Create()->textNickInput.Get(); }},
+        {"Panel_NickName", [] { return game::PanelNickName::Create()->textNickInput.Get(); }},
+    };
+    for (const Editor& e : editors) {
+        engine::InputField* field = e.open();
+        ASSERT_TRUE(field) << e.root;
+        h.Seconds(0.5);
+        field->DeactivateInputField();
+        h.Seconds(0.5);
+        engine::GameObject* ok = h.Find(e.root + "/Panel/ButtonOk");
+        ASSERT_TRUE(ok) << e.root;
+        const engine::UiBounds before = ok->Get<engine::UiRect>()->ScreenBounds();
+        ASSERT_TRUE(h.Click(e.root + "/Panel/InputNickName"));
+        EXPECT_TRUE(field->isFocused()) << e.root;
+        for (int i = 0; i < 30; ++i) {
+            h.Frames(1);
+            const engine::UiBounds now = ok->Get<engine::UiRect>()->ScreenBounds();
+            ASSERT_NEAR(now.y, before.y, 0.5f) << e.root << " after " << i << " frames";
+            ASSERT_NEAR(now.x, before.x, 0.5f) << e.root;
+        }
+        engine::Destroy(engine::World::Get().FindObject(e.root));
+        h.Frames(2);
+    }
 }
 
 TEST(PanelNickName, AChosenNameSurvivesARestart) {
