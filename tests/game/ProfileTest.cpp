@@ -3,6 +3,7 @@
 // popup, and both nickname editors with their filter and length rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -208,6 +210,50 @@ TEST(PanelMyPageScroll, PagingStopsAtTheFirstAndTheLastIcon) {
     EXPECT_NEAR(s->contentTransform->anchoredPosition().x, -s->contentSizeWidth * last, 0.5f);
     Swipe(h, 120);
     EXPECT_EQ(s->selectNum, last - 1);
+}
+
+// A tap on a neighbouring icon pages to it (the centred one stays); without a mouse the
+// carousel is a stop of the focus ring in change mode, and Left/Right page it.
+TEST(PanelMyPageScroll, ATapOnANeighbourOrAnArrowKeyPagesToIt) {
+    engine::testing::Harness h(ProfileOptions());
+    PanelMyPage* page = ShownPage(h);
+    auto& nav = engine::FocusNavigator::Get();
+    PanelMyPageScroll* s = Carousel();
+    const std::vector<engine::GameObject*> before = nav.Controls();
+    EXPECT_EQ(std::count(before.begin(), before.end(), s->gameObject()), 0) << "nothing to page outside change mode";
+    page->Click_ChangeIcon();
+    h.Seconds(0.3);
+
+    const int swipes = Sounds(h, "sound_common_sfx_swipe");
+    ASSERT_TRUE(h.Click("Icon1"));
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 1);
+    EXPECT_NEAR(s->contentTransform->anchoredPosition().x, -s->contentSizeWidth, 0.5f);
+    ASSERT_TRUE(h.Click("Icon1"));  // the centred one
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 1);
+    ASSERT_TRUE(h.Click("Icon0"));
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 0);
+    EXPECT_EQ(Sounds(h, "sound_common_sfx_swipe"), swipes + 2);
+
+    for (int i = 0; i < 20 && nav.focused() != s->gameObject(); ++i) {
+        engine::Input::InjectKey(engine::Key::Tab);
+        h.Frames(1);
+    }
+    ASSERT_EQ(nav.focused(), s->gameObject()) << "Tab reaches the carousel";
+    for (engine::Key k : {engine::Key::Right, engine::Key::Right, engine::Key::Left}) {
+        engine::Input::InjectKey(k);
+        h.Seconds(0.3);
+    }
+    EXPECT_EQ(s->selectNum, 1);
+    EXPECT_EQ(nav.focused(), s->gameObject());
+    EXPECT_NEAR(s->contentTransform->anchoredPosition().x, -s->contentSizeWidth, 0.5f);
+    engine::Input::InjectKey(engine::Key::Left);
+    h.Seconds(0.3);
+    engine::Input::InjectKey(engine::Key::Left);  // at the first icon the focus moves on
+    h.Frames(1);
+    EXPECT_EQ(s->selectNum, 0);
 }
 
 TEST(PanelMyPageScroll, AHeldFingerPagesAgainOnceTheMoveIsOver) {
