@@ -53,33 +53,35 @@ TEST(UiScroll, DraggingMovesTheContentAndStopsAtBothEnds) {
 
 namespace {
 
-// A button above a 600-unit list, the list (entries 150 apart, 1500 in all), a button below.
+// A button above a 600-unit list (entries 150 apart, 1500 in all), a button below.
 struct KeyedList {
+    Harness h;
+    std::vector<std::string> log;
     ScrollRect* scroll = nullptr;
     UiRect* view = nullptr;
-};
 
-KeyedList MakeKeyedList(UiRect* root, std::vector<std::string>* log, bool entriesAreButtons) {
-    KeyedList l;
-    uitest::LoggingButton(root, "Above", log, {0, 480});
-    Image* view = uitest::Box(root, "View", {400, 600}, {0, 50});
-    view->gameObject()->Add<RectMask>();
-    l.scroll = view->gameObject()->Add<ScrollRect>();
-    l.view = view->rect();
-    UiRect* content = UiRect::Create("Content", view->rect());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 1500};
-    l.scroll->content = content;
-    for (int i = 0; i < 10; ++i) {
-        const std::string name = "Entry" + std::to_string(i);
-        const Vec2 at{0, 750 - 75 - 150.f * static_cast<float>(i)};
-        if (entriesAreButtons) uitest::LoggingButton(content, name, log, at);
-        else uitest::Box(content, name, {200, 100}, at)->raycastTarget = false;
+    explicit KeyedList(bool entriesAreButtons) {
+        UiRect* root = uitest::MakeStage().root;
+        uitest::LoggingButton(root, "Above", &log, {0, 480});
+        Image* box = uitest::Box(root, "View", {400, 600}, {0, 50});
+        box->gameObject()->Add<RectMask>();
+        scroll = box->gameObject()->Add<ScrollRect>();
+        view = box->rect();
+        UiRect* content = UiRect::Create("Content", view);
+        content->SetAnchors({0, 1}, {1, 1});
+        content->pivot = {0.5f, 1};
+        content->sizeDelta = {0, 1500};
+        scroll->content = content;
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = "Entry" + std::to_string(i);
+            const Vec2 at{0, 750 - 75 - 150.f * static_cast<float>(i)};
+            if (entriesAreButtons) uitest::LoggingButton(content, name, &log, at);
+            else uitest::Box(content, name, {200, 100}, at)->raycastTarget = false;
+        }
+        uitest::LoggingButton(root, "Below", &log, {0, -400});
+        h.Frames(1);
     }
-    uitest::LoggingButton(root, "Below", log, {0, -400});
-    return l;
-}
+};
 
 std::string Focused() {
     GameObject* go = FocusNavigator::Get().focused();
@@ -100,11 +102,8 @@ bool Inside(const UiBounds& inner, const UiBounds& outer) {
 // Tab walks a list's entries together, in the list's place, and each one focused is
 // scrolled fully into view, however far down it lies; Enter presses it.
 TEST(UiScroll, TheFocusReachesEveryEntryOfAListAndScrollsItIntoView) {
-    Harness h;
-    auto stage = uitest::MakeStage();
-    std::vector<std::string> log;
-    KeyedList l = MakeKeyedList(stage.root, &log, true);
-    h.Frames(1);
+    KeyedList l(true);
+    Harness& h = l.h;
     std::vector<std::string> order;
     for (int i = 0; i < 12; ++i) {
         Press(h, engine::Key::Tab);
@@ -126,24 +125,21 @@ TEST(UiScroll, TheFocusReachesEveryEntryOfAListAndScrollsItIntoView) {
     EXPECT_EQ(Focused(), "Entry2");
     EXPECT_TRUE(Inside(FocusNavigator::Get().focused()->Get<UiRect>()->ScreenBounds(), l.view->ScreenBounds()));
     Press(h, engine::Key::Return);
-    EXPECT_EQ(log, std::vector<std::string>{"Entry2"});
+    EXPECT_EQ(l.log, std::vector<std::string>{"Entry2"});
 }
 
 // A list whose entries take no presses is one stop: Down and Up scroll it, and at its end
 // the focus moves on.
 TEST(UiScroll, ArrowKeysScrollAListOfPlainRowsThenMoveOn) {
-    Harness h;
-    auto stage = uitest::MakeStage();
-    std::vector<std::string> log;
-    KeyedList l = MakeKeyedList(stage.root, &log, false);
-    h.Frames(1);
+    KeyedList l(false);
+    Harness& h = l.h;
     Press(h, engine::Key::Tab);
     Press(h, engine::Key::Tab);
     ASSERT_EQ(Focused(), "View");
     Press(h, engine::Key::Down);
     EXPECT_NEAR(l.scroll->offset(), l.scroll->wheelStep, 0.5f);
     Press(h, engine::Key::Return);  // nothing to press
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(l.log.empty());
     for (int i = 0; i < 20 && Focused() == "View"; ++i) Press(h, engine::Key::Down);
     EXPECT_EQ(Focused(), "Below");
     EXPECT_NEAR(l.scroll->offset(), l.scroll->maxOffset(), 0.5f);
