@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/tween/Tween.h"
@@ -15,9 +15,9 @@
 #include "game/content/Palette.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/Roket.h"
 #include "game/replay/ReplayRecorder.h"
