@@ -39,7 +39,7 @@ public:
     static RenderModule* Get();  // null when no render module exists
 
     const char* Name() const override { return "render"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void Render() override;
     bool Screenshot(const std::string& path) override;
     void Shutdown() override;
