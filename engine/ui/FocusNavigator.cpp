@@ -93,16 +93,16 @@ bool HeldOrDown(Key k) { return Input::GetKeyDown(k); }
 
 }  // namespace
 
-FocusNavigator& FocusNavigator::Get() {
+FocusNavigator& FocusNavigator::Instance() {
     static FocusNavigator nav;
     return nav;
 }
 
-bool FocusNavigator::InScope() const { return !LayerStack::Get().Empty() || navigateBase; }
+bool FocusNavigator::InScope() const { return !LayerStack::Instance().Empty() || navigateBase; }
 
 bool FocusNavigator::Reachable(GameObject* go) const {
     if (!go || !go->activeInHierarchy() || !InScope() || !ControlOf(go)) return false;
-    if (!LayerStack::Get().Accepts(go)) return false;
+    if (!LayerStack::Instance().Accepts(go)) return false;
     if (!CanvasGroup::InteractableAt(go) || CanvasGroup::AlphaAt(go) < 0.05f) return false;
     auto* rect = go->Get<UiRect>();
     if (!rect) return false;
@@ -112,14 +112,14 @@ bool FocusNavigator::Reachable(GameObject* go) const {
     if (auto* own = go->Get<ScrollRect>(); own && StepperOf(go) == own && HoldsControls(own)) return false;
     UiHit hit;
     if (const ScrollRect* list = ListOf(go)) {
-        hit = UiInput::Get().Raycast(list->gameObject()->Get<UiRect>()->ScreenCenter());
-        if (InListOutOfView(go, c, hit)) return UiInput::Get().Enabled();
+        hit = UiInput::Instance().Raycast(list->gameObject()->Get<UiRect>()->ScreenCenter());
+        if (InListOutOfView(go, c, hit)) return UiInput::Instance().Enabled();
     }
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;  // parked off screen
-    hit = UiInput::Get().Raycast(b.center());
+    hit = UiInput::Instance().Raycast(b.center());
     if (!hit || !IsUnder(hit.object, go) || ControlAbove(hit.object) != go) return false;
     // While UI input is off only the platform's own overlays take presses.
-    return UiInput::Get().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
+    return UiInput::Instance().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
 }
 
 std::vector<GameObject*> FocusNavigator::Controls() const {
@@ -165,8 +165,8 @@ void FocusNavigator::Process() {
 
     // A field being typed into keeps its keys (Space types, Return ends the edit); Tab
     // leaves it, Ctrl+A selects all of it.
-    auto* field = dynamic_cast<InputField*>(UiInput::Get().selected());
-    if (field && field->isFocused() && LayerStack::Get().Accepts(field->gameObject())) {
+    auto* field = dynamic_cast<InputField*>(UiInput::Instance().selected());
+    if (field && field->isFocused() && LayerStack::Instance().Accepts(field->gameObject())) {
         if (Input::GetKey(Key::Ctrl) && Input::GetKeyDown(Key::A)) field->SelectAll();
         if (!tab) return;
         field->DeactivateInputField();
@@ -233,7 +233,7 @@ void FocusNavigator::Activate(GameObject* control) {
     if (control->Get<Slider>()) return;  // Left and Right move it
     // A list that only scrolls has nothing to press.
     if (StepperOf(control) && !dynamic_cast<IPointerClick*>(StepperOf(control))) return;
-    UiInput::Get().Tap(control);
+    UiInput::Instance().Tap(control);
 }
 
 void FocusNavigator::EnsureRing() {

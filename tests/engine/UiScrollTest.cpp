@@ -84,7 +84,7 @@ struct KeyedList {
 };
 
 std::string Focused() {
-    GameObject* go = FocusNavigator::Get().focused();
+    GameObject* go = FocusNavigator::Instance().focused();
     return go ? go->name() : "";
 }
 
@@ -109,7 +109,7 @@ TEST(UiScroll, TheFocusReachesEveryEntryOfAListAndScrollsItIntoView) {
         Press(h, engine::Key::Tab);
         order.push_back(Focused());
         if (Focused().rfind("Entry", 0) == 0) {
-            EXPECT_TRUE(Inside(FocusNavigator::Get().focused()->Get<UiRect>()->ScreenBounds(), l.view->ScreenBounds()))
+            EXPECT_TRUE(Inside(FocusNavigator::Instance().focused()->Get<UiRect>()->ScreenBounds(), l.view->ScreenBounds()))
                 << Focused() << " is in view";
         }
     }
@@ -123,7 +123,7 @@ TEST(UiScroll, TheFocusReachesEveryEntryOfAListAndScrollsItIntoView) {
     EXPECT_EQ(Focused(), "Entry9");
     for (int i = 0; i < 7; ++i) Press(h, engine::Key::Up);
     EXPECT_EQ(Focused(), "Entry2");
-    EXPECT_TRUE(Inside(FocusNavigator::Get().focused()->Get<UiRect>()->ScreenBounds(), l.view->ScreenBounds()));
+    EXPECT_TRUE(Inside(FocusNavigator::Instance().focused()->Get<UiRect>()->ScreenBounds(), l.view->ScreenBounds()));
     Press(h, engine::Key::Return);
     EXPECT_EQ(l.log, std::vector<std::string>{"Entry2"});
 }
@@ -150,6 +150,6 @@ TEST(UiScroll, ArrowKeysScrollAListOfPlainRowsThenMoveOn) {
 
     // A list that fits has nothing to scroll and is no stop.
     l.scroll->content->sizeDelta = {0, 500};
-    const std::vector<GameObject*> controls = FocusNavigator::Get().Controls();
+    const std::vector<GameObject*> controls = FocusNavigator::Instance().Controls();
     EXPECT_EQ(std::count(controls.begin(), controls.end(), l.view->gameObject()), 0);
 }

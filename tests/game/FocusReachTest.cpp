@@ -177,7 +177,7 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
         }
         c.open(h);
         if (HasFatalFailure()) return;
-        engine::LayerStack& stack = engine::LayerStack::Get();
+        engine::LayerStack& stack = engine::LayerStack::Instance();
         ASSERT_EQ(stack.TopName(), c.layer);
         GameObject* root = stack.TopRoot();
         ASSERT_NE(root, nullptr);
@@ -189,7 +189,7 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
         bool shot = false;
         for (size_t i = 0; i < 2 * want.size() + 2; ++i) {
             KeyTap(h, SDL_SCANCODE_TAB);
-            GameObject* at = engine::FocusNavigator::Get().focused();
+            GameObject* at = engine::FocusNavigator::Instance().focused();
             ASSERT_NE(at, nullptr);
             EXPECT_TRUE(Under(at, root)) << at->name() << " lies beneath the top layer";
             reached.insert(at);

@@ -65,13 +65,13 @@ inline void PlayToTheOffer(engine::testing::Harness& h) {
 }
 
 inline std::string Focused() {
-    engine::GameObject* go = engine::FocusNavigator::Get().focused();
+    engine::GameObject* go = engine::FocusNavigator::Instance().focused();
     return go ? go->name() : "";
 }
 
 // The window point at the centre of a named element; (0, 0) when there is none.
 inline engine::Vec2 CentreOf(const std::string& nameOrPath) {
-    engine::GameObject* go = engine::World::Get().FindObject(nameOrPath);
+    engine::GameObject* go = engine::World::Instance().FindObject(nameOrPath);
     auto* r = go ? go->Get<engine::UiRect>() : nullptr;
     return r ? r->ScreenCenter() : engine::Vec2{};
 }

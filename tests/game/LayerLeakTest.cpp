@@ -42,7 +42,7 @@ engine::testing::HarnessOptions Options(const std::string& ads, const std::strin
     return game::testing::KeyedSessionOptions(ads, scene);
 }
 
-const std::string& Top() { return engine::LayerStack::Get().TopName(); }
+const std::string& Top() { return engine::LayerStack::Instance().TopName(); }
 
 engine::Vec2 CentreOf(engine::Component* c) { return c->gameObject()->Get<engine::UiRect>()->ScreenCenter(); }
 
@@ -177,12 +177,12 @@ TEST(LayerLeaks, TwoPanelTapsInOneTransitionOpenOnlyTheFirstAndLeaveNoDeadButton
     EXPECT_FALSE(home->panelBallSkin->isOpen);
     EXPECT_TRUE(home->panelShop->gameObject()->activeInHierarchy());
     EXPECT_FALSE(home->panelBallSkin->gameObject()->activeInHierarchy());
-    EXPECT_EQ(engine::LayerStack::Get().Names(), std::vector<std::string>{"PanelShop"});
+    EXPECT_EQ(engine::LayerStack::Instance().Names(), std::vector<std::string>{"PanelShop"});
 
     KeyTap(h, SDL_SCANCODE_ESCAPE);
     h.Seconds(0.8);
     EXPECT_FALSE(home->panelShop->isOpen);
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
     ASSERT_TRUE(MouseTap(h, "ButtonShop"));
     h.Seconds(0.8);
     EXPECT_TRUE(home->panelShop->isOpen);
@@ -243,5 +243,5 @@ TEST(LayerLeaks, TheContinuePopupDoesNotFlashBackAfterItsAdvert) {
     }
     EXPECT_TRUE(g->isContinue);
     EXPECT_FALSE(offer->IsOpen());
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
 }

@@ -217,7 +217,7 @@ TEST(PanelMyPageScroll, PagingStopsAtTheFirstAndTheLastIcon) {
 TEST(PanelMyPageScroll, ATapOnANeighbourOrAnArrowKeyPagesToIt) {
     engine::testing::Harness h(ProfileOptions());
     PanelMyPage* page = ShownPage(h);
-    auto& nav = engine::FocusNavigator::Get();
+    auto& nav = engine::FocusNavigator::Instance();
     PanelMyPageScroll* s = Carousel();
     const std::vector<engine::GameObject*> before = nav.Controls();
     EXPECT_EQ(std::count(before.begin(), before.end(), s->gameObject()), 0) << "nothing to page outside change mode";
@@ -428,7 +428,7 @@ TEST(PopupInputName, TwoLettersAreRefusedThreeAreStored) {
     EXPECT_EQ(Toast(), "Success!!");
     EXPECT_EQ(GameData::NickName(), "abc");
     EXPECT_FALSE(game::PlayManager::Instance()->isPopupOn);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
     (void)page;
 }
 
@@ -447,7 +447,7 @@ TEST(PopupInputName, TheFieldTakesTwelveTypedCharactersOfLettersAndDigits) {
     h.Type("\n");  // Return confirms, as OK does
     h.Frames(1);
     EXPECT_EQ(GameData::NickName(), "abcdefghijkl");
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
 }
 
 TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
@@ -462,7 +462,7 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
         sheet->ClosePanel();
         h.Frames(2);
         EXPECT_EQ(GameData::NickName(), "Guest");
-        EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+        EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     }
     game::PanelNickName* sheet = game::PanelNickName::Create();
     h.Frames(1);
@@ -475,7 +475,7 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
     h.Frames(2);
     EXPECT_EQ(GameData::NickName(), "Zed99");
     EXPECT_EQ(Toast(), "Success!!");
-    EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     // Opened on its own, the sheet leaves the page's text for the next SetMyPage().
     EXPECT_EQ(page->textName->text(), "Guest");
     page->SetMyPage();
@@ -512,7 +512,7 @@ TEST(NickNameEditors, FocusingTheFieldLeavesOkWhereItIs) {
             ASSERT_NEAR(now.y, before.y, 0.5f) << e.root << " after " << i << " frames";
             ASSERT_NEAR(now.x, before.x, 0.5f) << e.root;
         }
-        engine::Destroy(engine::World::Get().FindObject(e.root));
+        engine::Destroy(engine::World::Instance().FindObject(e.root));
         h.Frames(2);
     }
 }
