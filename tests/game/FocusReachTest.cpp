@@ -1,8 +1,8 @@
 // Every control of every layer a player can open, and of the home and result screens
-// beneath them, is reached by Tab alone. Each layer is
-// opened the way a player opens it (real SDL presses and keys, in the scenes the game
-// registers); what the ring must reach is read from the layer's own objects: every
-// enabled control that shows on screen, not a count written here.
+// beneath them, is reached by Tab alone. Each layer is opened the way a player opens it
+// (real SDL presses and keys, in the scenes the game registers); what the ring must reach
+// is read from the layer's own objects: every enabled control that shows on screen, not a
+// count written here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
