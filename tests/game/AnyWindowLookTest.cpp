@@ -222,12 +222,15 @@ TEST(AnyWindowLook, APressInASideBarAimsClampedToTheField) {
     }
 }
 
-// A toast reads over whatever it drops onto: the home screen, a popup's dim, the play
-// field: its words against its own plate at 4.5 : 1 or better.
+// A toast reads over whatever it drops onto: the home screen and its settings sheet, every
+// panel, the buy popup and the nickname popup with their dims, the play field, the pause
+// and continue popups and the result: its words against its own plate at 4.5 : 1 or
+// better (dark words on the lavender plate, or anything drawn over the toast, fail).
 TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
     engine::testing::Harness h(Options({540, 960}));
     ASSERT_TRUE(OpenHome(h));
     auto toastContrast = [&](const std::string& shot) {
+        SCOPED_TRACE(shot);
         game::PlayManager::Instance()->commonUI->SetToast("No video available right now.", 2);
         h.Seconds(0.4);
         EXPECT_TRUE(h.app().Screenshot(ShotDir() + "/toast-" + shot + ".png"));
@@ -246,16 +249,52 @@ TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
         h.Seconds(3);
         return best;
     };
+    auto open = [&](const std::string& button, double wait = 0.8) {
+        EXPECT_TRUE(h.Click(button)) << button;
+        h.Seconds(wait);
+    };
     EXPECT_GE(toastContrast("home"), 4.5f);
-    ASSERT_TRUE(h.Click("Home/HubButtons/ButtonShop"));
-    h.Seconds(0.8);
-    ASSERT_TRUE(h.Click("ButtonBuyCoin1"));
+    open("ButtonSettings", 0.5);
+    EXPECT_GE(toastContrast("settings"), 4.5f);
+    open("ButtonCloseSettings", 0.5);
+    for (const char* panel : {"ButtonBall", "ButtonRanking"}) {
+        open(std::string("Home/HubButtons/") + panel);
+        EXPECT_GE(toastContrast(panel), 4.5f);
+        h.Back();
+        h.Seconds(0.8);
+    }
+    open("Home/HubButtons/ButtonMyPage");
+    EXPECT_GE(toastContrast("profile"), 4.5f);
+    open("ButtonName");
+    EXPECT_GE(toastContrast("nickname"), 4.5f);
+    h.Back();
     h.Seconds(0.5);
+    h.Back();
+    h.Seconds(0.8);
+    open("Home/HubButtons/ButtonShop");
+    EXPECT_GE(toastContrast("shop"), 4.5f);
+    open("ButtonBuyCoin1", 0.5);
     EXPECT_GE(toastContrast("popup"), 4.5f);
+
     ASSERT_TRUE(h.LoadScene(game::Data::scene_play));
     ASSERT_TRUE(h.RunUntil([] { return game::CtrGame::instance() && !game::CtrGame::instance()->IsLock(); }, 5));
     EXPECT_GE(toastContrast("play"), 4.5f);
-    ASSERT_TRUE(h.Click("ButtonPause"));
-    h.Seconds(0.5);
+    open("ButtonPause", 0.5);
     EXPECT_GE(toastContrast("pause"), 4.5f);
+    open("ButtonResume", 0.5);
+    game::CtrGame* game = game::CtrGame::instance();
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (!game->isGameOver && !game->IsLock()) game->NextTurn();
+            return game->isGameOver;
+        },
+        60));
+    h.Seconds(2.2);
+    EXPECT_GE(toastContrast("continue"), 4.5f);
+
+    game::PlayManager* pm = game::PlayManager::Instance();
+    pm->score = 12480;
+    ASSERT_TRUE(h.LoadScene(game::Data::scene_result));
+    h.Seconds(3);
+    EXPECT_GE(toastContrast("result"), 4.5f);
 }
