@@ -60,8 +60,18 @@ struct Output {
     }
 };
 
+// Whether `go` lies under an object named `name` (any name when empty).
+bool Under(engine::GameObject* go, const std::string& name) {
+    if (name.empty()) return true;
+    for (engine::Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject()->name() == name) return true;
+    return false;
+}
+
 // Saves the frame, then checks what every screen owes the player at this window shape.
-void Look(engine::testing::Harness& h, const std::string& screen, const Size& size) {
+// `reading`: where the labels to read are when a sheet stands over the dimmed, shrunk
+// screen (the bars are dimmed with it then); empty: every label, no dim.
+void Look(engine::testing::Harness& h, const std::string& screen, const Size& size, const std::string& reading = "") {
     SCOPED_TRACE(screen);
     game::ShapeScreen();  // the window's shape as the binary sets it up
     ASSERT_TRUE(h.app().Screenshot(ShotDir() + "/" + screen + "-" + Tag(size) + ".png"));
@@ -70,22 +80,29 @@ void Look(engine::testing::Harness& h, const std::string& screen, const Size& si
     ASSERT_TRUE(rm->ReadPixels(f.px, f.w, f.h, true));
     const engine::PixelBox a = rm->content();
     // Bars: the top one holds the background's top colour, the bottom one its bottom
-    // colour; side bars carry on the row they stand beside.
+    // colour, dimmed as the screen is; side bars carry on the row they stand beside.
+    const bool dimmed = !reading.empty();
+    auto seen = [&](engine::Color c) {
+        const engine::Color d = game::Palette::Dim;
+        return dimmed ? engine::Color::Lerp(c, d.WithAlpha(1), d.a) : c;
+    };
     if (a.y > 0) {
-        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, 1), game::Palette::BackgroundTop, 0.02f)) << "top bar";
-        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, f.h - 2), game::Palette::BackgroundBottom, 0.02f))
+        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, 1), seen(game::Palette::BackgroundTop), 0.02f)) << "top bar";
+        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, f.h - 2), seen(game::Palette::BackgroundBottom), 0.02f))
             << "bottom bar";
     }
     if (a.x > 0)
         for (int y : {f.h / 3, f.h / 2, f.h * 7 / 8}) {
             const engine::Color bar = f.At(a.x / 2, y);
             EXPECT_TRUE(game::testing::Near(bar, f.At(a.x + 1, y), 0.02f)) << "left bar, row " << y;
-            EXPECT_GT(bar.r + bar.g + bar.b, 0.35f) << "not a near-black band, row " << y;
+            if (!dimmed) {
+                EXPECT_GT(bar.r + bar.g + bar.b, 0.35f) << "not a near-black band, row " << y;
+            }
         }
     // The smallest type stays readable: no visible label's line is under the floor.
     for (engine::Text* t : engine::FindAll<engine::Text>()) {
         engine::UiRect* r = t->rect();
-        if (t->text().empty() || !r || !t->enabled() || t->color.a <= 0) continue;
+        if (t->text().empty() || !r || !t->enabled() || t->color.a <= 0 || !Under(t->gameObject(), reading)) continue;
         engine::CanvasGroup* g = t->gameObject()->GetInParent<engine::CanvasGroup>();
         if (g && g->alpha <= 0) continue;
         const engine::UiBounds b = t->DrawnBounds();
@@ -134,6 +151,11 @@ TEST(AnyWindowLook, EveryScreenAtEachWindowShape) {
             engine::testing::Harness h(Options(size));
             ASSERT_TRUE(OpenHome(h));
             Look(h, "home", size);
+            ASSERT_TRUE(h.Click("ButtonSettings"));
+            h.Seconds(0.5);
+            Look(h, "settings", size, "Settings");
+            ASSERT_TRUE(h.Click("ButtonCloseSettings"));
+            h.Seconds(0.5);
             const std::pair<const char*, const char*> panels[] = {{"ButtonShop", "shop"},
                                                                   {"ButtonBall", "skins"},
                                                                   {"ButtonMyPage", "profile"},
