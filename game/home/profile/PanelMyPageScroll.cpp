@@ -1,6 +1,6 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"

@@ -11,7 +11,7 @@
 #include "game/home/hub/CtrHome.h"
 #include "game/home/shop/PopupBuy.h"
 #include "game/home/shop/PriceTag.h"
-#include "game/play/ui/GetItem.h"
+#include "game/scenes/GetItem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
