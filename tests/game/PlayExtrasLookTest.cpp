@@ -20,7 +20,7 @@
 #include "game/result/CtrResult.h"
 #include "game/data/GameData.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffect.h"
 #include "game/play/ui/ComboEffectText.h"
