@@ -165,7 +165,7 @@ TEST(PlayExtrasLookTest, AComboLabelKeepsItsColourUntilItFadesOut) {
     go->Get<game::ComboEffect>()->SetCombo();
     s.h.Seconds(0.2);  // popped in, fully opaque
     const engine::Vec2 c = engine::Camera::main()->WorldToScreen(at);
-    engine::RenderModule* rm = engine::RenderModule::Get();
+    engine::RenderModule* rm = engine::RenderModule::Instance();
     // The label's brightest pixel right of the aim line (its core), and the field beside it.
     auto sample = [&](engine::Color& label, engine::Color& field) {
         std::vector<std::uint8_t> px;
