@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Scene;
+
 class App {
 public:
     explicit App(AppConfig cfg);
@@ -58,6 +60,7 @@ private:
     void OpenLog();  // --log-level, and the log file of this run
     void FixedSteps();
     void TakeDueScreenshots();
+    void TraceHeap();  // --trace-heap: one line as a scene becomes active
 
     AppConfig cfg_;
     engine::Store store_;
@@ -67,6 +70,7 @@ private:
     bool quit_ = false;
     bool shutDown_ = false;
     bool renderWanted_ = false;
+    const Scene* heapScene_ = nullptr;  // the scene of the last heap line
     int exitCode_ = 0;
 };
 
