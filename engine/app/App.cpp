@@ -129,7 +129,7 @@ void App::Frame(double realDt) {
 void App::TraceHeap() {
     // Taken where the old scene is gone and the new one built, so that a run's lines at the
     // same scene compare: what grows from one to the next is kept by something that survives.
-    World& w = World::Get();
+    World& w = World::Instance();
     heapScene_ = w.ActiveScene();
     const struct mallinfo2 m = mallinfo2();
     Trace::Event("heap", {{"scene", heapScene_->name},
