@@ -1,7 +1,8 @@
-// Every control of every layer a player can open is reached by Tab alone. Each layer is
-// opened the way a player opens it (real SDL presses and keys, in the scenes the game
-// registers); what the ring must reach is read from the layer's own objects: every
-// enabled control that shows on screen, not a count written here.
+// Every control of every layer a player can open, and of the home and result screens
+// beneath them, is reached by Tab alone. Each layer is opened the way a player opens it
+// (real SDL presses and keys, in the scenes the game registers); what the ring must reach
+// is read from the layer's own objects: every enabled control that shows on screen, not a
+// count written here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/GameData.h"
+#include "game/scenes/PlayManager.h"
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "tests/game/KeyedSessionKit.h"
 #include "tests/game/LookTestKit.h"
@@ -104,7 +106,7 @@ bool Under(const GameObject* go, const GameObject* root) {
 }
 
 struct LayerCase {
-    std::string layer;  // what is on top once it is open
+    std::string layer;  // what is on top once it is open; "" for a screen beneath every layer
     std::string scene;  // where the run starts: "" for home
     std::function<void(engine::testing::Harness&)> open;
 };
@@ -121,6 +123,12 @@ void OpenChangeMode(engine::testing::Harness& h) {
 
 const std::vector<LayerCase>& Cases() {
     static const std::vector<LayerCase> cases = {
+        {"", "", [](auto&) {}},  // the home screen itself
+        {"", "", [](auto& h) {
+             game::PlayManager::Instance()->score = 120;
+             ASSERT_TRUE(game::testing::GoTo(h, game::Data::scene_result));
+             h.Seconds(5);  // its buttons are in
+         }},
         {"PanelShop", "", [](auto& h) { Tap(h, "ButtonShop"); }},
         {"PanelBallSkin", "", [](auto& h) { Tap(h, "ButtonBall"); }},
         {"PanelMyPage", "", [](auto& h) { Tap(h, "ButtonMyPage"); }},
@@ -179,11 +187,17 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
         if (HasFatalFailure()) return;
         engine::LayerStack& stack = engine::LayerStack::Instance();
         ASSERT_EQ(stack.TopName(), c.layer);
-        GameObject* root = stack.TopRoot();
-        ASSERT_NE(root, nullptr);
+        // A layer's own objects; for a screen, every canvas on show.
+        std::vector<GameObject*> roots;
+        if (c.layer.empty()) {
+            for (engine::Canvas* canvas : engine::Canvas::DrawOrder()) roots.push_back(canvas->gameObject());
+        } else {
+            roots.push_back(stack.TopRoot());
+        }
+        ASSERT_NE(roots.front(), nullptr);
 
         std::vector<GameObject*> want;
-        Collect(root, want);
+        for (GameObject* root : roots) Collect(root, want);
         ASSERT_FALSE(want.empty()) << "a layer with nothing to press";
         std::set<GameObject*> reached;
         bool shot = false;
@@ -191,7 +205,8 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
             KeyTap(h, SDL_SCANCODE_TAB);
             GameObject* at = engine::FocusNavigator::Instance().focused();
             ASSERT_NE(at, nullptr);
-            EXPECT_TRUE(Under(at, root)) << at->name() << " lies beneath the top layer";
+            EXPECT_TRUE(std::any_of(roots.begin(), roots.end(), [&](GameObject* r) { return Under(at, r); }))
+                << at->name() << " lies beneath the top layer";
             reached.insert(at);
             // The ring on a list or on the carousel: keep the look of it.
             const bool steps = at->Get<engine::ScrollRect>() || at->name() == "IconScroll";
