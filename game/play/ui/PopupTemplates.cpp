@@ -126,7 +126,10 @@ AudioBar* VolumeRow(engine::UiRect* parent, const std::string& name, SliderType 
     bar->sliderType = type;
     bar->audioIcon = img;
     bar->iconMude = mute->gameObject();
-    bar->_PopupPause = popup;
+    engine::Ref<PopupPause> pause = popup;
+    bar->onMusicAudible = [pause](bool on) {
+        if (PopupPause* p = pause.Get()) p->SetMusicOnOff(on);
+    };
     return bar;
 }
 
