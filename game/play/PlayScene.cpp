@@ -48,7 +48,7 @@
 #include "game/replay/ReplayDriver.h"
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 namespace {

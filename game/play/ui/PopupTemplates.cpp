@@ -16,7 +16,7 @@
 #include "game/play/ui/PlayExtras.h"
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 #include "game/scenes/Switch.h"
 #include "game/sound/AudioBar.h"
 
