@@ -8,7 +8,7 @@
 #include "game/data/PlayCounts.h"
 #include "game/scenes/GameSpeed.h"
 #include "game/scenes/SceneType.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
