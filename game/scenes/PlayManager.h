@@ -5,9 +5,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/data/PlayCounts.h"
 #include "game/scenes/GameSpeed.h"
 #include "game/scenes/SceneType.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ public:
     // The best score before the run that the result screen shows (set by it), so that the
     // screen shown again after a watched replay still knows whether the run was a new best.
     int bestBefore = 0;
+    PlayCounts counts() const {
+        return {countPlay, countBreakeBrick, countAllClear, countLuckyBonus, countHighestCombo};
+    }
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;
