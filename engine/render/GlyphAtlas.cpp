@@ -29,11 +29,17 @@ SDL_Rect InkOf(SDL_Surface* s) {
 
 }  // namespace
 
-std::shared_ptr<Texture> GlyphAtlas::NewPage(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, 0);
-    auto page = Texture::FromSurface(s);
+std::shared_ptr<GlyphPage> GlyphAtlas::NewPage(int w, int h) {
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!a || !b) {
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        return nullptr;
+    }
+    SDL_FillRect(a, nullptr, 0);
+    SDL_FillRect(b, nullptr, 0);
+    auto page = std::make_shared<GlyphPage>(a, b);
     pages_.push_back(page);
     return page;
 }
@@ -41,7 +47,7 @@ std::shared_ptr<Texture> GlyphAtlas::NewPage(int w, int h) {
 void GlyphAtlas::Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g) {
     // A clear pixel on every side, so a scaled copy never reads a neighbour.
     const int w = ink.w + 2, h = ink.h + 2;
-    std::shared_ptr<Texture> page;
+    std::shared_ptr<GlyphPage> page;
     int x = 0, y = 0;
     if (w > kPageSize || h > kPageSize) {
         if (pages_.size() >= kMostPages) Clear();
@@ -71,9 +77,11 @@ void GlyphAtlas::Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g) {
     if (!page) return;
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_Rect at{x + 1, y + 1, ink.w, ink.h};
-    SDL_Rect src = ink;
-    SDL_BlitSurface(from, &src, page->surface(), &at);
-    page->MarkDirty();
+    for (Texture* twin : {&page->exact, &page->scaled}) {
+        SDL_Rect src = ink, to = at;
+        SDL_BlitSurface(from, &src, twin->surface(), &to);
+        twin->MarkDirty();
+    }
     g.page = page;
     g.src = {x, y, w, h};
 }

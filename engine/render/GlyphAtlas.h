@@ -18,8 +18,18 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+// A page of glyphs, kept twice over: the software path's compositor forgets an image's
+// transform whenever a copy of it is drawn unscaled and allocates it again at the next
+// scaled copy, so one page drawn both ways in a frame would allocate every frame. Copies
+// drawn 1:1 come from one twin, scaled ones from the other.
+struct GlyphPage {
+    GlyphPage(SDL_Surface* a, SDL_Surface* b) : exact(a), scaled(b) {}
+    Texture exact, scaled;
+    Texture& For(bool unscaled) { return unscaled ? exact : scaled; }
+};
+
 struct Glyph {
-    std::shared_ptr<Texture> page;  // null: nothing to draw (a space)
+    std::shared_ptr<GlyphPage> page;  // null: nothing to draw (a space)
     SDL_Rect src{};                 // the glyph's cell in the page
     int dx = 0, dy = 0;             // the cell's top-left from the pen and the line's top
     int advance = 0;                // pixels to the next pen position
@@ -54,10 +64,10 @@ private:
     };
     // Copies `ink` of `from` into a free cell; the glyph's page and src are set.
     void Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g);
-    std::shared_ptr<Texture> NewPage(int w, int h);
+    std::shared_ptr<GlyphPage> NewPage(int w, int h);
 
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
-    std::vector<std::shared_ptr<Texture>> pages_;
+    std::vector<std::shared_ptr<GlyphPage>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // where the next cell goes on the last page
     long long rendered_ = 0;
 };

@@ -25,7 +25,7 @@ namespace engine {
 // One glyph of a laid-out line: its cell in an atlas page and where the cell's top-left
 // stands, in pixels from the line's start and top.
 struct GlyphQuad {
-    std::shared_ptr<Texture> page;
+    std::shared_ptr<GlyphPage> page;
     SDL_Rect src{};
     int x = 0, y = 0;
 };

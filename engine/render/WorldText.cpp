@@ -62,8 +62,9 @@ void WorldText::Draw(const RenderContext& ctx) {
     if (left > ctx.width || top > ctx.height || left + w < 0 || top + h < 0) return;
     for (const GlyphQuad& q : quads_) {
         SDL_FRect dst{left + q.x * kx, top + q.y * ky, q.src.w * kx, q.src.h * ky};
-        SpriteDraw::Region(ctx.renderer, *q.page, PixelRect{q.src.x, q.src.y, q.src.w, q.src.h}, dst, color,
-                           -t->rotation(), {at.x, at.y});
+        const bool unscaled = static_cast<int>(dst.w) == q.src.w && static_cast<int>(dst.h) == q.src.h;
+        SpriteDraw::Region(ctx.renderer, q.page->For(unscaled), PixelRect{q.src.x, q.src.y, q.src.w, q.src.h}, dst,
+                           color, -t->rotation(), {at.x, at.y});
     }
 }
 

@@ -69,6 +69,15 @@ std::vector<RichRun> Shortened(const std::vector<RichRun>& runs, size_t keep) {
     return out;
 }
 
+// Whether a glyph's copy lands on the screen at its own size, with its edges on whole
+// pixels as the draw list puts them (an upright box), so the 1:1 twin of its page draws it.
+bool LandsUnscaled(const UiDrawList::Frame& f, const UiBounds& box, const SDL_Rect& src) {
+    if (f.angle != 0 || f.flipX) return false;
+    const float x0 = f.pivot.x + box.x * f.sx, y0 = f.pivot.y - box.yMax() * f.sy;
+    const float w = std::round(x0 + box.w * f.sx) - std::round(x0), h = std::round(y0 + box.h * f.sy) - std::round(y0);
+    return static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+}
+
 }  // namespace
 
 void Text::SplitRun(const std::string& s, size_t run, std::vector<Tok>& out) {
@@ -291,7 +300,7 @@ void Text::Compose(float scale, float wrapPx, Fit fit, bool glyphs, Laid& out) c
             const int w = TextCache::Shared().Line(file, px, stretch, glyphs ? &quads : nullptr);
             for (const GlyphQuad& q : quads) {
                 Piece p;
-                p.texture = q.page;
+                p.page = q.page;
                 p.src = q.src;
                 p.x = x + static_cast<float>(q.x);
                 p.y = y + static_cast<float>(q.y);
@@ -395,7 +404,7 @@ void Text::Draw(UiDrawContext& ctx) {
             UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};
             Color c = base;
             if (p.hasColor) c = {p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * base.a};
-            ctx.list.AddQuad(p.texture.get(), &p.src, f, box, c, true);
+            ctx.list.AddQuad(&p.page->For(LandsUnscaled(f, box, p.src)), &p.src, f, box, c, true);
         }
     }
 }

@@ -70,7 +70,7 @@ public:
 
 private:
     struct Piece {
-        std::shared_ptr<Texture> texture;  // a glyph atlas page
+        std::shared_ptr<GlyphPage> page;  // of the glyph atlas
         SDL_Rect src{};                    // the glyph's cell in it
         float x = 0, y = 0, w = 0, h = 0;  // pixels, from the block's top-left, y down
         bool hasColor = false;

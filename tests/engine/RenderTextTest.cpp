@@ -148,9 +148,9 @@ TEST(GlyphAtlas, EachGlyphIsDrawnOnceAndThePagesStayBounded) {
         EXPECT_LE(cache.atlas().pageCount(), engine::GlyphAtlas::kMostPages);
     }
     ASSERT_EQ(held.size(), 4u);
-    EXPECT_GT(text_test::AlphaAt(held[0].page->surface(), held[0].src.x + held[0].src.w / 2,
+    EXPECT_GT(text_test::AlphaAt(held[0].page->exact.surface(), held[0].src.x + held[0].src.w / 2,
                                  held[0].src.y + held[0].src.h / 2) +
-                  text_test::AlphaAt(held[0].page->surface(), held[0].src.x + 2, held[0].src.y + held[0].src.h / 2),
+                  text_test::AlphaAt(held[0].page->exact.surface(), held[0].src.x + 2, held[0].src.y + held[0].src.h / 2),
               0)
         << "the H's stem still stands in its old page";
 }

@@ -36,7 +36,7 @@ inline Coverage Painted(engine::TextCache& cache, const std::string& font, int p
     c.a.assign(static_cast<size_t>(std::max(0, c.w * c.h)), 0);
     cache.Line(font, px, text, &quads);
     for (const engine::GlyphQuad& q : quads) {
-        SDL_Surface* page = q.page->surface();
+        SDL_Surface* page = q.page->exact.surface();
         for (int y = 0; y < q.src.h; ++y)
             for (int x = 0; x < q.src.w; ++x) {
                 const int tx = q.x + x, ty = q.y + y;
