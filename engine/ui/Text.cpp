@@ -295,13 +295,19 @@ void Text::Compose(float scale, float wrapPx, Fit fit, bool glyphs, Laid& out) c
             const int px = pxOf(r.size);
             const Tok& last = toks[kept[stop - 1]];
             const std::string_view stretch = std::string_view(r.text).substr(first.begin, last.end - first.begin);
-            const float y = top + m.ascent - MetricsOf(file, px).ascent;
+            const Metrics sm = MetricsOf(file, px);
+            const float y = top + m.ascent - sm.ascent;
             quads.clear();
             const int w = TextCache::Shared().Line(file, px, stretch, glyphs ? &quads : nullptr);
             for (const GlyphQuad& q : quads) {
                 Piece p;
                 p.page = q.page;
                 p.src = q.src;
+                p.runX = x;
+                p.runY = y;
+                p.runH = sm.height;
+                p.dx = q.x;
+                p.dy = q.y;
                 p.x = x + static_cast<float>(q.x);
                 p.y = y + static_cast<float>(q.y);
                 p.w = static_cast<float>(q.src.w);
@@ -396,14 +402,27 @@ void Text::Draw(UiDrawContext& ctx) {
     EnsureLayout(scale, r.w);
     if (laid_.pieces.empty()) return;
     auto f = UiDrawList::FrameOf(ctx.canvasToScreen * rt->cachedToCanvas());
+    // Upright at the size it was laid out for: a stretch of text lands on the pixel grid once
+    // and its glyphs keep their whole-pixel places from there, as a string drawn whole did.
+    const bool onGrid =
+        f.angle == 0 && !f.flipX && std::fabs(f.sx / scale - 1) < 1e-3f && std::fabs(f.sy / scale - 1) < 1e-3f;
     float top = BlockTop(r, laid_.h / scale);
     for (const Line& l : laid_.lines) {
         float lx = LineLeft(r, l.width / scale);
         for (size_t i = l.first; i < l.first + l.count; ++i) {
             const Piece& p = laid_.pieces[i];
-            UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};
             Color c = base;
             if (p.hasColor) c = {p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * base.a};
+            if (onGrid) {
+                UiDrawList::Frame g;  // window pixels, y up from the glyph cell's top-left
+                // The stretch's box as one piece of its line's height (rounded as such a box is).
+                const UiBounds run{lx + p.runX / scale, top - (p.runY + p.runH) / scale, 0, p.runH / scale};
+                g.pivot = {std::round(f.pivot.x + run.x * f.sx) + static_cast<float>(p.dx),
+                           std::round(f.pivot.y - run.yMax() * f.sy) + static_cast<float>(p.dy)};
+                ctx.list.AddQuad(&p.page->exact, &p.src, g, UiBounds{0, -p.h, p.w, p.h}, c, true);
+                continue;
+            }
+            UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};
             ctx.list.AddQuad(&p.page->For(LandsUnscaled(f, box, p.src)), &p.src, f, box, c, true);
         }
     }

@@ -73,6 +73,8 @@ private:
         std::shared_ptr<GlyphPage> page;  // of the glyph atlas
         SDL_Rect src{};                    // the glyph's cell in it
         float x = 0, y = 0, w = 0, h = 0;  // pixels, from the block's top-left, y down
+        float runX = 0, runY = 0, runH = 0;  // where its stretch of text starts (x, y = run + offset), its line height
+        int dx = 0, dy = 0;                // whole pixels from there
         bool hasColor = false;
         Color color;
     };
