@@ -1,10 +1,12 @@
 #include "engine/app/App.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,7 +35,7 @@ App::~App() {
     if (g_current == this) g_current = nullptr;
 }
 
-App* App::Current() { return g_current; }
+App* App::Instance() { return g_current; }
 
 void App::AddModule(std::unique_ptr<Module> m) { modules_.push_back(std::move(m)); }
 
@@ -84,8 +86,8 @@ void App::FixedSteps() {
         if (beforeFixedStep) beforeFixedStep();
         Time::BeginFixedStep();
         Time::SetInFixed(true);
-        World::Get().RunPendingStarts();
-        World::Get().CallFixedUpdate();
+        World::Instance().RunPendingStarts();
+        World::Instance().CallFixedUpdate();
         for (auto& m : modules_) m->FixedStep(Time::fixedStep);
         Time::EndFixedStep();
         RoutineScheduler::Instance().TickFixed();
@@ -98,7 +100,7 @@ double App::headlessDt() const { return 1.0 / (cfg_.headlessFps >= 1 ? cfg_.head
 void App::Frame() { Frame(headlessDt()); }
 
 void App::Frame(double realDt) {
-    World& w = World::Get();
+    World& w = World::Instance();
     w.SetInFrame(true);
     Time::BeginFrame(realDt);
     for (auto& m : modules_) m->PollInput();
@@ -111,6 +113,7 @@ void App::Frame(double realDt) {
     w.CallLateUpdate();
     w.ProcessDestroys();
     w.ProgressLoads();
+    if (cfg_.traceHeap && w.ActiveScene() != heapScene_) TraceHeap();
     bool due = false;
     for (auto& s : cfg_.screenshots) due |= !s.done && Time::realNow() + 1e-9 >= s.at;
     if (!cfg_.headless || cfg_.renderAll || due || renderWanted_) {
@@ -121,6 +124,20 @@ void App::Frame(double realDt) {
     for (auto& m : modules_) m->EndFrame();
     store_.Pump();  // writes that could not land yet are retried
     w.SetInFrame(false);
+}
+
+void App::TraceHeap() {
+    // Taken where the old scene is gone and the new one built, so that a run's lines at the
+    // same scene compare: what grows from one to the next is kept by something that survives.
+    World& w = World::Instance();
+    heapScene_ = w.ActiveScene();
+    const struct mallinfo2 m = mallinfo2();
+    Trace::Event("heap", {{"scene", heapScene_->name},
+                          {"bytes", m.uordblks + m.hblkhd},
+                          {"objects", w.ObjectCount()},
+                          {"components", w.ComponentCount()},
+                          {"routines", RoutineScheduler::Instance().Count()},
+                          {"tweens", TweenManager::Instance().ActiveCount()}});
 }
 
 void App::TakeDueScreenshots() {
@@ -172,7 +189,7 @@ int App::Run() {
 void App::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    World::Get().Reset();
+    World::Instance().Reset();
     TweenManager::Instance().KillAll();
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown();
     modules_.clear();

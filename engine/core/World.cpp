@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
-World& World::Get() {
+World& World::Instance() {
     static World w;
     return w;
 }
@@ -31,6 +31,12 @@ void World::Register(Component* c) {
 size_t World::ObjectCount() const {
     size_t n = 0;
     for (auto& o : objects_) n += o ? 1 : 0;
+    return n;
+}
+
+size_t World::ComponentCount() const {
+    size_t n = 0;
+    for (auto* c : components_) n += c ? 1 : 0;
     return n;
 }
 
@@ -347,9 +353,9 @@ std::vector<std::string> Scenes::Names() {
     for (auto& [k, v] : Registry()) n.push_back(k);
     return n;
 }
-std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Get().BeginLoad(name); }
-bool Scenes::LoadNow(const std::string& name) { return World::Get().LoadNow(name); }
-Scene& Scenes::Active() { return *World::Get().ActiveScene(); }
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Instance().BeginLoad(name); }
+bool Scenes::LoadNow(const std::string& name) { return World::Instance().LoadNow(name); }
+Scene& Scenes::Active() { return *World::Instance().ActiveScene(); }
 void Scenes::ClearRegistry() { Registry().clear(); }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 class World {
 public:
-    static World& Get();
+    static World& Instance();
 
     void Reset();  // destroys everything (app shutdown, test teardown)
 
@@ -53,6 +53,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<Component*>& Components() const { return components_; }
     size_t ObjectCount() const;
+    size_t ComponentCount() const;
 
     template <class T> T* Find() const {
         for (Component* c : components_)
@@ -95,7 +96,7 @@ private:
     friend class Transform;
 };
 
-template <class T> T* Find() { return World::Get().Find<T>(); }
-template <class T> std::vector<T*> FindAll() { return World::Get().FindAll<T>(); }
+template <class T> T* Find() { return World::Instance().Find<T>(); }
+template <class T> std::vector<T*> FindAll() { return World::Instance().FindAll<T>(); }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class ModuleHost;
+
 class Device {
 public:
     enum class SleepTimeout { Never, System };
@@ -25,6 +27,9 @@ public:
 
     static void SetMultiTouch(bool on);
     static bool MultiTouch();
+
+    // Whether typing brings up a keyboard on the screen (a phone); false on a desktop.
+    static bool ScreenKeyboard();
 
     // Never: the screen saver stays off while the game runs.
     static void SetSleepTimeout(SleepTimeout t);
@@ -62,6 +67,9 @@ public:
     static void SetWindow(SDL_Window* w);
     static void NoteWindow(std::uint32_t windowId);
 
+    // The app that quits and caps its frames when the game asks (the device module, at the
+    // start of a run; null at its end).
+    static void Attach(ModuleHost* host);
     // Clears the overrides and the remembered window (the device module, at the end of a run).
     static void ResetForNextRun();
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,7 +21,7 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/CtrUI.h"
@@ -34,17 +34,17 @@
 namespace game {
 
 bool AutoPlay::Enabled() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return app && app->config().Has("autoplay");
 }
 
 bool AutoPlay::SimpleWanted() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return app && app->config().Get("autoplay") == "simple";
 }
 
 int AutoPlay::TurnCap() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (!app) return 0;
     const std::string v = app->config().Get("autoplay-turns");
     char* end = nullptr;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/play/BlockBase.h"
@@ -140,7 +140,7 @@ Replay::Outcome ReplayRecorder::Finish() {
 }
 
 void ReplayRecorder::Write() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (!app) return;
     std::string error;
     const std::string path = ReplayFiles::Save(app->dataDir(), replay_, error);

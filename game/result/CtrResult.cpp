@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,7 +20,7 @@
 #include "game/data/GameData.h"
 #include "game/data/StoredValue.h"
 #include "game/data/Utility.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"
@@ -337,7 +337,7 @@ void CtrResult::RePlay() {
 void CtrResult::OnUpdate() {
     // Held, or tapped within one frame (down and up together still counts as held once).
     // Only while nothing is over the screen (an advert owns the key while it shows).
-    engine::LayerStack& layers = engine::LayerStack::Get();
+    engine::LayerStack& layers = engine::LayerStack::Instance();
     const bool back = layers.BackForScene() || (layers.Empty() && engine::Input::GetKey(engine::Key::Back));
     if (back && !isShow) Click_Home();
 }

@@ -195,6 +195,25 @@ TEST(PauseTest, EveryOpeningFadesInOverAFifteenthOfASecondOfRealTime) {
     }
 }
 
+TEST(PauseTest, ClosingFadesOutBeforeThePopupHides) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    pause->Open();
+    s.h.Seconds(0.3);
+    ASSERT_FLOAT_EQ(pause->canvasGroup->alpha, 1.f);
+    pause->Close();
+    std::vector<float> seen;
+    while (pause->gameObject()->activeSelf() && seen.size() < 30) {
+        s.h.Frames(1);
+        seen.push_back(pause->canvasGroup->alpha);
+    }
+    EXPECT_FALSE(pause->gameObject()->activeSelf());
+    ASSERT_GE(seen.size(), 3u) << "hidden at once instead of fading";
+    EXPECT_LT(seen.front(), 1.f);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i], seen[i - 1]);
+    EXPECT_LT(seen.back(), 0.05f) << "hidden while still opaque";
+}
+
 TEST(PauseTest, LeavingTheWindowMidRunPausesTheGameAndItsMusic) {
     game::testing::PlayScene s;
     PopupPause* pause = s.ui->_PopupPause.Get();
@@ -326,7 +345,7 @@ TEST(PauseTest, ThePopupDimsEveryPartOfTheFieldItsGlowsIncluded) {
     auto brightest = [&] {
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
-        EXPECT_TRUE(engine::RenderModule::Get()->ReadPixels(px, w, h));
+        EXPECT_TRUE(engine::RenderModule::Instance()->ReadPixels(px, w, h));
         const engine::Vec2 c = engine::Camera::main()->WorldToScreen(pickup->transform()->position());
         int best = 0;
         for (int y = static_cast<int>(c.y) - 30; y <= static_cast<int>(c.y) + 30; ++y)

@@ -47,17 +47,17 @@ int Localpushes(GameManager* gm) {
     return static_cast<int>(all.size());
 }
 
-engine::LocalGameServices* Local() { return dynamic_cast<engine::LocalGameServices*>(engine::GameServices::Current()); }
+engine::LocalGameServices* Local() { return dynamic_cast<engine::LocalGameServices*>(engine::GameServices::Instance()); }
 
 bool SignIn(engine::testing::Harness& h) {
     bool done = false;
-    engine::GameServices::Current()->SignIn([&](bool) { done = true; });
-    return h.RunUntil([&] { return done; }, 2.0) && engine::GameServices::Current()->IsSignedIn();
+    engine::GameServices::Instance()->SignIn([&](bool) { done = true; });
+    return h.RunUntil([&] { return done; }, 2.0) && engine::GameServices::Instance()->IsSignedIn();
 }
 
 }  // namespace
 
-TEST(GameManager, EverySetUpAppliesTheSettingsAgainAndAttachesOneMoreLocalpush) {
+TEST(GameManager, EverySetUpAppliesTheSettingsAgainButAttachesOneLocalpushInAll) {
     engine::testing::Harness h(ServiceOptions());
     engine::Device::SetTargetFrameRate(30);
     engine::Device::SetMultiTouch(true);
@@ -71,10 +71,11 @@ TEST(GameManager, EverySetUpAppliesTheSettingsAgainAndAttachesOneMoreLocalpush) 
     EXPECT_EQ(engine::Device::GetSleepTimeout(), engine::Device::SleepTimeout::Never);
     EXPECT_EQ(Localpushes(gm), 1);
     game::GameData::SetCountryCode("xx");
-    gm->Initialized();
-    EXPECT_EQ(Localpushes(gm), 2);
+    engine::Device::SetTargetFrameRate(30);
+    for (int i = 0; i < 20; ++i) gm->Initialized();  // every scene start of a long session
+    EXPECT_EQ(engine::Device::TargetFrameRate(), 60) << "applied again";
+    EXPECT_EQ(Localpushes(gm), 1) << "one more per set-up would grow without end";
     EXPECT_NE(game::GameData::CountryCode(), "xx") << "rewritten on every call";
-    // The extra components change nothing: no notification is ever scheduled.
     h.Seconds(0.5);
 }
 
@@ -143,8 +144,8 @@ TEST(PlayGamesController, StartTakesTheServiceNameAsNicknameAndSurvivesLoads) {
     go->Add<game::PlayGamesController>();
     h.Frames(1);
     EXPECT_EQ(game::GameData::NickName(), "Tester");
-    EXPECT_TRUE(h.RunUntil([] { return engine::GameServices::Current()->IsSignedIn(); }, 2.0));
+    EXPECT_TRUE(h.RunUntil([] { return engine::GameServices::Instance()->IsSignedIn(); }, 2.0));
     ASSERT_TRUE(engine::Scenes::LoadNow("test/services/Plain"));
     h.Frames(1);
-    EXPECT_NE(engine::World::Get().FindObject("PlayGames"), nullptr);
+    EXPECT_NE(engine::World::Instance().FindObject("PlayGames"), nullptr);
 }

@@ -22,7 +22,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/hub/MyInfo.h"
 #include "game/home/hub/PanelStart.h"
@@ -75,10 +75,10 @@ public:
 // Puts a fake in place of the installed client for one test, and back afterwards.
 struct UseServices {
     engine::GameServices* before;
-    explicit UseServices(engine::GameServices* s) : before(engine::GameServices::Current()) {
-        engine::GameServices::SetCurrent(s);
+    explicit UseServices(engine::GameServices* s) : before(engine::GameServices::Instance()) {
+        engine::GameServices::SetInstance(s);
     }
-    ~UseServices() { engine::GameServices::SetCurrent(before); }
+    ~UseServices() { engine::GameServices::SetInstance(before); }
 };
 
 engine::testing::HarnessOptions Options(const std::string& scene = "", const std::string& ads = "finish") {
@@ -137,10 +137,12 @@ TEST(StartScenes, SplashThenTitleThenHomeAtTheirTimes) {
     EXPECT_TRUE(pm->isFade);
     EXPECT_FALSE(pm->commonUI->fade->gameObject()->activeSelf());
     EXPECT_EQ(pm->sceneType, game::SceneType::Home);
-    // The system set-up ran in the splash and again in the title; home replaces that step.
+    // The system set-up ran in the splash and again in the title (home replaces that step);
+    // it attaches its reminder component once, not once per run (a session would keep one
+    // more for every scene it starts).
     std::vector<game::Localpush*> pushes;
     game::GameManager::Instance()->gameObject()->GetAll(pushes);
-    EXPECT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes.size(), 1u);
 }
 
 TEST(HomeStart, TheNicknameComesFromTheServiceOnlyWhenNoneIsStored) {
@@ -522,7 +524,7 @@ TEST(HomeStart, TheLocalServicesPictureReachesTheHeaderAndOfflineKeepsTheDefault
         CtrHome* home = GoHome(h);
         ASSERT_NE(home, nullptr);
         h.Seconds(3);
-        engine::GameServices* gs = engine::GameServices::Current();
+        engine::GameServices* gs = engine::GameServices::Instance();
         ASSERT_NE(gs, nullptr);
         if (offline) {
             EXPECT_EQ(gs->Picture(), nullptr);

@@ -1,6 +1,8 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 
-#include "engine/app/Trace.h"
+#include <cmath>
+
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -9,9 +11,9 @@
 #include "engine/ui/UiTweens.h"
 #include "game/content/ProfileIcons.h"
 #include "game/data/GameData.h"
-#include "game/data/Utility.h"
 #include "game/home/profile/PanelMyPage.h"
 #include "game/home/profile/PanelMyPageScrollContent.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -110,6 +112,29 @@ void PanelMyPageScroll::OnDrag(const engine::PointerEvent& e) {
     else if (x0 + kPageThreshold < x && selectNum >= 1) Page(-1);
 }
 
+void PanelMyPageScroll::OnPointerClick(const engine::PointerEvent& e) {
+    // A press that moved as far as a page takes is a drag, not a tap.
+    const engine::Vec2 moved = e.position - e.pressPosition;
+    if (!isOn || isDragging || std::abs(moved.x) > kPageThreshold || std::abs(moved.y) > kPageThreshold) return;
+    // The icon under the tap, from its place on the strip; only a neighbour pages.
+    const auto* area = gameObject()->Get<engine::UiRect>();
+    const engine::UiRect* strip = contentTransform.Get();
+    if (!area || !strip || contentSizeWidth <= 0) return;
+    const float x = area->ScreenToLocal(e.position).x - strip->anchoredPosition().x;
+    const int tapped = static_cast<int>(std::lround(x / contentSizeWidth));
+    const int step = tapped - selectNum;
+    if (step == 1 || step == -1) Step(step, 0);
+}
+
+bool PanelMyPageScroll::Steppable() const { return isOn && contents.size() > 1; }
+
+bool PanelMyPageScroll::Step(int dx, int) {
+    const int to = selectNum + dx;
+    if (!isOn || dx == 0 || to < 0 || to >= static_cast<int>(contents.size())) return false;
+    if (!isDragging) Page(dx);
+    return true;  // a press during a page is taken, not passed on
+}
+
 void PanelMyPageScroll::OnPointerUp(const engine::PointerEvent&) {
     if (!isOn) return;
     isAnim = false;
@@ -157,13 +182,13 @@ void PanelMyPageScroll::SetButtons() {
             Show(btnBuyCoin, true);
             Show(btnBuyGem, false);
             Show(btnBuyAds, false);
-            if (engine::Text* t = textCostCoin.Get()) t->SetText(Utility::ChangeThousandsSeparator(c->cost));
+            if (PriceTag* tag = priceCoin.Get()) tag->Show({Currency::Coin, c->cost});
             break;
         case CostType::Gem:
             Show(btnBuyCoin, false);
             Show(btnBuyGem, true);
             Show(btnBuyAds, false);
-            if (engine::Text* t = textCostGem.Get()) t->SetText(Utility::ChangeThousandsSeparator(c->cost));
+            if (PriceTag* tag = priceGem.Get()) tag->Show({Currency::Gem, c->cost});
             break;
         case CostType::Ads:
             Show(btnBuyCoin, false);

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IDrag.h"
+#include "engine/ui/IKeyStep.h"
+#include "engine/ui/IPointerClick.h"
 #include "engine/ui/IPointerDown.h"
 #include "engine/ui/IPointerUp.h"
 
@@ -23,11 +25,14 @@ namespace game {
 class PanelMyPage;
 class PanelMyPageScrollContent;
 class PopupBuy;
+class PriceTag;
 
 class PanelMyPageScroll : public engine::Component,
                           public engine::IPointerDown,
                           public engine::IDrag,
-                          public engine::IPointerUp {
+                          public engine::IPointerUp,
+                          public engine::IPointerClick,
+                          public engine::IKeyStep {
 public:
     static constexpr float kPageThreshold = 50;  // screen units of drag that page
 
@@ -48,6 +53,8 @@ public:
     engine::Ref<engine::GameObject> btnBuyAds;
     engine::Ref<engine::Text> textCostGem;
     engine::Ref<engine::Text> textCostCoin;
+    engine::Ref<PriceTag> priceCoin;  // the two prices, warning when short
+    engine::Ref<PriceTag> priceGem;
     engine::Ref<engine::Text> textAds;
     engine::Ref<engine::Text> textIconName;  // the centred icon's name, in change mode
     // Taken at set-up: the page that owns the carousel and the home buy popup.
@@ -66,6 +73,9 @@ public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
+    void OnPointerClick(const engine::PointerEvent& e) override;
+    bool Steppable() const override;
+    bool Step(int dx, int dy) override;
 
     // The centred icon (null if the table is empty).
     PanelMyPageScrollContent* Centre() const;
