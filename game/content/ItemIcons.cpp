@@ -26,13 +26,10 @@ float SdCircle(Vec2 p, Vec2 c, float r) { return (p - c).Length() - r; }
 void ItemIcons::Draw(SDL_Surface* s, ItemIcon icon, float ox, float oy, float S, engine::Color color,
                      engine::Color accent) {
     // P maps a unit point, R a unit length.
-    auto P = [&](float x, float y) { return Vec2{ox + x * S, oy + y * S}; };
-    auto R = [&](float r) { return r * S; };
-    auto poly = [&](std::initializer_list<Vec2> unitPts) {
-        std::vector<Vec2> v;
-        for (Vec2 u : unitPts) v.push_back(P(u.x, u.y));
-        return v;
-    };
+    const engine::IconSquare sq{ox, oy, S};
+    auto P = [&](float x, float y) { return sq.At(x, y); };
+    auto R = [&](float r) { return sq.Length(r); };
+    auto poly = [&](std::initializer_list<Vec2> unitPts) { return sq.Polygon(unitPts); };
     switch (icon) {
     case ItemIcon::Coin: {
         Vec2 c = P(0.5f, 0.5f);
