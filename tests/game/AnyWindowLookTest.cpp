@@ -231,7 +231,7 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonMyPage"));
         h.Seconds(0.8);
         ExpectFits("ButtonName/TextName", "ButtonName/Pencil");
-        EXPECT_EQ(engine::World::Get().FindObject("ButtonName/TextName")->Get<engine::Text>()->ShownText(),
+        EXPECT_EQ(engine::World::Instance().FindObject("ButtonName/TextName")->Get<engine::Text>()->ShownText(),
                   kLongestName);  // shrunk to the small size at most, not cut
         ASSERT_TRUE(h.Click("ButtonName"));
         h.Seconds(0.8);
