@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/store/Store.h"
 
 namespace engine {

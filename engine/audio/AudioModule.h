@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/core/Ref.h"
 
 struct Mix_Chunk;

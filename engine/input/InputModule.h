@@ -4,7 +4,7 @@
 // and Alt+Enter toggle full screen and do not reach the game.
 // Headless runs take only the quit request from the system (Ctrl+C): everything else
 // comes from injection, so a headless run replays exactly.
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 
 union SDL_Event;
 

@@ -4,7 +4,7 @@
 // delivers their callbacks at the start of each frame.
 #include <memory>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 
 namespace engine {
 

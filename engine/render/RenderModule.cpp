@@ -101,7 +101,7 @@ void RenderModule::SetWindowIcon(SDL_Surface* icon) {
 
 void RenderModule::Shutdown() {
     overlays_.clear();
-    TextCache::Shared().Clear();
+    TextCache::Shared().Shutdown();
     soft_.Unbind();
     softBound_ = false;
     if (renderer_) {

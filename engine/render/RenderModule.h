@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/core/Math.h"
 #include "engine/render/DesktopWindow.h"
 #include "engine/render/SoftwareTarget.h"

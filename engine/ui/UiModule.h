@@ -5,7 +5,7 @@
 // up the platform stand-ins' advert and leaderboard overlays.
 #include <memory>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
