@@ -44,7 +44,7 @@ public:
     };
 
     const char* Name() const override { return "audio"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void Shutdown() override;
 
     // The running module, or null (no app, or the app has no audio module).

@@ -9,6 +9,7 @@ namespace engine {
 class DeviceModule : public Module {
 public:
     const char* Name() const override { return "device"; }
+    bool Init(ModuleHost& host) override;
     void Shutdown() override;
 };
 

@@ -13,7 +13,7 @@ namespace engine {
 class InputModule : public Module {
 public:
     const char* Name() const override { return "input"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 
@@ -24,7 +24,7 @@ public:
     static bool IsFullscreenToggle(const SDL_Event& ev);
 
 private:
-    App* app_ = nullptr;
+    ModuleHost* host_ = nullptr;
     bool sdlEvents_ = false;
     bool pads_ = false;  // the game controller subsystem is up
     int toggleKey_ = 0;  // the key that toggled full screen, until it is released

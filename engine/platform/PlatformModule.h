@@ -16,7 +16,7 @@ public:
     PlatformModule();
     ~PlatformModule() override;
     const char* Name() const override { return "platform"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 

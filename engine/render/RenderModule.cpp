@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -31,10 +32,10 @@ RenderModule::~RenderModule() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-RenderModule* RenderModule::Get() { return g_instance; }
+RenderModule* RenderModule::Instance() { return g_instance; }
 
-bool RenderModule::Init(App& app) {
-    const AppConfig& cfg = app.config();
+bool RenderModule::Init(ModuleHost& host) {
+    const AppConfig& cfg = host.config();
     int w = std::max(cfg.windowW, 1), h = std::max(cfg.windowH, 1);
     bool headless = cfg.headless;
     // Headless runs draw offscreen unless the environment picks a driver (e.g. a virtual X).

@@ -58,16 +58,16 @@ bool HeldOrDown(Key k) { return Input::GetKeyDown(k); }
 
 }  // namespace
 
-FocusNavigator& FocusNavigator::Get() {
+FocusNavigator& FocusNavigator::Instance() {
     static FocusNavigator nav;
     return nav;
 }
 
-bool FocusNavigator::InScope() const { return !LayerStack::Get().Empty() || navigateBase; }
+bool FocusNavigator::InScope() const { return !LayerStack::Instance().Empty() || navigateBase; }
 
 bool FocusNavigator::Reachable(GameObject* go) const {
     if (!go || !go->activeInHierarchy() || !InScope() || !ControlOf(go)) return false;
-    if (!LayerStack::Get().Accepts(go)) return false;
+    if (!LayerStack::Instance().Accepts(go)) return false;
     if (!CanvasGroup::InteractableAt(go) || CanvasGroup::AlphaAt(go) < 0.05f) return false;
     auto* rect = go->Get<UiRect>();
     if (!rect) return false;
@@ -75,10 +75,10 @@ bool FocusNavigator::Reachable(GameObject* go) const {
     if (b.w < 2 || b.h < 2) return false;  // scaled away
     const Vec2 screen = Canvas::ScreenSize(), c = b.center();
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;  // parked off screen
-    const UiHit hit = UiInput::Get().Raycast(b.center());
+    const UiHit hit = UiInput::Instance().Raycast(b.center());
     if (!hit || !IsUnder(hit.object, go) || ControlAbove(hit.object) != go) return false;
     // While UI input is off only the platform's own overlays take presses.
-    return UiInput::Get().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
+    return UiInput::Instance().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
 }
 
 std::vector<GameObject*> FocusNavigator::Controls() const {
@@ -114,8 +114,8 @@ void FocusNavigator::Process() {
 
     // A field being typed into keeps its keys (Space types, Return ends the edit); Tab
     // leaves it, Ctrl+A selects all of it.
-    auto* field = dynamic_cast<InputField*>(UiInput::Get().selected());
-    if (field && field->isFocused() && LayerStack::Get().Accepts(field->gameObject())) {
+    auto* field = dynamic_cast<InputField*>(UiInput::Instance().selected());
+    if (field && field->isFocused() && LayerStack::Instance().Accepts(field->gameObject())) {
         if (Input::GetKey(Key::Ctrl) && Input::GetKeyDown(Key::A)) field->SelectAll();
         if (!tab) return;
         field->DeactivateInputField();
@@ -177,7 +177,7 @@ void FocusNavigator::Activate(GameObject* control) {
         return;
     }
     if (control->Get<Slider>()) return;  // Left and Right move it
-    UiInput::Get().Tap(control);
+    UiInput::Instance().Tap(control);
 }
 
 void FocusNavigator::EnsureRing() {

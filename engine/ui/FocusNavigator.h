@@ -24,7 +24,7 @@ public:
     static constexpr int kRingSortingOrder = 32000;  // above every canvas and overlay
     static constexpr float kRingWidth = 4, kRingMargin = 6;  // canvas units
 
-    static FocusNavigator& Get();
+    static FocusNavigator& Instance();
 
     // Whether the screen beneath every layer takes focus. The play field turns it off
     // while its own keys aim and fire.

@@ -18,7 +18,7 @@ public:
     UiModule();
     ~UiModule() override;
     const char* Name() const override { return "ui"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 

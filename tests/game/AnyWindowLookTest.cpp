@@ -65,7 +65,7 @@ void Look(engine::testing::Harness& h, const std::string& screen, const Size& si
     SCOPED_TRACE(screen);
     game::ShapeScreen();  // the window's shape as the binary sets it up
     ASSERT_TRUE(h.app().Screenshot(ShotDir() + "/" + screen + "-" + Tag(size) + ".png"));
-    engine::RenderModule* rm = engine::RenderModule::Get();
+    engine::RenderModule* rm = engine::RenderModule::Instance();
     Output f;
     ASSERT_TRUE(rm->ReadPixels(f.px, f.w, f.h, true));
     const engine::PixelBox a = rm->content();
@@ -114,7 +114,7 @@ bool OpenHome(engine::testing::Harness& h) {
 
 // A label's drawn text lies inside its own box and clear of `other`.
 void ExpectFits(const std::string& label, const std::string& other) {
-    engine::GameObject* go = engine::World::Get().FindObject(label);
+    engine::GameObject* go = engine::World::Instance().FindObject(label);
     ASSERT_NE(go, nullptr) << label;
     engine::Text* t = go->Get<engine::Text>();
     ASSERT_NE(t, nullptr) << label;
@@ -179,7 +179,7 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
         // settings button: it reads whole.
         ExpectFits("MyInfo/TextName", "CoinGem/Coin/Icon");
         ExpectFits("MyInfo/TextName", "Home/ButtonSettings");
-        EXPECT_EQ(engine::World::Get().FindObject("MyInfo/TextName")->Get<engine::Text>()->ShownText(), kLongestName);
+        EXPECT_EQ(engine::World::Instance().FindObject("MyInfo/TextName")->Get<engine::Text>()->ShownText(), kLongestName);
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonMyPage"));
         h.Seconds(0.8);
         ExpectFits("ButtonName/TextName", "ButtonName/Pencil");
@@ -203,7 +203,7 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
 TEST(AnyWindowLook, APressInASideBarAimsClampedToTheField) {
     play_test::Play p(Options({1280, 720}, game::Data::scene_play));
     ASSERT_TRUE(p.WaitOpen());
-    const engine::PixelBox a = engine::RenderModule::Get()->content();
+    const engine::PixelBox a = engine::RenderModule::Instance()->content();
     ASSERT_GT(a.x, 0) << "the window has side bars";
     for (const float sign : {-1.f, 1.f}) {
         ASSERT_TRUE(p.WaitOpen());
@@ -231,10 +231,10 @@ TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
         game::PlayManager::Instance()->commonUI->SetToast("No video available right now.", 2);
         h.Seconds(0.4);
         EXPECT_TRUE(h.app().Screenshot(ShotDir() + "/toast-" + shot + ".png"));
-        engine::GameObject* label = engine::World::Get().FindObject("TextToast");
+        engine::GameObject* label = engine::World::Instance().FindObject("TextToast");
         if (!label) return 0.f;
         const engine::UiBounds words = label->Get<engine::Text>()->DrawnBounds();
-        engine::RenderModule* rm = engine::RenderModule::Get();
+        engine::RenderModule* rm = engine::RenderModule::Instance();
         Output f;
         if (!rm->ReadPixels(f.px, f.w, f.h)) return 0.f;
         // The plate just left of the words, and the words' most distant colour from it.

@@ -41,7 +41,7 @@ engine::testing::HarnessOptions Options() {
 bool InScene(const std::string& name) { return engine::Scenes::Active().name == name; }
 
 std::string Focused() {
-    engine::GameObject* go = engine::FocusNavigator::Get().focused();
+    engine::GameObject* go = engine::FocusNavigator::Instance().focused();
     return go ? go->name() : "";
 }
 
@@ -54,7 +54,7 @@ struct Hands {
 };
 
 engine::Vec2 CentreOf(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     auto* r = go ? go->Get<engine::UiRect>() : nullptr;
     return r ? r->ScreenCenter() : engine::Vec2{};
 }
@@ -62,7 +62,7 @@ engine::Vec2 CentreOf(const std::string& name) {
 // Moves the ring step by step until it rests on `name`; false if it never gets there.
 bool FocusOn(engine::testing::Harness& h, const Hands& hands, const std::string& name) {
     for (int i = 0; i < 40 && Focused() != name; ++i) {
-        engine::GameObject* at = engine::FocusNavigator::Get().focused();
+        engine::GameObject* at = engine::FocusNavigator::Instance().focused();
         const engine::Vec2 from = at ? at->Get<engine::UiRect>()->ScreenCenter() : engine::Vec2{};
         hands.step(CentreOf(name) - from);
         h.Frames(1);
@@ -79,7 +79,7 @@ void PlaySession(engine::testing::Harness& h, const Hands& hands) {
 
     // Home: the ring to Play, and press.
     ASSERT_TRUE(FocusOn(h, hands, "ButtonPlay"));
-    EXPECT_TRUE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_TRUE(engine::FocusNavigator::Instance().ringVisible());
     hands.press();
     ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_play); }, 3));
     game::CtrGame* g = nullptr;
@@ -106,7 +106,7 @@ void PlaySession(engine::testing::Harness& h, const Hands& hands) {
     EXPECT_GT(h.TraceCount("shot"), 0);
 
     // The continue offer: decline it once its button has grown in.
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "PopupContinue");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "PopupContinue");
     h.Seconds(2);
     ASSERT_TRUE(FocusOn(h, hands, "BtnNoThanks"));
     hands.press();
@@ -194,15 +194,15 @@ TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysA
     ASSERT_TRUE(h.app().Screenshot(game::testing::ShotDir() + "/focus-home.png"));
     hands.press();
     h.Seconds(0.5);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Settings");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Settings");
     ASSERT_TRUE(FocusOn(h, hands, "ButtonControls"));
     hands.press();
     h.Seconds(0.5);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Popup_Controls");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Popup_Controls");
     for (const auto& row : game::ControlsList::Rows())
-        EXPECT_NE(engine::World::Get().FindObject(std::string("Row_") + row.action), nullptr) << row.action;
+        EXPECT_NE(engine::World::Instance().FindObject(std::string("Row_") + row.action), nullptr) << row.action;
     // The popup's only control takes the ring; nothing on the sheet beneath is reachable.
-    const auto controls = engine::FocusNavigator::Get().Controls();
+    const auto controls = engine::FocusNavigator::Instance().Controls();
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls[0]->name(), "ButtonClose");
     KeyTap(h, SDL_SCANCODE_TAB);
@@ -211,10 +211,10 @@ TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysA
 
     KeyTap(h, SDL_SCANCODE_ESCAPE);
     h.Frames(2);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Settings");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Settings");
     // A pointer press hides the ring; the next key brings it back.
     game::testing::MouseTap(h, engine::Vec2{5, 5});
-    EXPECT_FALSE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_FALSE(engine::FocusNavigator::Instance().ringVisible());
     KeyTap(h, SDL_SCANCODE_TAB);
-    EXPECT_TRUE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_TRUE(engine::FocusNavigator::Instance().ringVisible());
 }

@@ -56,7 +56,7 @@ CtrHome* GoHome(engine::testing::Harness& h) {
     return engine::Find<CtrHome>();
 }
 
-const std::string& Top() { return engine::LayerStack::Get().TopName(); }
+const std::string& Top() { return engine::LayerStack::Instance().TopName(); }
 
 engine::Vec2 CentreOf(engine::Component* c) { return c->gameObject()->Get<engine::UiRect>()->ScreenCenter(); }
 
@@ -193,12 +193,12 @@ TEST(LayerLeaks, TwoPanelTapsInOneTransitionOpenOnlyTheFirstAndLeaveNoDeadButton
     EXPECT_FALSE(home->panelBallSkin->isOpen);
     EXPECT_TRUE(home->panelShop->gameObject()->activeInHierarchy());
     EXPECT_FALSE(home->panelBallSkin->gameObject()->activeInHierarchy());
-    EXPECT_EQ(engine::LayerStack::Get().Names(), std::vector<std::string>{"PanelShop"});
+    EXPECT_EQ(engine::LayerStack::Instance().Names(), std::vector<std::string>{"PanelShop"});
 
     KeyTap(h, SDL_SCANCODE_ESCAPE);
     h.Seconds(0.8);
     EXPECT_FALSE(home->panelShop->isOpen);
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
     ASSERT_TRUE(MouseTap(h, "ButtonShop"));
     h.Seconds(0.8);
     EXPECT_TRUE(home->panelShop->isOpen);
@@ -265,5 +265,5 @@ TEST(LayerLeaks, TheContinuePopupDoesNotFlashBackAfterItsAdvert) {
     }
     EXPECT_TRUE(g->isContinue);
     EXPECT_FALSE(offer->IsOpen());
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
 }

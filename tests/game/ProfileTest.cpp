@@ -380,7 +380,7 @@ TEST(PopupInputName, TwoLettersAreRefusedThreeAreStored) {
     EXPECT_EQ(Toast(), "Success!!");
     EXPECT_EQ(GameData::NickName(), "abc");
     EXPECT_FALSE(game::PlayManager::Instance()->isPopupOn);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
     (void)page;
 }
 
@@ -399,7 +399,7 @@ TEST(PopupInputName, TheFieldTakesTwelveTypedCharactersOfLettersAndDigits) {
     h.Type("\n");  // Return confirms, as OK does
     h.Frames(1);
     EXPECT_EQ(GameData::NickName(), "abcdefghijkl");
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
 }
 
 TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
@@ -414,7 +414,7 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
         sheet->ClosePanel();
         h.Frames(2);
         EXPECT_EQ(GameData::NickName(), "Guest");
-        EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+        EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     }
     game::PanelNickName* sheet = game::PanelNickName::Create();
     h.Frames(1);
@@ -427,7 +427,7 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
     h.Frames(2);
     EXPECT_EQ(GameData::NickName(), "Zed99");
     EXPECT_EQ(Toast(), "Success!!");
-    EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     // Opened on its own, the sheet leaves the page's text for the next SetMyPage().
     EXPECT_EQ(page->textName->text(), "Guest");
     page->SetMyPage();

@@ -54,7 +54,7 @@ CtrHome* CurrentHome() {
 
 // The signed-in user's name; throws when there is no client to ask.
 std::string ServiceName() {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs) throw std::runtime_error("no game-services client");
     return gs->DisplayName();
 }
@@ -162,7 +162,7 @@ engine::Routine CtrHome::KeepCheckingAvatar() {
     float secondsOfTrying = 10;
     const float secondsPerAttempt = 0.2f;
     while (secondsOfTrying > 0) {
-        engine::GameServices* gs = engine::GameServices::Current();
+        engine::GameServices* gs = engine::GameServices::Instance();
         std::shared_ptr<engine::Sprite> picture = gs ? gs->Picture() : nullptr;
         if (picture) {
             // The whole picture, pivot at its centre, 100 pixels per unit.
@@ -270,7 +270,7 @@ void CtrHome::Click_Facebook() {
 
 void CtrHome::OnUpdate() {
     // The key reaches the home screen only when nothing is open over it.
-    if (engine::LayerStack::Get().BackForScene()) OpenExitPopup();
+    if (engine::LayerStack::Instance().BackForScene()) OpenExitPopup();
 }
 
 void CtrHome::OpenExitPopup() {
