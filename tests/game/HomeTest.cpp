@@ -576,7 +576,7 @@ TEST(HomeScreen, TheRankingPanelOpensTheLeaderboardAsALayerThatBackCloses) {
         game::PlayGamesController::AddScoreToLeaderBoard(game::GPGIds::leaderboard_highscore, 4321);
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonRanking"));
         h.Seconds(0.6);
-        engine::LayerStack& layers = engine::LayerStack::Get();
+        engine::LayerStack& layers = engine::LayerStack::Instance();
         const std::string ranking = layers.TopName();
         ASSERT_FALSE(ranking.empty());
         ASSERT_TRUE(h.Click("PanelRanking/ButtonLeaderboard"));
