@@ -13,6 +13,7 @@
 #include "engine/ui/UiArt.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/IconArt.h"
+#include "game/content/ItemIcons.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/content/PlayLayout.h"
@@ -232,8 +233,8 @@ void RegisterRocketTemplates() {
         engine::Assets::AddSprite(kSpriteChevrons, [] { return IconArt::Chevrons(); });
         // The rocket is about a column and a quarter tall.
         engine::Assets::AddSprite(kSpriteRocketBody, [] {
-            return engine::ProceduralArt::Icon(engine::IconKind::Rocket, 192, Palette::TextPrimary, Palette::Danger,
-                                               150.f, kSpriteRocketBody);
+            return ItemIcons::Sprite(ItemIcon::Rocket, 192, Palette::TextPrimary, Palette::Danger, 150.f,
+                                     kSpriteRocketBody);
         });
         engine::Assets::AddSprite(kSpriteGlow,
                                   [] { return engine::ProceduralArt::SoftDot(128, {1, 1, 1, 1}, 128.f, kSpriteGlow); });
