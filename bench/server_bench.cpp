@@ -45,9 +45,9 @@ struct Options {
 
 const char* kPgBin = "/usr/lib/postgresql/15/bin";
 
-// Runs a command (as `nobody` when we are root: PostgreSQL will not run as root); its exit code.
-int RunCommand(std::vector<std::string> args, bool asNobody) {
-    if (asNobody) args.insert(args.begin(), {"runuser", "-u", "nobody", "--"});
+// CPU seconds (user + system) of a child process run to its end (its output dropped, in
+// the root folder), its exit code in `code`; -1 when it could not be run.
+double ChildCpu(std::vector<std::string> args, int& code) {
     pid_t pid = fork();
     if (pid == 0) {
         if (std::FILE* null = std::fopen("/dev/null", "w")) {
@@ -58,12 +58,22 @@ int RunCommand(std::vector<std::string> args, bool asNobody) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage use{};
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return secs(use.ru_utime) + secs(use.ru_stime);
+}
+
+// Runs a command (as `nobody` when we are root: PostgreSQL will not run as root); its exit code.
+int RunCommand(std::vector<std::string> args, bool asNobody) {
+    if (asNobody) args.insert(args.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    int code = -1;
+    return ChildCpu(std::move(args), code) < 0 ? -1 : code;
 }
 
 // A throw-away PostgreSQL cluster in a temporary folder, reached over its own socket.
@@ -272,28 +282,6 @@ void Report(const char* what, Latencies& l, Latencies& ref) {
     std::printf("  %-34s %8.0f req/s  p50 %6.2f ms  p99 %6.2f ms  (x%.1f / x%.1f the reference)  errors %d\n", what,
                 static_cast<double>(l.ms.size()) / l.seconds, p50, p99, p50 / std::max(ref.Pct(0.5), 1e-6),
                 p99 / std::max(ref.Pct(0.99), 1e-6), l.errors);
-}
-
-// CPU seconds (user + system) of a child process run to its end, its exit code in `code`.
-double ChildCpu(std::vector<std::string> args, int& code) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (std::FILE* null = std::fopen("/dev/null", "w")) {
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
-        }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return secs(use.ru_utime) + secs(use.ru_stime);
 }
 
 // A replay to verify: the given one, else a run the planning bot plays headless now.

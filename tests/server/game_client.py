@@ -123,10 +123,13 @@ def main():
                             wait=240)
         verified = [e for e in submits if e["state"] == "verified"]
         check(verified, "the queued run was not verified: %s\n%s" % (submits, open(srv.log).read()[-1500:]))
-        check(verified[0]["score"] == written[0]["score"] and verified[0]["turn"] == written[0]["turn"],
-              "verified %s, written %s" % (verified[0], written[0]))
+        # On a busy machine a second run may be queued before the kill lands: each verdict is
+        # one of the written runs, and the board's best is one of them, no lower than a verdict.
+        runs = [(e["score"], e["turn"]) for e in written]
+        check(all((e["score"], e["turn"]) in runs for e in verified), "verified %s, written %s" % (verified, written))
         status, top = srv.call("GET", "/v1/ranking")
-        check(top and top[0]["userName"] == "Mina" and top[0]["score"] == written[0]["score"],
+        check(top and top[0]["userName"] == "Mina" and top[0]["score"] in [r[0] for r in runs]
+              and top[0]["score"] >= max(e["score"] for e in verified),
               "the played run is not on the board: %s, written %s" % (top, written))
         print("game client: queued runs sent at the next start, verified, ranked; one registration; "
               "a run queued by a game killed offline sent at its next start, verified by the real re-play")
