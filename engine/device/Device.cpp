@@ -100,6 +100,8 @@ int Device::TargetFrameRate() {
 void Device::SetMultiTouch(bool on) { Input::SetMultiTouch(on); }
 bool Device::MultiTouch() { return Input::MultiTouch(); }
 
+bool Device::ScreenKeyboard() { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
+
 void Device::SetSleepTimeout(SleepTimeout t) {
     g_sleep = t;
     // Both are no-ops until the video system runs; it starts with the saver off.

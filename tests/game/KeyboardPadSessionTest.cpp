@@ -22,28 +22,17 @@
 #include "game/home/hub/ControlsList.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"
+#include "tests/game/KeyedSessionKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 #include "tests/game/SdlEventsKit.h"
 
-using game::PlayManager;
+using game::testing::CentreOf;
+using game::testing::Focused;
+using game::testing::InScene;
 
 namespace {
 
-engine::testing::HarnessOptions Options() {
-    static bool registered = false;
-    if (!registered) {
-        game::testing::RegisterPlainScene("test/keys/Plain");
-        registered = true;
-    }
-    return game::testing::GameOptions({.scene = "test/keys/Plain", .extra = {{"ads", "finish"}}, .systemInput = true});
-}
-
-bool InScene(const std::string& name) { return engine::Scenes::Active().name == name; }
-
-std::string Focused() {
-    engine::GameObject* go = engine::FocusNavigator::Instance().focused();
-    return go ? go->name() : "";
-}
+engine::testing::HarnessOptions Options() { return game::testing::KeyedSessionOptions("finish"); }
 
 // The player's two hands: how a session moves the ring one step (towards a control it
 // sees, dx/dy in window pixels), presses, aims and fires.
@@ -52,12 +41,6 @@ struct Hands {
     std::function<void()> press, fire, callBack;
     std::function<void(bool on)> holdLeft;
 };
-
-engine::Vec2 CentreOf(const std::string& name) {
-    engine::GameObject* go = engine::World::Instance().FindObject(name);
-    auto* r = go ? go->Get<engine::UiRect>() : nullptr;
-    return r ? r->ScreenCenter() : engine::Vec2{};
-}
 
 // Moves the ring step by step until it rests on `name`; false if it never gets there.
 bool FocusOn(engine::testing::Harness& h, const Hands& hands, const std::string& name) {
@@ -71,11 +54,7 @@ bool FocusOn(engine::testing::Harness& h, const Hands& hands, const std::string&
 }
 
 void PlaySession(engine::testing::Harness& h, const Hands& hands) {
-    PlayManager* pm = PlayManager::Instance();
-    ASSERT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_home); }, 3));
-    h.Seconds(1);
+    ASSERT_NE(game::testing::GoHome(h), nullptr);
 
     // Home: the ring to Play, and press.
     ASSERT_TRUE(FocusOn(h, hands, "ButtonPlay"));
@@ -181,11 +160,7 @@ TEST(GamepadSession, HomeToAResultAndBackWithAVirtualGamepad) {
 TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysAre) {
     engine::testing::Harness h(Options());
     using game::testing::KeyTap;
-    PlayManager* pm = PlayManager::Instance();
-    ASSERT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_home); }, 3));
-    h.Seconds(1);
+    ASSERT_NE(game::testing::GoHome(h), nullptr);
     Hands hands;
     hands.step = [&](engine::Vec2) { KeyTap(h, SDL_SCANCODE_TAB); };
     hands.press = [&] { KeyTap(h, SDL_SCANCODE_RETURN); };

@@ -2,6 +2,7 @@
 // its cancel, and a launch that clears its lane without scoring or an all clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrPool.h"
@@ -20,6 +22,7 @@
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/Roket.h"
 #include "game/scenes/PlayManager.h"
+#include "tests/game/LookTestKit.h"
 #include "tests/game/PlayExtrasTestKit.h"
 
 using game::BlockBase;
@@ -64,6 +67,46 @@ TEST(RocketTest, TheChargeFillsOnTheTwentyFifthTurnReadyStep) {
     // Ready: the turn steps no longer charge it.
     s.ui->NextTurnReady();
     EXPECT_FLOAT_EQ(r->reloadCount, 25.f);
+}
+
+// A tap while it charges says so: the button shakes about its place and comes to rest
+// there, and a toast tells how many turns are left; nothing of the rocket changes.
+TEST(RocketTest, ATapWhileChargingShakesTheButtonAndSaysHowItCharges) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    ASSERT_NE(r, nullptr);
+    for (int turn = 1; turn <= 3; ++turn) s.ui->NextTurnReady();
+    s.h.Seconds(0.3);
+    auto* rect = r->buttonRocket->Get<engine::UiRect>();
+    const float restX = rect->ScreenCenter().x;
+    const int sounds = s.Sounds("sound_rocket");
+
+    ASSERT_TRUE(s.h.Click("ButtonRocket/ButtonRocket"));
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        widest = std::max(widest, std::abs(rect->ScreenCenter().x - restX));
+        s.h.Frames(1);
+    }
+    EXPECT_GT(widest, 4.f) << "the button shook";
+    EXPECT_FLOAT_EQ(rect->ScreenCenter().x, restX) << "and came back to its place";
+    EXPECT_TRUE(s.h.app().Screenshot(game::testing::ShotDir() + "/rocket-charging-hint.png"));
+    std::string toast;
+    for (const auto& e : s.h.TraceEvents())
+        if (e.value("event", "") == "toast") toast = e.value("text", "");
+    EXPECT_EQ(toast, "Rocket: 22 more turns to charge.");
+    EXPECT_FALSE(r->isRocketReady);
+    EXPECT_FALSE(r->IsChoosing());
+    EXPECT_FLOAT_EQ(r->reloadCount, 3.f);
+    EXPECT_EQ(s.Sounds("sound_rocket"), sounds);
+
+    // Taps during a shake let it run out: it still ends in its place.
+    s.h.Click("ButtonRocket/ButtonRocket");
+    s.h.Frames(3);
+    s.h.Click("ButtonRocket/ButtonRocket");
+    s.h.Seconds(0.6);
+    EXPECT_FLOAT_EQ(rect->ScreenCenter().x, restX);
+    r->reloadCount = 24;
+    EXPECT_EQ(r->ChargeHint(), "Rocket: 1 more turn to charge.");
 }
 
 TEST(RocketTest, ItRefusesWhileTheFieldIsLockedAndCancelKeepsItReady) {
