@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,7 @@
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/GuideLine.h"
+#include "game/play/ui/RocketArea.h"
 #include "game/play/ui/Roket.h"
 #include "game/scenes/PlayManager.h"
 #include "tests/game/LookTestKit.h"
@@ -206,6 +209,47 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
     ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
     EXPECT_NEAR(engine::Time::now() - launched, 3.0, 0.05);
     EXPECT_FALSE(rocketGo->activeSelf());
+}
+
+// Each choice's drawn band covers exactly the columns its rocket clears (neighbouring
+// choices share a column), and a press on the choice's centre column picks it.
+TEST(RocketTest, EachDrawnLaneShowsExactlyTheColumnsItsRocketClears) {
+    using L = game::PlayLayout;
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    engine::Camera* cam = engine::Camera::main();
+    auto columnsWithin = [](float x0, float x1) {
+        std::vector<int> out;
+        for (int c = 0; c < L::kColumns; ++c)
+            if (L::ColumnX(c) > x0 && L::ColumnX(c) < x1) out.push_back(c);
+        return out;
+    };
+    for (int n = 0; n < game::RocketArea::kAreaCount; ++n) {
+        SCOPED_TRACE(n);
+        MakeReady(s, r);
+        r->Click_Rocket();
+        s.h.Frames(2);
+        const std::string area = "Lanes/Area" + std::to_string(n);
+        const engine::UiBounds band = game::testing::Bounds(area + "/Band");
+        ASSERT_GT(band.w, 0);
+        const float y = band.center().y;
+        const std::vector<int> drawn =
+            columnsWithin(cam->ScreenToWorld({band.x, y}).x, cam->ScreenToWorld({band.xMax(), y}).x);
+        const engine::UiBounds hit = game::testing::Bounds(area + "/Band");
+        const float centreX = cam->WorldToScreen({L::ColumnX(L::RocketCentreColumn(n)), 0, 0}).x;
+        EXPECT_TRUE(centreX > hit.x && centreX < hit.xMax());
+
+        r->Click_Rocket_Area(n);
+        s.h.Frames(1);
+        game::Roket* rocket = engine::Find<game::Roket>();
+        ASSERT_NE(rocket, nullptr);
+        // A brick is cleared when its box meets the rocket's trigger.
+        const float x = rocket->transform()->position().x;
+        const float reach = rocket->Get<engine::BoxShape>()->size().x * 0.5f + L::kBrickSize * 0.5f;
+        EXPECT_EQ(drawn, columnsWithin(x - reach, x + reach));
+        EXPECT_EQ(drawn.size(), static_cast<size_t>(L::kRocketColumns));
+        ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
+    }
 }
 
 TEST(RocketTest, TheAimAreaTakesNoInputWhileALaneIsBeingChosen) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
+#include "game/content/Palette.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/scenes/CoinGem.h"
@@ -204,7 +205,7 @@ void CtrHome::Click_Settings() {
         if (dim) {
             dim->gameObject()->SetActive(true);
             engine::tween::Kill(dim);
-            engine::tween::Fade(dim, 1.f, 0.2f);
+            engine::tween::Fade(dim, Palette::Dim.a, 0.2f);
         }
         isOpenSetting = true;
         if (panel) {

@@ -46,8 +46,7 @@ engine::GameObject* ReadyMark(engine::Image* gauge) {
 }  // namespace
 
 float ButtonRocket::AreaWorldX(int num) const {
-    // Three areas: left, centre and right, each rocket three columns wide.
-    return PlayLayout::ColumnX(1 + 2 * num);
+    return PlayLayout::ColumnX(PlayLayout::RocketCentreColumn(num));
 }
 
 bool ButtonRocket::IsChoosing() const {
