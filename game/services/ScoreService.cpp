@@ -180,9 +180,9 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
     SubmitQueue queue = SubmitQueue::ForThisGame();
     std::string bytes, error;
     if (!engine::TextFile::Read(e.replay, bytes, error, kMaxReplayBytes) || bytes.empty()) {
+        queue.Remove(e);
         TraceSubmit("rejected", {{"replay", e.replay}, {"reason", "replay unreadable: " + error}});
         engine::Log::Warning("Score service: dropping " + e.replay + ": " + error);
-        queue.Remove(e);
         co_return;
     }
     co_await SendCo(UploadRequest(address, std::move(bytes)));
@@ -202,8 +202,8 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
         GameData::SetServicesToken("");  // registered again on the next loop; the entry waits
     } else if (status == 400 || status == 409 || status == 413) {
         // The server will never take these bytes: keeping them would retry forever.
-        TraceSubmit("rejected", {{"replay", e.replay}, {"status", status}, {"reason", ErrorOf(result_)}});
         queue.Remove(e);
+        TraceSubmit("rejected", {{"replay", e.replay}, {"status", status}, {"reason", ErrorOf(result_)}});
     } else {
         Postpone(queue, e, "sending a run failed: " + ErrorOf(result_));
     }
@@ -218,8 +218,8 @@ engine::Routine ScoreService::CheckCo(const std::string& address, SubmitEntry e)
         json fields{{"run", e.run}, {"turn", IntOf(j, "turn")}, {"score", IntOf(j, "score")}};
         if (state == "verified") fields["rank"] = IntOf(j, "rank");
         else fields["reason"] = TextOf(j, "reason");
+        queue.Remove(e);  // first, so a verdict in the trace is one the queue no longer holds
         TraceSubmit(state, fields);
-        queue.Remove(e);
     } else if (result_.status == 200) {
         e.notBefore = NowMs() + 1000;  // still pending: look again in a second
         queue.Save(e);
