@@ -297,13 +297,18 @@ void Store::FinalizeStatements() {
 
 void Store::Close() {
     std::lock_guard lock(mutex_);
-    if (Detached() && Queued() > 0) TryReopen();  // one last try to keep the session
+    const std::string waiting = "Store: waiting up to " + std::to_string(kCloseFlushAttempts * kCloseBusyMs) +
+                                " ms for the save file's lock to save " + std::to_string(Queued()) + " change(s)";
+    if (Detached() && Queued() > 0) {
+        // One last try to keep the session; a lock that kept the file closed is waited for.
+        Log::Info(waiting);
+        waitBudgetMs_ = kCloseFlushAttempts * kCloseBusyMs;
+        TryReopen();
+        waitBudgetMs_ = -1;
+    }
     if (db_ && Queued() > 0 && !readOnly_ && !Detached()) {
-        const int queued = static_cast<int>(Queued());
-        const bool firstOk = FlushLocked();
-        if (!firstOk) {
-            Log::Info("Store: waiting up to " + std::to_string(kCloseFlushAttempts * kCloseBusyMs) +
-                      " ms for the save file's lock to save " + std::to_string(queued) + " change(s)");
+        if (!FlushLocked()) {
+            Log::Info(waiting);
             waitBudgetMs_ = kCloseBusyMs;
             for (int i = 0; i < kCloseFlushAttempts && !FlushLocked(); ++i) {
             }
