@@ -266,7 +266,6 @@ void RenderModule::Render() {
     if (windowed_) desktop_.Tick();
     DrawFrame();
     SDL_RenderPresent(renderer_);
-    TextCache::Shared().ReleaseEvicted();
     ++frames_;
 }
 
