@@ -92,6 +92,7 @@ void Texture::DropSoftwareImage() {
     if (image_) pixman_image_unref(image_);
     image_ = nullptr;
     imageFormat_ = 0;
+    copies_.Clear();
 }
 
 void Texture::RendererLost() { ++g_generation; }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/CopyCache.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -38,6 +40,8 @@ public:
     // Those pixels as an image for compositing (filtered as the texture is); kept with the
     // texture, remade with them. Null if there is nothing to draw.
     pixman_image* SoftwareImage(std::uint32_t format);
+    // Copies of those pixels at the sizes and angles this texture keeps being drawn at.
+    CopyCache& copies() { return copies_; }
     bool smooth() const { return smooth_; }
     // The surface's pixels changed: upload again at the next draw.
     void MarkDirty() {
@@ -66,6 +70,7 @@ private:
     std::uint32_t premulFormat_ = 0;  // 0: not made
     pixman_image* image_ = nullptr;
     std::uint32_t imageFormat_ = 0;
+    CopyCache copies_;
 };
 
 }  // namespace engine
