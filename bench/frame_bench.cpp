@@ -23,7 +23,7 @@
 
 #include "bench/Box2dReference.h"
 #include "engine/app/App.h"
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"

@@ -27,7 +27,7 @@
 
 #include "bench/BenchKit.h"
 #include "bench/Box2dReference.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderModule.h"
@@ -39,9 +39,9 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Modules.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/examples/Examples.h"
 #include "engine/core/Scenes.h"
 #include "game/GameSetup.h"

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/store/Store.h"
 
 namespace engine {
 
-class App {
+class App : public ModuleHost {
 public:
     explicit App(AppConfig cfg);
     ~App();
@@ -29,14 +30,14 @@ public:
     void Frame();                // one frame on the app's clock
     double headlessDt() const;   // length of a headless frame
     void Frame(double realDt);   // one frame of the given real length
-    void Quit(int code = 0) { quit_ = true; exitCode_ = code; }
+    void Quit(int code = 0) override { quit_ = true; exitCode_ = code; }
     bool QuitRequested() const { return quit_; }
     void Shutdown();
 
-    const AppConfig& config() const { return cfg_; }
+    const AppConfig& config() const override { return cfg_; }
     AppConfig& config() { return cfg_; }
-    engine::Store& store() { return store_; }
-    bool headless() const { return cfg_.headless; }
+    engine::Store& store() override { return store_; }
+    bool headless() const override { return cfg_.headless; }
     std::string dataDir() const { return dataDir_; }
 
     void AddModule(std::unique_ptr<Module> m);
@@ -48,6 +49,8 @@ public:
     // Draws the current state now and saves it (any mode). False if nothing can draw.
     bool Screenshot(const std::string& path);
     int targetFrameRate = 60;  // windowed frame cap (Device sets it)
+    void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    int TargetFrameRate() const override { return targetFrameRate; }
     // Called between fixed steps, before each one begins: where recorded input is fed back
     // so that it lands between the same two steps it was given between. Whoever sets it
     // clears it before it goes.

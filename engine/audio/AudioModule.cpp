@@ -11,7 +11,7 @@
 #include <cstring>
 #include <map>
 
-#include "engine/app/App.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -83,7 +83,7 @@ float LengthFromFile(const std::string& file) {
 }
 }  // namespace
 
-bool AudioModule::Init(App& app) {
+bool AudioModule::Init(ModuleHost& host) {
     g_instance = this;
     g_played.clear();
     g_cache.clear();
@@ -91,7 +91,7 @@ bool AudioModule::Init(App& app) {
     Assets::SetClipLoader(&AudioModule::LoadClip);
 
     // A headless run goes faster than real time: keep it silent unless a driver is chosen.
-    if (app.headless() && !SDL_GetHint(SDL_HINT_AUDIODRIVER)) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (host.headless() && !SDL_GetHint(SDL_HINT_AUDIODRIVER)) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SkipAlsaWithoutCard();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

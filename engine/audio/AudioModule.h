@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/core/Ref.h"
 
 struct Mix_Chunk;
@@ -44,7 +44,7 @@ public:
     };
 
     const char* Name() const override { return "audio"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void Shutdown() override;
 
     // The running module, or null (no app, or the app has no audio module).

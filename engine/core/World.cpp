@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 

@@ -6,13 +6,15 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
 namespace {
+ModuleHost* g_host = nullptr;
 int g_fps = 60;  // used while no app runs
 Device::SleepTimeout g_sleep = Device::SleepTimeout::System;
 std::optional<Device::Rect> g_safeOverride;
@@ -46,9 +48,9 @@ void ScreenSize(int& w, int& h) {
     }
     if (SDL_Window* win = ScreenWindow()) SDL_GetWindowSizeInPixels(win, &w, &h);
     if (w > 0 && h > 0) return;
-    if (App* app = App::Current()) {
-        w = app->config().windowW;
-        h = app->config().windowH;
+    if (g_host) {
+        w = g_host->config().windowW;
+        h = g_host->config().windowH;
     }
 }
 
@@ -87,11 +89,11 @@ constexpr Code kCodes[] = {
 void Device::SetTargetFrameRate(int fps) {
     fps = std::clamp(fps, 0, 1000);
     g_fps = fps;
-    if (App* app = App::Current()) app->targetFrameRate = fps;
+    if (g_host) g_host->SetTargetFrameRate(fps);
 }
 
 int Device::TargetFrameRate() {
-    if (App* app = App::Current()) return app->targetFrameRate;
+    if (g_host) return g_host->TargetFrameRate();
     return g_fps;
 }
 
@@ -193,8 +195,7 @@ bool Device::OpenURL(const std::string& url) {
         Log::Warning("Device: refused to open '" + ForLog(url) + "' (only http and https links are opened)");
         return false;
     }
-    App* app = App::Current();
-    if (!app || app->headless()) {
+    if (!g_host || g_host->headless()) {
         Log::Info("Device: open link " + url + " (headless: not opened)");
         return true;
     }
@@ -207,8 +208,10 @@ bool Device::OpenURL(const std::string& url) {
 }
 
 void Device::Quit() {
-    if (App* app = App::Current()) app->Quit();
+    if (g_host) g_host->Quit(0);
 }
+
+void Device::Attach(ModuleHost* host) { g_host = host; }
 
 void Device::SetWindow(SDL_Window* w) { g_windowSet = w ? SDL_GetWindowID(w) : 0; }
 void Device::NoteWindow(std::uint32_t windowId) { g_windowSeen = windowId; }

@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class ModuleHost;
+
 class Device {
 public:
     enum class SleepTimeout { Never, System };
@@ -62,6 +64,9 @@ public:
     static void SetWindow(SDL_Window* w);
     static void NoteWindow(std::uint32_t windowId);
 
+    // The app that quits and caps its frames when the game asks (the device module, at the
+    // start of a run; null at its end).
+    static void Attach(ModuleHost* host);
     // Clears the overrides and the remembered window (the device module, at the end of a run).
     static void ResetForNextRun();
 };

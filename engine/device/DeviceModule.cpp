@@ -4,6 +4,14 @@
 
 namespace engine {
 
-void DeviceModule::Shutdown() { Device::ResetForNextRun(); }
+bool DeviceModule::Init(ModuleHost& host) {
+    Device::Attach(&host);
+    return true;
+}
+
+void DeviceModule::Shutdown() {
+    Device::Attach(nullptr);
+    Device::ResetForNextRun();
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Shows: a routine that waits on game and real time, a nested routine, and tweens
 // with eases, loops and a completion callback. Scene "examples/Routines".
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"

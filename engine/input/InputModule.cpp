@@ -5,7 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -209,8 +210,8 @@ void InputModule::Translate(const SDL_Event& ev) {
     }
 }
 
-bool InputModule::Init(App& app) {
-    app_ = &app;
+bool InputModule::Init(ModuleHost& host) {
+    host_ = &host;
     g_hadFocus = false;
     Input::Reset();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlEvents_ = true;
@@ -218,7 +219,7 @@ bool InputModule::Init(App& app) {
     // Gamepads are optional: without the subsystem the game plays on with keys and pointer.
     // SDL drops pad presses while no window has the keyboard focus; a headless window
     // never has it.
-    if (app.headless()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (host.headless()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (sdlEvents_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) pads_ = true;
     else if (sdlEvents_) Log::Info(std::string("Input: no gamepad support (") + SDL_GetError() + ")");
     g_stick = {};
@@ -231,10 +232,10 @@ void InputModule::PollInput() {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT || ev.type == SDL_APP_TERMINATING) {
-                app_->Quit();
+                host_->Quit(0);
                 continue;
             }
-            if (app_->headless() && !app_->config().systemInput) continue;
+            if (host_->headless() && !host_->config().systemInput) continue;
             // The window's own keys: the game never sees them (nor the key's release).
             const bool key = ev.type == SDL_KEYUP || (ev.type == SDL_KEYDOWN && ev.key.repeat);
             if (toggleKey_ && key && ev.key.keysym.scancode == toggleKey_) {
@@ -260,7 +261,7 @@ void InputModule::Shutdown() {
     pads_ = false;
     if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sdlEvents_ = false;
-    app_ = nullptr;
+    host_ = nullptr;
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 // and Alt+Enter toggle full screen and do not reach the game.
 // Headless runs take only the quit request from the system (Ctrl+C): everything else
 // comes from injection, so a headless run replays exactly.
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 
 union SDL_Event;
 
@@ -13,7 +13,7 @@ namespace engine {
 class InputModule : public Module {
 public:
     const char* Name() const override { return "input"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 
@@ -24,7 +24,7 @@ public:
     static bool IsFullscreenToggle(const SDL_Event& ev);
 
 private:
-    App* app_ = nullptr;
+    ModuleHost* host_ = nullptr;
     bool sdlEvents_ = false;
     bool pads_ = false;  // the game controller subsystem is up
     int toggleKey_ = 0;  // the key that toggled full screen, until it is released

@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactCalls.h"

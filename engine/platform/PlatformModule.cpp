@@ -1,6 +1,7 @@
 #include "engine/platform/PlatformModule.h"
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LocalAdsSdk.h"
 #include "engine/platform/LocalGameServices.h"
@@ -14,16 +15,16 @@ PlatformModule* g_instance = nullptr;
 PlatformModule::PlatformModule() = default;
 PlatformModule::~PlatformModule() { Shutdown(); }
 
-bool PlatformModule::Init(App& app) {
-    const auto& cfg = app.config();
-    LocalAdsSdk::Mode mode = app.headless() ? LocalAdsSdk::Mode::Finish : LocalAdsSdk::Mode::Interactive;
+bool PlatformModule::Init(ModuleHost& host) {
+    const auto& cfg = host.config();
+    LocalAdsSdk::Mode mode = host.headless() ? LocalAdsSdk::Mode::Finish : LocalAdsSdk::Mode::Interactive;
     if (std::string name = cfg.Get("ads"); !name.empty()) {
         if (auto m = LocalAdsSdk::ParseMode(name)) mode = *m;
         else Log::Warning("Platform: unknown advert mode '" + name + "'; using " + LocalAdsSdk::ModeName(mode));
     }
     ads_ = std::make_unique<LocalAdsSdk>(mode);
-    services_ = std::make_unique<LocalGameServices>(app.store(), cfg.Get("player-name"), cfg.Has("offline"),
-                                                    app.headless());
+    services_ = std::make_unique<LocalGameServices>(host.store(), cfg.Get("player-name"), cfg.Has("offline"),
+                                                    host.headless());
     AdsSdk::SetCurrent(ads_.get());
     GameServices::SetCurrent(services_.get());
     Notifications::ResetLog();

@@ -4,7 +4,7 @@
 // delivers their callbacks at the start of each frame.
 #include <memory>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ public:
     PlatformModule();
     ~PlatformModule() override;
     const char* Name() const override { return "platform"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 

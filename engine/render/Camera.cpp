@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/App.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
@@ -37,9 +36,7 @@ Camera* Camera::main() {
 Vec2 Camera::CurrentViewport() {
     if (RenderModule* rm = RenderModule::Get(); rm && rm->width() > 0)
         return {static_cast<float>(rm->width()), static_cast<float>(rm->height())};
-    if (App* app = App::Current())
-        return {static_cast<float>(app->config().windowW), static_cast<float>(app->config().windowH)};
-    return {540.f, 960.f};
+    return {540.f, 960.f};  // nothing draws: the portrait size the game is laid out for
 }
 
 Vec3 Camera::ScreenToWorld(Vec2 screen, Vec2 viewport) const {

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/app/App.h"
+#include "engine/core/AppConfig.h"
+#include "engine/core/ModuleHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -33,8 +34,8 @@ RenderModule::~RenderModule() {
 
 RenderModule* RenderModule::Get() { return g_instance; }
 
-bool RenderModule::Init(App& app) {
-    const AppConfig& cfg = app.config();
+bool RenderModule::Init(ModuleHost& host) {
+    const AppConfig& cfg = host.config();
     int w = std::max(cfg.windowW, 1), h = std::max(cfg.windowH, 1);
     bool headless = cfg.headless;
     // Headless runs draw offscreen unless the environment picks a driver (e.g. a virtual X).
@@ -101,7 +102,7 @@ void RenderModule::SetWindowIcon(SDL_Surface* icon) {
 
 void RenderModule::Shutdown() {
     overlays_.clear();
-    TextCache::Shared().Clear();
+    TextCache::Shared().Shutdown();
     soft_.Unbind();
     softBound_ = false;
     if (renderer_) {

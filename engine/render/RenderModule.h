@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/core/Math.h"
 #include "engine/render/DesktopWindow.h"
 #include "engine/render/SoftwareTarget.h"
@@ -39,7 +39,7 @@ public:
     static RenderModule* Get();  // null when no render module exists
 
     const char* Name() const override { return "render"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void Render() override;
     bool Screenshot(const std::string& path) override;
     void Shutdown() override;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -153,9 +152,7 @@ void Canvas::OnDisable() { std::erase(g_enabled, this); }
 
 Vec2 Canvas::ScreenSize() {
     if (g_screen) return *g_screen;
-    if (App* app = App::Current())
-        return {static_cast<float>(app->config().windowW), static_cast<float>(app->config().windowH)};
-    return {540, 960};
+    return Camera::CurrentViewport();
 }
 
 void Canvas::SetScreenSize(Vec2 px) {

@@ -1,6 +1,6 @@
 #include "engine/ui/LayerStack.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

@@ -20,7 +20,7 @@ namespace engine {
 UiModule::UiModule() = default;
 UiModule::~UiModule() { Shutdown(); }
 
-bool UiModule::Init(App&) {
+bool UiModule::Init(ModuleHost&) {
     UiInput::Get().Reset();
     LayerStack::Get().Reset();
     FocusNavigator::Get().Reset();

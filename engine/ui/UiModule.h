@@ -5,7 +5,7 @@
 // up the platform stand-ins' advert and leaderboard overlays.
 #include <memory>
 
-#include "engine/app/Module.h"
+#include "engine/core/Module.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ public:
     UiModule();
     ~UiModule() override;
     const char* Name() const override { return "ui"; }
-    bool Init(App& app) override;
+    bool Init(ModuleHost& host) override;
     void PollInput() override;
     void Shutdown() override;
 

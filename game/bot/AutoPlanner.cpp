@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

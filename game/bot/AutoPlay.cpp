@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,7 +21,7 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/CtrUI.h"

@@ -1,7 +1,7 @@
 #include "game/bot/HomeAutoPlay.h"
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "game/content/BallSkins.h"
 #include "game/content/Palette.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/content/BallSkinArt.h"
 #include "game/content/Palette.h"
 #include "game/data/GameData.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/Sprite.h"
 #include "game/content/Palette.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/data/GameData.h"
 #include "game/data/StoredValue.h"
 

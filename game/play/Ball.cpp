@@ -12,7 +12,7 @@
 #include "game/play/BlockBall.h"
 #include "game/play/CtrGame.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/replay/ReplayRecorder.h"
 
 namespace game {

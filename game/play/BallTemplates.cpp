@@ -10,7 +10,7 @@
 #include "game/play/BallTrail.h"
 #include "game/play/PlayContent.h"
 #include "game/play/PlayLayers.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/play/Pool.h"
+#include "game/pool/Pool.h"
 
 namespace engine {
 class LineRenderer;

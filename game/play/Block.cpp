@@ -15,7 +15,7 @@
 #include "game/content/Palette.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

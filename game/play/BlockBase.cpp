@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -14,7 +14,7 @@
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/ComboEffect.h"
 #include "game/scenes/PlayManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/play/BlockGroup.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/TransformTweens.h"
@@ -8,7 +8,7 @@
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 namespace game {
 

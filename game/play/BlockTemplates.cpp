@@ -14,7 +14,7 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/PlayContent.h"
 #include "game/play/PlayLayers.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 
 namespace game {
 namespace {

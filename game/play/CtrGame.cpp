@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -13,7 +13,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"

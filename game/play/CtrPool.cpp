@@ -1,7 +1,7 @@
 #include "game/play/CtrPool.h"
 
 #include "engine/core/World.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 namespace game {
 

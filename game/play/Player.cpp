@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,8 +21,8 @@
 #include "game/play/Ball.h"
 #include "game/play/BlockBase.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
-#include "game/play/PoolManager.h"
+#include "game/content/PlayLayout.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/GuideLine.h"

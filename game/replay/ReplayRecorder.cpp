@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/play/BlockBase.h"

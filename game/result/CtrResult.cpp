@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,7 +20,7 @@
 #include "game/data/GameData.h"
 #include "game/data/StoredValue.h"
 #include "game/data/Utility.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"

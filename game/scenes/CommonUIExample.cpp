@@ -9,7 +9,7 @@
 #include "game/content/UiKit.h"
 #include "game/data/GameData.h"
 #include "game/data/Wallet.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/BackgroundGradient.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"

@@ -14,9 +14,9 @@
 #include "engine/ui/UiRect.h"
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
-#include "game/home/hub/CoinGem.h"
-#include "game/play/ui/GetItem.h"
-#include "game/play/ui/GetItemObject.h"
+#include "game/scenes/CoinGem.h"
+#include "game/scenes/GetItem.h"
+#include "game/scenes/GetItemObject.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/SaveProblemNotice.h"
 

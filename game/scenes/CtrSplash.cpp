@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/Data.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/scenes/CtrTitle.h"
 
 #include "game/data/Data.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/LoadingAnim.h"
 #include "game/scenes/PlayManager.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "game/data/GameData.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/Component.h"

@@ -150,8 +150,8 @@ TEST(TextCacheLru, MeasureAndMissingFonts) {
 
     engine::Log::SetCapture(true);
     engine::Log::ClearCaptured();
-    EXPECT_EQ(cache.Get("/nonexistent/font.ttf", 20, "x"), nullptr);
-    EXPECT_EQ(cache.Get("/nonexistent/font.ttf", 24, "y"), nullptr);
+    EXPECT_NE(cache.Get("/nonexistent/font.ttf", 20, "x"), nullptr) << "drawn in a stand-in face";
+    EXPECT_NE(cache.Get("/nonexistent/font.ttf", 24, "y"), nullptr);
     int errors = 0;
     for (auto& l : engine::Log::Captured()) errors += l.text.find("/nonexistent/font.ttf") != std::string::npos;
     EXPECT_EQ(errors, 1) << "a missing font is reported once";

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"

@@ -175,7 +175,11 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
         SCOPED_TRACE(Tag(size));
         engine::testing::Harness h(Options(size));
         ASSERT_TRUE(OpenHome(h));
+        // The header gives the name a line of its own, clear of the counters and the
+        // settings button: it reads whole.
         ExpectFits("MyInfo/TextName", "CoinGem/Coin/Icon");
+        ExpectFits("MyInfo/TextName", "Home/ButtonSettings");
+        EXPECT_EQ(engine::World::Get().FindObject("MyInfo/TextName")->Get<engine::Text>()->ShownText(), kLongestName);
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonMyPage"));
         h.Seconds(0.8);
         ExpectFits("ButtonName/TextName", "ButtonName/Pencil");

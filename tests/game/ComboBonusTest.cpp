@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/CtrPool.h"
 #include "game/play/Player.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/ComboEffect.h"
 #include "game/play/ui/ComboEffectText.h"
 #include "game/play/ui/TiltCamera.h"

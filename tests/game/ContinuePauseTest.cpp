@@ -195,6 +195,25 @@ TEST(PauseTest, EveryOpeningFadesInOverAFifteenthOfASecondOfRealTime) {
     }
 }
 
+TEST(PauseTest, ClosingFadesOutBeforeThePopupHides) {
+    game::testing::PlayScene s;
+    PopupPause* pause = s.ui->_PopupPause.Get();
+    pause->Open();
+    s.h.Seconds(0.3);
+    ASSERT_FLOAT_EQ(pause->canvasGroup->alpha, 1.f);
+    pause->Close();
+    std::vector<float> seen;
+    while (pause->gameObject()->activeSelf() && seen.size() < 30) {
+        s.h.Frames(1);
+        seen.push_back(pause->canvasGroup->alpha);
+    }
+    EXPECT_FALSE(pause->gameObject()->activeSelf());
+    ASSERT_GE(seen.size(), 3u) << "hidden at once instead of fading";
+    EXPECT_LT(seen.front(), 1.f);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i], seen[i - 1]);
+    EXPECT_LT(seen.back(), 0.05f) << "hidden while still opaque";
+}
+
 TEST(PauseTest, LeavingTheWindowMidRunPausesTheGameAndItsMusic) {
     game::testing::PlayScene s;
     PopupPause* pause = s.ui->_PopupPause.Get();

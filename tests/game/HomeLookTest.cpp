@@ -92,7 +92,12 @@ TEST(HomeLook, HomeScreenSettingsAndStartPanel) {
         for (const auto& [name, b] : std::vector<std::pair<std::string, engine::UiBounds>>{
                  {"header", header}, {"bar", bar}, {"settings", settings}, {"mark", mark}, {"play", play}, {"row", row}})
             EXPECT_TRUE(OnScreen(b, size, margin)) << name;
-        EXPECT_FALSE(Overlap(header, bar));
+        // The header's parts stand clear of the counters and the settings button; the
+        // name's line runs under the counters' row.
+        for (const char* part : {"MyInfo/ImageIcon", "MyInfo/Slider", "MyInfo/TextName"}) {
+            EXPECT_FALSE(Overlap(Bounds(part), bar)) << part;
+            EXPECT_FALSE(Overlap(Bounds(part), settings)) << part;
+        }
         EXPECT_FALSE(Overlap(settings, bar));
         EXPECT_FALSE(Overlap(mark, play));
         EXPECT_FALSE(Overlap(play, row));

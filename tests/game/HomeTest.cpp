@@ -22,7 +22,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/hub/MyInfo.h"
 #include "game/home/hub/PanelStart.h"

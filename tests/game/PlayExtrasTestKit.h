@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/data/Data.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
 #include "game/play/ui/ButtonRocket.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/play/ui/PopupPause.h"
 #include "game/scenes/CommonUI.h"
 #include "tests/game/PlayTestKit.h"

@@ -18,7 +18,7 @@
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"

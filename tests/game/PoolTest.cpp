@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
-#include "game/play/Pool.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/Pool.h"
+#include "game/pool/PoolManager.h"
 
 using engine::GameObject;
 using engine::LogLevel;

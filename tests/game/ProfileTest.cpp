@@ -16,7 +16,7 @@
 #include "game/content/ProfileIcons.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerStore.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/profile/NickNameRules.h"
 #include "game/home/profile/PanelMyPage.h"
 #include "game/home/profile/PanelMyPageScroll.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerStore.h"
 #include "game/scenes/CtrBase.h"

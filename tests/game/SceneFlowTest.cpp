@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"

@@ -4,6 +4,7 @@
 // lie on the screen, clear of each other, and drawn in their colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/BallSkins.h"
 #include "game/content/Palette.h"
@@ -131,5 +133,90 @@ TEST(ShopLook, SkinGridLockedOwnedEquippedAndAdvertProgress) {
         ASSERT_TRUE(h.Click("BallSkinSlot3/Card"));
         h.Seconds(0.4);
         Shot(h, "skins-popup", size);
+    }
+}
+
+namespace {
+
+// Whether a label's drawn words hold `colour` (the glyphs' solid middle, not their edges).
+bool WordsDrawnIn(const std::string& label, engine::Color colour) {
+    engine::GameObject* go = engine::World::Get().FindObject(label);
+    engine::Text* t = go ? go->Get<engine::Text>() : nullptr;
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!t || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return false;
+    const engine::UiBounds b = t->DrawnBounds();
+    for (int y = std::max(0, static_cast<int>(b.y)); y < std::min(h, static_cast<int>(b.yMax())); ++y)
+        for (int x = std::max(0, static_cast<int>(b.x)); x < std::min(w, static_cast<int>(b.xMax())); ++x) {
+            const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            if (Near({p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1}, colour, 0.05f)) return true;
+        }
+    return false;
+}
+
+// The grid slot of the first coin skin whose price is (or is not) within `coins`.
+std::string CoinSkinSlot(bool within, int coins) {
+    const auto& skins = game::BallSkins::All();
+    for (size_t i = 1; i < skins.size(); ++i)
+        if (skins[i].costType == game::CostType::Coin && (skins[i].cost <= coins) == within)
+            return "BallSkinSlot" + std::to_string(i);
+    return "";
+}
+
+}  // namespace
+
+// An offer the wallet cannot cover shows its price in the warning colour (on a muted pill
+// where it stood on an accent one) before the player taps it, and follows the wallet; the
+// buy popup names the price with its currency's icon between the picture and the buttons.
+TEST(ShopLook, PricesOutOfReachLookSoAndThePopupNamesThePrice) {
+    for (const Size& size : {Size{540, 960}, Size{400, 1000}}) {
+        SCOPED_TRACE(Tag(size));
+        engine::testing::Harness h(
+            game::testing::GameOptions({.extra = {{"ads", "finish"}}, .windowW = size.w, .windowH = size.h}));
+        GameData::SetCoin(1250);
+        GameData::SetGem(12);  // the first offer (10 gems) is within reach, the others not
+        ASSERT_TRUE(h.LoadScene(game::Data::scene_home));
+        h.Seconds(0.8);
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonShop"));
+        h.Seconds(0.8);
+        Shot(h, "shop-short", size);
+        EXPECT_TRUE(Near(ColourAt("ButtonBuyCoin0/Price", {0.08f, 0.5f}), game::Palette::Accent));
+        EXPECT_FALSE(WordsDrawnIn("ButtonBuyCoin0/Price/TextCoinCost", game::Palette::Danger));
+        for (const char* offer : {"ButtonBuyCoin1", "ButtonBuyCoin2"}) {
+            const std::string price = std::string(offer) + "/Price";
+            EXPECT_TRUE(Near(ColourAt(price, {0.08f, 0.5f}), game::Palette::PanelLight)) << offer;
+            EXPECT_TRUE(WordsDrawnIn(price + "/TextCoinCost", game::Palette::Danger)) << offer;
+        }
+
+        ASSERT_TRUE(h.Click("ButtonBuyCoin0"));
+        h.Seconds(0.4);
+        Shot(h, "popup-price", size);
+        EXPECT_EQ(engine::World::Get().FindObject("PopupBuy/Popup/Price/TextPrice")->Get<engine::Text>()->text(), "10");
+        EXPECT_NE(engine::World::Get().FindObject("PopupBuy/Popup/Price/IconGem"), nullptr);
+        EXPECT_EQ(engine::World::Get().FindObject("PopupBuy/Popup/Price/IconCoin"), nullptr) << "only its currency";
+        const engine::UiBounds price = engine::World::Get()
+                                           .FindObject("PopupBuy/Popup/Price/TextPrice")
+                                           ->Get<engine::Text>()
+                                           ->DrawnBounds();
+        EXPECT_TRUE(OnScreen(price, size));
+        for (const char* other : {"PopupBuy/Popup/CoinGroup/TextValue", "PopupBuy/Popup/ButtonOK",
+                                  "PopupBuy/Popup/ButtonCancel"})
+            EXPECT_FALSE(Overlap(price, Bounds(other))) << other;
+        EXPECT_TRUE(WordsDrawnIn("PopupBuy/Popup/Price/TextPrice", game::Palette::TextPrimary));
+        // Bought: two gems are left and the first offer is out of reach too.
+        ASSERT_TRUE(h.Click("PopupBuy/Popup/ButtonOK"));
+        h.Seconds(0.6);
+        EXPECT_EQ(GameData::Gem(), 2);
+        EXPECT_TRUE(Near(ColourAt("ButtonBuyCoin0/Price", {0.08f, 0.5f}), game::Palette::PanelLight));
+        h.Back();
+        h.Seconds(0.8);
+
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonBall"));
+        h.Seconds(0.8);
+        const std::string within = CoinSkinSlot(true, 1250), beyond = CoinSkinSlot(false, 1250);
+        ASSERT_FALSE(within.empty() || beyond.empty());
+        EXPECT_TRUE(WordsDrawnIn(within + "/Card/ObjCost/TextCost", game::Palette::TextPrimary)) << within;
+        EXPECT_FALSE(WordsDrawnIn(within + "/Card/ObjCost/TextCost", game::Palette::Danger)) << within;
+        EXPECT_TRUE(WordsDrawnIn(beyond + "/Card/ObjCost/TextCost", game::Palette::Danger)) << beyond;
     }
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/shop/PanelShop.h"
 #include "game/home/shop/PopupBuy.h"

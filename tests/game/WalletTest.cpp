@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/result/CtrResult.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerStore.h"

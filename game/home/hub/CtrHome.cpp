@@ -19,7 +19,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/hub/MyInfo.h"
 #include "game/home/skins/PanelBallSkin.h"
 #include "game/home/profile/PanelMyPage.h"

@@ -46,15 +46,16 @@ namespace {
 
 using engine::Vec2;
 
-// Top left: avatar with the level on a badge, the nickname and the experience bar. The
-// coin and gem bar of the common layer takes the rest of the top row.
+// Top left: avatar with the level on a badge and the experience bar beside it, level with
+// the coin and gem bar of the common layer; the nickname on a line of its own under them,
+// wide enough for the longest name the editor takes, ending short of the settings button.
 MyInfo* BuildHeader(engine::UiRect* home) {
     engine::UiRect* header = engine::UiRect::Create("MyInfo", home);
-    header->Place({0, 1}, {0, 1}, {UiKit::kMargin, -UiKit::kMargin}, {228, 96});
+    header->Place({0, 1}, {0, 1}, {UiKit::kMargin, -UiKit::kMargin}, {560, 148});
     auto* group = header->gameObject()->Add<engine::CanvasGroup>();
 
     engine::Image* avatar = UiKit::Icon(header, HomeArt::kSpriteAvatar, {88, 88}, "ImageIcon");
-    avatar->rect()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {88, 88});
+    avatar->rect()->Place({0, 1}, {0, 1}, {0, 0}, {88, 88});
     avatar->preserveAspect = true;
     avatar->raycastTarget = false;
     engine::Image* badge = UiKit::Panel(avatar->rect(), {48, 32}, "LevelBadge", Palette::Accent);
@@ -63,14 +64,15 @@ MyInfo* BuildHeader(engine::UiRect* home) {
     engine::Text* lv = UiKit::Label(badge->rect(), "1", UiKit::kSmall, Palette::TextDark, true,
                                     engine::Text::Align::MiddleCenter, "TextLv");
 
-    engine::Text* name = UiKit::Label(header, "", 24, Palette::TextPrimary, true, engine::Text::Align::MiddleLeft,
+    // Between the avatar and the coin counter's icon, which stands out past its pill.
+    engine::Slider* exp = UiKit::Bar(header, "Slider", {96, 14}, Palette::PanelLight);
+    exp->rect()->Place({0, 1}, {0, 0.5f}, {104, -44}, {96, 14});
+
+    engine::Text* name = UiKit::Label(header, "", 26, Palette::TextPrimary, true, engine::Text::Align::MiddleLeft,
                                       "TextName");
-    // Ends short of the coin counter's icon, which stands out past its pill.
-    name->rect()->Place({0, 1}, {0, 1}, {96, -14}, {104, 40});
+    name->rect()->Place({0, 0}, {0, 0}, {4, 0}, {548, 40});
     name->SetWrap(false);
     name->SetFit(UiKit::kSmall);
-    engine::Slider* exp = UiKit::Bar(header, "Slider", {124, 14}, Palette::PanelLight);
-    exp->rect()->Place({0, 1}, {0, 1}, {102, -64}, {124, 14});
 
     auto* info = header->gameObject()->Add<MyInfo>();
     info->imageIcon = avatar;
@@ -78,8 +80,6 @@ MyInfo* BuildHeader(engine::UiRect* home) {
     info->textLv = lv;
     info->slider = exp;
     info->canvasGroup = group;
-    info->nameSize = 24;
-    info->nameFitChars = 9;
     return info;
 }
 

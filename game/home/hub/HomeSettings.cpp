@@ -216,6 +216,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     engine::Text* name = RowLabel(account, "", 100, 500);
     name->SetText(GameData::NickName());
     name->SetWrap(false);
+    name->SetFit(UiKit::kSmall);  // game-services names can be longer than the editor's
     ctr->textSettingName = name;
     if (MyInfo* info = ctr->_MyInfo.Get()) info->imageAvatar = avatar;
 

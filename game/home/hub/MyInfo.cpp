@@ -1,8 +1,8 @@
 #include "game/home/hub/MyInfo.h"
 
-#include <algorithm>
 #include <string>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/content/ProfileIcons.h"
 #include "game/data/GameData.h"
 
 namespace game {
@@ -33,14 +34,20 @@ void MyInfo::SetMyInfo() {
         engine::tween::SliderValue(s, max > 0 ? GameData::PlayerExp() / max : 0.f, 0.25f)
             .SetEase(engine::Ease::InOutCubic);
     }
-    if (engine::Image* i = imageIcon.Get()) i->sprite = GameData::Avatar;
-    if (engine::Image* i = imageAvatar.Get()) i->sprite = GameData::Avatar;
-    if (engine::Text* t = textName.Get()) {
-        const std::string name = GameData::NickName();
-        t->SetText(name);
-        const int n = static_cast<int>(name.size());
-        t->SetFontSize(n > nameFitChars ? std::max(14.f, nameSize * nameFitChars / n) : nameSize);
+    const std::shared_ptr<engine::Sprite> picture = Picture();
+    if (engine::Image* i = imageIcon.Get()) i->sprite = picture;
+    if (engine::Image* i = imageAvatar.Get()) i->sprite = picture;
+    // The label shrinks a long name itself (Text::SetFit).
+    if (engine::Text* t = textName.Get()) t->SetText(GameData::NickName());
+}
+
+std::shared_ptr<engine::Sprite> MyInfo::Picture() {
+    const int id = GameData::Select_Icon();
+    if (id > 0 && id < ProfileIcons::Count() && GameData::IconUnlock(id)) {
+        ProfileIcons::RegisterSprites();
+        if (std::shared_ptr<engine::Sprite> icon = engine::Assets::Sprite(ProfileIcons::SpriteName(id))) return icon;
     }
+    return GameData::Avatar;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The player header of the home screen: avatar, nickname, level and experience bar.
 // Hidden until the first SetMyInfo().
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -9,6 +11,7 @@ class Image;
 class Text;
 class Slider;
 class CanvasGroup;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -21,12 +24,13 @@ public:
     engine::Ref<engine::Text> textLv;
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::CanvasGroup> canvasGroup;
-    // The name's box holds this many characters at nameSize; a longer name is set smaller.
-    float nameSize = 24;
-    int nameFitChars = 9;
 
     // Redraws the header from the stored record and shows it.
     void SetMyInfo();
+
+    // The bought profile icon the player chose; the game-services picture (GameData::Avatar)
+    // while none is chosen. The free first icon counts as none.
+    static std::shared_ptr<engine::Sprite> Picture();
 
 protected:
     void OnCreate() override;

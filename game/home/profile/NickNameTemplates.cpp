@@ -31,8 +31,11 @@ struct Card {
     ButtonBase* close;
 };
 
-// Title, a line of help, the field, OK, and a close button in the card's corner.
-Card BuildCard(const std::string& canvasName, const std::string& title, const std::string& help) {
+// What the field keeps of what is typed, told under it (it drops anything else).
+constexpr const char* kFieldHint = "Letters and digits, 3-12";
+
+// Title, the field with its hint under it, OK, and a close button in the card's corner.
+Card BuildCard(const std::string& canvasName, const std::string& title) {
     engine::Canvas* canvas = UiKit::Canvas(canvasName, UiKit::kOrderPopup);
     engine::GameObject* root = canvas->gameObject();
     engine::UiRect* top = canvas->rootRect();
@@ -46,16 +49,15 @@ Card BuildCard(const std::string& canvasName, const std::string& title, const st
     t->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {360, 64});
     t->SetWrap(false);
     t->SetFit(UiKit::kHud);
-    engine::Text* h = UiKit::Label(body, help, UiKit::kSmall, Palette::TextSecondary, false,
-                                   engine::Text::Align::MiddleCenter, "Help");
-    h->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -108}, {520, 44});
-    h->SetWrap(true);
-
     engine::InputField* field = engine::UiFactory::MakeInputField(body, "InputNickName", "Nickname", {520, 96});
     field->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -160}, {520, 96});
     field->characterLimit = NickNameRules::kMaxLength;
     if (engine::Text* text = field->textComponent.Get()) text->SetFontSize(UiKit::kButtonText);
     if (auto* ph = dynamic_cast<engine::Text*>(field->placeholder.Get())) ph->SetFontSize(UiKit::kButtonText);
+    engine::Text* hint = UiKit::Label(body, kFieldHint, UiKit::kSmall, Palette::TextSecondary, false,
+                                      engine::Text::Align::MiddleCenter, "Hint");
+    hint->rect()->Place({0.5f, 1}, {0.5f, 1}, {0, -256}, {520, 36});
+    hint->SetWrap(false);
 
     ButtonBase* ok = UiKit::Button(body, "OK", ButtonStyle::Primary, {320, 96}, "ButtonOk");
     ok->rect()->Place({0.5f, 0}, {0.5f, 0}, {0, 40}, {320, 96});
@@ -83,7 +85,7 @@ void BindField(engine::InputField* field, engine::Ref<T> ref) {
 }
 
 engine::GameObject* BuildPanelNickName() {
-    Card c = BuildCard("Panel_NickName", "Your nickname", "Letters and digits, 3 to 12 of them.");
+    Card c = BuildCard("Panel_NickName", "Your nickname");
     auto* sheet = c.root->Add<PanelNickName>();
     sheet->textNickInput = c.field;
     sheet->myPanel = c.body;
@@ -99,7 +101,7 @@ engine::GameObject* BuildPanelNickName() {
 }
 
 engine::GameObject* BuildPopupInputName() {
-    Card c = BuildCard("Popup_InputName", "Change nickname", "Letters and digits, 3 to 12 of them.");
+    Card c = BuildCard("Popup_InputName", "Change nickname");
     c.root->SetActive(false);
     auto* group = c.root->Add<engine::CanvasGroup>();
     group->alpha = 0;  // grows in on Open

@@ -14,7 +14,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 #include "game/home/hub/HomeLinks.h"
 #include "game/home/profile/NickNameRules.h"
 #include "game/home/profile/PanelMyPageScroll.h"

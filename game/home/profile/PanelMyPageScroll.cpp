@@ -1,6 +1,6 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -9,9 +9,9 @@
 #include "engine/ui/UiTweens.h"
 #include "game/content/ProfileIcons.h"
 #include "game/data/GameData.h"
-#include "game/data/Utility.h"
 #include "game/home/profile/PanelMyPage.h"
 #include "game/home/profile/PanelMyPageScrollContent.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -157,13 +157,13 @@ void PanelMyPageScroll::SetButtons() {
             Show(btnBuyCoin, true);
             Show(btnBuyGem, false);
             Show(btnBuyAds, false);
-            if (engine::Text* t = textCostCoin.Get()) t->SetText(Utility::ChangeThousandsSeparator(c->cost));
+            if (PriceTag* tag = priceCoin.Get()) tag->Show({Currency::Coin, c->cost});
             break;
         case CostType::Gem:
             Show(btnBuyCoin, false);
             Show(btnBuyGem, true);
             Show(btnBuyAds, false);
-            if (engine::Text* t = textCostGem.Get()) t->SetText(Utility::ChangeThousandsSeparator(c->cost));
+            if (PriceTag* tag = priceGem.Get()) tag->Show({Currency::Gem, c->cost});
             break;
         case CostType::Ads:
             Show(btnBuyCoin, false);

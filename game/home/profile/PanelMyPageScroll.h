@@ -23,6 +23,7 @@ namespace game {
 class PanelMyPage;
 class PanelMyPageScrollContent;
 class PopupBuy;
+class PriceTag;
 
 class PanelMyPageScroll : public engine::Component,
                           public engine::IPointerDown,
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> btnBuyAds;
     engine::Ref<engine::Text> textCostGem;
     engine::Ref<engine::Text> textCostCoin;
+    engine::Ref<PriceTag> priceCoin;  // the two prices, warning when short
+    engine::Ref<PriceTag> priceGem;
     engine::Ref<engine::Text> textAds;
     engine::Ref<engine::Text> textIconName;  // the centred icon's name, in change mode
     // Taken at set-up: the page that owns the carousel and the home buy popup.

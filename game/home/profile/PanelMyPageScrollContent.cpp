@@ -5,6 +5,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Wallet.h"
 #include "engine/ui/Button.h"
+#include "game/home/hub/HomeLinks.h"
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "game/home/shop/PopupBuy.h"
 #include "game/scenes/CommonUI.h"
@@ -50,6 +51,7 @@ void PanelMyPageScrollContent::Select() {
     scroll->selectIcon = this;
     if (engine::GameObject* f = selectFrame.Get()) f->SetActive(scroll->isOn);
     GameData::SetSelect_Icon(id);
+    HomeLinks::RedrawHeader();  // the header and the settings sheet show the chosen icon
     scroll->SetButtons();
     Active(0.25f);
 }
@@ -85,6 +87,7 @@ void PanelMyPageScrollContent::BuyItem() {
     popup->buttonOK->onClick.AddListener([self = engine::Ref<PanelMyPageScrollContent>(this)] {
         if (PanelMyPageScrollContent* c = self.Get()) c->BuySuccess();
     });
+    popup->SetPrice({costType == CostType::Coin ? Currency::Coin : Currency::Gem, cost});
     popup->SetIcon(id);
 }
 

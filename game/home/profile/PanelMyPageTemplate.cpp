@@ -17,6 +17,7 @@
 #include "game/home/profile/PanelMyPage.h"
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "game/home/profile/PanelMyPageScrollContent.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -111,6 +112,7 @@ ButtonBase* PriceButton(engine::UiRect* parent, const std::string& name, const s
                           engine::Text::Align::MiddleLeft, "TextCost");
     (*price)->rect()->Place({0.5f, 0.5f}, {0, 0.5f}, {-22, 0}, {180, 80});
     (*price)->raycastTarget = false;
+    b->gameObject()->Add<PriceTag>()->Bind(*price, b->rect()->gameObject()->Get<engine::Image>());
     return b;
 }
 
@@ -147,12 +149,14 @@ void BuildIconButtons(engine::UiRect* content, PanelMyPage* page, PanelMyPageScr
     btnCoin->onClick.AddListener(buy);
     scroll->btnBuyCoin = btnCoin->gameObject();
     scroll->textCostCoin = coinCost;
+    scroll->priceCoin = btnCoin->gameObject()->Get<PriceTag>();
 
     engine::Text* gemCost = nullptr;
     ButtonBase* btnGem = PriceButton(place, "ButtonBuyGem", UiKit::kSpriteGem, &gemCost);
     btnGem->onClick.AddListener(buy);
     scroll->btnBuyGem = btnGem->gameObject();
     scroll->textCostGem = gemCost;
+    scroll->priceGem = btnGem->gameObject()->Get<PriceTag>();
 
     ButtonBase* btnAds = UiKit::Button(place, "AD", ButtonStyle::Secondary, {340, 96}, "ButtonBuyAds");
     engine::Text* adsText = UiKit::Label(btnAds->rect(), "", UiKit::kSmall, Palette::TextSecondary, false,

@@ -10,7 +10,8 @@
 #include "game/data/Utility.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/shop/PopupBuy.h"
-#include "game/play/ui/GetItem.h"
+#include "game/home/shop/PriceTag.h"
+#include "game/scenes/GetItem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
@@ -37,8 +38,8 @@ void PanelShop::Open() {
     SetFreeButton();
     for (size_t i = 0; i < textCoinValue.size() && i < buyCoinValue.size(); ++i) {
         if (engine::Text* t = textCoinValue[i].Get()) t->SetText(Utility::ChangeThousandsSeparator(buyCoinValue[i]));
-        if (i < textCoinCost.size())
-            if (engine::Text* t = textCoinCost[i].Get()) t->SetText(Utility::ChangeThousandsSeparator(buyCoinCost[i]));
+        if (i < coinCostTags.size())
+            if (PriceTag* tag = coinCostTags[i].Get()) tag->Show({Currency::Gem, buyCoinCost[i]});
     }
     PanelBase::Open();
 }
@@ -111,6 +112,7 @@ void PanelShop::Click_BuyCoin(int index) {
     popup->buttonOK->onClick.AddListener([self, index] {
         if (PanelShop* shop = self.Get()) shop->BuySuccess(index);
     });
+    popup->SetPrice({Currency::Gem, buyCoinCost[i]});
     popup->SetGem(index, buyCoinValue[i]);
 }
 

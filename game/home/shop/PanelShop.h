@@ -17,6 +17,8 @@ class CanvasGroup;
 
 namespace game {
 
+class PriceTag;
+
 class PanelShop : public PanelBase {
 public:
     const int freeGemValue = 1;
@@ -27,6 +29,7 @@ public:
     std::array<engine::Ref<engine::CanvasGroup>, 2> freeList;  // [0] free gem, [1] free coins
     std::vector<engine::Ref<engine::Text>> textCoinValue;      // one per coin offer
     std::vector<engine::Ref<engine::Text>> textCoinCost;
+    std::vector<engine::Ref<PriceTag>> coinCostTags;  // the gem prices, warning when short
     std::vector<engine::Ref<engine::Transform>> listTransformCoin;
     bool isAdReady = false;  // the readiness last applied to the free buttons
 

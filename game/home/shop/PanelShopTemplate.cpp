@@ -12,6 +12,7 @@
 #include "game/content/UiKit.h"
 #include "game/home/hub/PanelFrame.h"
 #include "game/home/shop/PanelShop.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -90,6 +91,9 @@ void OfferCard(engine::UiRect* content, PanelShop* shop, int index, float top) {
                               engine::Text::Align::MiddleCenter, "TextCoinCost");
     shop->textCoinValue.push_back(value);
     shop->textCoinCost.push_back(cost);
+    auto* tag = price->gameObject()->Add<PriceTag>();
+    tag->Bind(cost, price);
+    shop->coinCostTags.push_back(tag);
     shop->listTransformCoin.push_back(pile->transform());
     engine::Ref<PanelShop> ref = shop;
     b->onClick.AddListener([ref, index] {

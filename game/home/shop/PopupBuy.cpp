@@ -47,6 +47,14 @@ void PopupBuy::UIReset() {
     SetActive(ballSkinGroup, false);
     if (engine::Image* icon = imageIcon.Get()) icon->gameObject()->SetActive(false);
     SetActive(coinGroup, false);
+    SetActive(priceGroup, false);
+}
+
+void PopupBuy::SetPrice(Price price) {
+    SetActive(priceGroup, true);
+    SetActive(priceIcon[0], price.currency == Currency::Coin);
+    SetActive(priceIcon[1], price.currency == Currency::Gem);
+    if (engine::Text* t = textPrice.Get()) t->SetText(Utility::ChangeThousandsSeparator(price.amount));
 }
 
 void PopupBuy::Open() {

@@ -9,7 +9,9 @@
 // drops the pending handler.
 //
 //   popup->buttonOK->onClick.AddListener([this] { BuySuccess(index); });
+//   popup->SetPrice({Currency::Gem, buyCoinCost[index]});
 //   popup->SetGem(index, buyCoinValue[index]);
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/LayerStack.h"
+#include "game/data/Wallet.h"
 
 namespace engine {
 class Sprite;
@@ -43,10 +46,15 @@ public:
     engine::Ref<engine::UiRect> popup;  // the body that scales
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::Button> buttonOK;
+    engine::Ref<engine::GameObject> priceGroup;  // under the picture: the currency's icon and the price
+    std::array<engine::Ref<engine::GameObject>, 2> priceIcon;  // [0] coin, [1] gem
+    engine::Ref<engine::Text> textPrice;
 
     // Hidden at once, with only this reset bound to confirm. Also the cancel button.
     void UIReset();
     void Click_Cancel() { UIReset(); }
+    // What the offer costs, shown with the next Set… until the popup closes.
+    void SetPrice(Price price);
     // A coin offer paid with gems: `value` coins; `num` (the offer) is not shown.
     void SetGem(int num, int value);
     // A profile icon; a number without a picture shows none.

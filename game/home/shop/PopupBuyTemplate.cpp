@@ -9,11 +9,12 @@
 #include "game/content/ShopArt.h"
 #include "game/content/UiKit.h"
 #include "game/home/shop/PopupBuy.h"
+#include "game/scenes/CentredRow.h"
 
 namespace game {
 namespace {
 
-constexpr float kCardW = 560, kCardH = 600;
+constexpr float kCardW = 560, kCardH = 660;
 
 // The offer's picture sits on a lighter disc in the middle of the card.
 engine::UiRect* Stage(engine::UiRect* card, const std::string& name) {
@@ -55,10 +56,24 @@ PopupBuy* BuildPopupBuy(engine::UiRect* parent) {
     // Ball skin offer: the ball large on a disc.
     engine::UiRect* ball = Stage(body, "BallSkinGroup");
     engine::Image* ballBack = UiKit::Icon(ball, UiKit::kSpriteCircle, {240, 240}, "Back", Palette::PanelLight);
-    ballBack->rect()->SetAnchoredPosition({0, -30});  // midway between the question and the buttons
+    ballBack->rect()->SetAnchoredPosition({0, -10});  // midway between the question and the price
     engine::Image* ballImage = UiKit::Icon(ball, UiKit::kSpriteCircle, {166, 166}, "ImageBall");
-    ballImage->rect()->SetAnchoredPosition({0, -30});
+    ballImage->rect()->SetAnchoredPosition({0, -10});
     ballImage->transform()->SetLocalScale(1.3f);  // the list's picture, shown larger here
+
+    // The price, between the picture and the buttons.
+    engine::UiRect* price = engine::UiRect::Create("Price", body);
+    price->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {kCardW - 48, 48});
+    auto* row = price->gameObject()->Add<CentredRow>();
+    row->gap = 10;
+    engine::Image* coinIcon = UiKit::Icon(price, UiKit::kSpriteCoin, {44, 44}, "IconCoin");
+    engine::Image* gemIcon = UiKit::Icon(price, UiKit::kSpriteGem, {44, 44}, "IconGem");
+    engine::Text* cost = UiKit::Label(price, "0", UiKit::kHud, Palette::TextPrimary, true,
+                                      engine::Text::Align::MiddleCenter, "TextPrice");
+    cost->rect()->sizeDelta = {200, 48};
+    cost->SetWrap(false);
+    coinIcon->raycastTarget = gemIcon->raycastTarget = false;
+    row->items = {coinIcon->rect(), gemIcon->rect(), cost->rect()};
 
     ButtonBase* cancel = UiKit::Button(body, "Cancel", ButtonStyle::Secondary, {232, 96}, "ButtonCancel");
     cancel->rect()->Place({0.5f, 0}, {0.5f, 0}, {-124, 36}, {232, 96});
@@ -77,6 +92,9 @@ PopupBuy* BuildPopupBuy(engine::UiRect* parent) {
     popup->popup = body;
     popup->canvasGroup = group;
     popup->buttonOK = ok;
+    popup->priceGroup = price->gameObject();
+    popup->priceIcon = {coinIcon->gameObject(), gemIcon->gameObject()};
+    popup->textPrice = cost;
     engine::Ref<PopupBuy> ref = popup;
     cancel->onClick.AddListener([ref] {
         if (PopupBuy* p = ref.Get()) p->Click_Cancel();

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/data/Wallet.h"
-#include "game/data/Utility.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/skins/PanelBallSkin.h"
 #include "game/home/shop/PopupBuy.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
@@ -60,7 +60,8 @@ void PanelBallSkinList::SetList() {
     }
 
     if (engine::Text* t = textName.Get()) t->SetText(ballSkinData.ballName);
-    if (engine::Text* t = textCost.Get()) t->SetText(Utility::ChangeThousandsSeparator(ballSkinData.cost));
+    const bool byGem = ballSkinData.costType == CostType::Gem;
+    if (PriceTag* tag = priceTag.Get()) tag->Show({byGem ? Currency::Gem : Currency::Coin, ballSkinData.cost});
     ballSkinData.isUnlock = ballSkinData.id == 0 || GameData::BallUnlock(ballSkinData.id);
     if (engine::Image* img = imageBall.Get()) {
         PanelBallSkin* panel = owner.Get();
@@ -141,6 +142,7 @@ void PanelBallSkinList::Buy() {
                 if (PanelBallSkinList* e = self.Get()) e->BuySuccess();
             });
             engine::Image* img = imageBall.Get();
+            popup->SetPrice({coin ? Currency::Coin : Currency::Gem, ballSkinData.cost});
             popup->SetBallIcon(img ? img->sprite : nullptr);
         } else {
             if (CommonUI* ui = Layer()) ui->SetToast(coin ? "Not enough coin." : "Not enough gem.", 1.5f);

@@ -18,11 +18,13 @@ class Button;
 namespace game {
 
 class PanelBallSkin;
+class PriceTag;
 
 class PanelBallSkinList : public engine::Component {
 public:
     std::array<engine::Ref<engine::GameObject>, 2> costIcon;  // [0] coin, [1] gem
     engine::Ref<engine::Text> textCost;
+    engine::Ref<PriceTag> priceTag;  // textCost's amount, warning when short
     engine::Ref<engine::Text> textName;
     engine::Ref<engine::Text> textAdsFree;
     bool isSelect = false;

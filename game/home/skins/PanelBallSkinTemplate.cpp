@@ -14,6 +14,7 @@
 #include "game/home/skins/PanelBallSkin.h"
 #include "game/home/skins/PanelBallSkinList.h"
 #include "game/home/hub/PanelFrame.h"
+#include "game/home/shop/PriceTag.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -76,6 +77,8 @@ engine::GameObject* BuildSlot() {
     }
     entry->textCost = Text(cost, "0", UiKit::kSmall + 2, Palette::TextPrimary, true, {16, 0}, {104, 36}, "TextCost");
     entry->objCost = cost->gameObject();
+    entry->priceTag = cost->gameObject()->Add<PriceTag>();
+    entry->priceTag->Bind(entry->textCost.Get());
 
     // Advert progress: "FREE" and the views still needed, over a bar of the same.
     engine::UiRect* ads = engine::UiRect::Create("ObjAds", c);

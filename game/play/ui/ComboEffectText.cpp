@@ -1,6 +1,6 @@
 #include "game/play/ui/ComboEffectText.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/Utility.h"
 #include "game/play/CtrGame.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/Player.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/ComboEffectText.h"

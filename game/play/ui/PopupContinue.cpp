@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/app/App.h"
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 #include "game/play/ui/PopupPause.h"
 
-#include "engine/app/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -52,8 +52,7 @@ void PopupPause::Open() {
     if (engine::CanvasGroup* g = canvasGroup.Get()) {
         g->interactable = true;
         engine::tween::Kill(g);
-        // From transparent every time: a close leaves it opaque, and a fade from 1 to 1
-        // would make every later opening snap.
+        // From transparent every time: a close cut short by this opening leaves it partly faded.
         g->alpha = 0;
         engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime();
     }
@@ -87,7 +86,7 @@ void PopupPause::Close() {
     g->interactable = false;  // fading out, it takes no more presses
     engine::tween::Kill(g);
     engine::Ref<engine::GameObject> self = gameObject();
-    engine::tween::Fade(g, 1.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime().OnComplete([self] {
+    engine::tween::Fade(g, 0.f, 0.15f).SetEase(engine::Ease::OutCubic).RealTime().OnComplete([self] {
         if (engine::GameObject* go = self.Get()) go->SetActive(false);
     });
 }

@@ -15,7 +15,7 @@
 #include "game/content/IconArt.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
-#include "game/play/PlayLayout.h"
+#include "game/content/PlayLayout.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/PlayExtras.h"
 #include "game/play/ui/RocketArea.h"

@@ -4,7 +4,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "game/play/BlockBase.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 namespace game {
 

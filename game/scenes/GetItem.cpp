@@ -1,7 +1,7 @@
-#include "game/play/ui/GetItem.h"
+#include "game/scenes/GetItem.h"
 
 #include "game/data/Wallet.h"
-#include "game/play/ui/GetItemObject.h"
+#include "game/scenes/GetItemObject.h"
 
 namespace game {
 

@@ -1,17 +1,17 @@
 #pragma once
 // An engine subsystem that takes part in the frame (physics, rendering, audio, input).
-// The App calls each hook at its point of the frame, in the order the modules were added.
+// The app calls each hook at its point of the frame, in the order the modules were added.
 #include <string>
 
 namespace engine {
 
-class App;
+class ModuleHost;
 
 class Module {
 public:
     virtual ~Module() = default;
     virtual const char* Name() const = 0;
-    virtual bool Init(App&) { return true; }
+    virtual bool Init(ModuleHost&) { return true; }
     virtual void PollInput() {}                 // start of the frame
     virtual void FixedStep(float /*dt*/) {}     // after OnFixedUpdate: physics step + contacts
     virtual void Render() {}                    // end of the frame, when drawing is wanted

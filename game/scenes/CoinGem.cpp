@@ -1,4 +1,4 @@
-#include "game/home/hub/CoinGem.h"
+#include "game/scenes/CoinGem.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/play/ui/ItemGetType.h"
+#include "game/scenes/ItemGetType.h"
 
 namespace engine {
 struct Template;

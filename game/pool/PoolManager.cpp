@@ -1,4 +1,4 @@
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/routine/Routine.h"
-#include "game/play/PoolTimeObject.h"
+#include "game/pool/PoolTimeObject.h"
 
 namespace game {
 

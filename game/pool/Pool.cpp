@@ -1,11 +1,11 @@
-#include "game/play/Pool.h"
+#include "game/pool/Pool.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/play/PoolManager.h"
+#include "game/pool/PoolManager.h"
 
 namespace game {
 namespace {

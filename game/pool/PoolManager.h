@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/play/Pool.h"
+#include "game/pool/Pool.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/play/ui/GetItemObject.h"
+#include "game/scenes/GetItemObject.h"
 
 #include <algorithm>
 #include <string>
@@ -10,9 +10,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
-#include "game/home/hub/CoinGem.h"
-#include "game/play/PoolManager.h"
-#include "game/play/ui/GetItem.h"
+#include "game/scenes/CoinGem.h"
+#include "game/pool/PoolManager.h"
+#include "game/scenes/GetItem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/play/ui/ItemGetType.h"
+#include "game/scenes/ItemGetType.h"
 
 namespace engine {
 class Transform;
