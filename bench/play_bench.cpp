@@ -9,11 +9,12 @@
 // in a third volley whose landing area is switched off, so every ball of it stays in flight:
 // ten seconds of frames with all of them out, drawn as the window would get them (draw calls
 // and present) against SDL's clear and present of the same window in the same run, at
-// 540x960 and 1080x1920 (see Draws).
+// 540x960 and 1080x1920, then five seconds drawn as SDL alone would draw them (see Draws).
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 //   PLAY_BENCH_DIRECT_ONLY=1    draws only the engine's way (for a profiler)
 //   PLAY_BENCH_DUMP=1           prints each drawn frame's time on standard error (to find the slow ones)
+//   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -154,18 +155,12 @@ struct Draws {
     std::vector<double> direct, sdl, floor;
     long allocs = 0;
 
+    // The engine's frame, then the floor on the same frame.
     void Measure(engine::RenderModule& render) {
-        auto t0 = Clock::now();
-        if (!std::getenv("PLAY_BENCH_DIRECT_ONLY")) {
-            render.directSoftware = false;
-            render.Render();
-            sdl.push_back(Ms(Clock::now() - t0));
-            render.directSoftware = true;
-        }
         const long a0 = bench::Allocations();
         const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
         if (record) bench::StartRecording();
-        t0 = Clock::now();
+        auto t0 = Clock::now();
         render.Render();
         direct.push_back(Ms(Clock::now() - t0));
         if (std::getenv("PLAY_BENCH_DUMP")) std::fprintf(stderr, "frame %zu %.3f\n", direct.size(), direct.back());
@@ -180,6 +175,15 @@ struct Draws {
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
         floor.push_back(Ms(Clock::now() - t0));
+    }
+    // Every call through SDL, on frames of its own: drawn between the engine's frames, its
+    // memory traffic would evict what the engine's next frame finds in the caches.
+    void MeasureSdl(engine::RenderModule& render) {
+        render.directSoftware = false;
+        const auto t0 = Clock::now();
+        render.Render();
+        sdl.push_back(Ms(Clock::now() - t0));
+        render.directSoftware = true;
     }
     static double P99(std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -312,7 +316,11 @@ int RunVolley() {
         for (int f = 0; f < 600 && allOut(); ++f) {
             h.Frames(1);
             draws.Measure(*render);
-            if (f == 569 && std::getenv("PLAY_BENCH_SHOT")) render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+            if (f == 300 && std::getenv("PLAY_BENCH_SHOT")) render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+        }
+        for (int f = 0; f < 300 && allOut() && !std::getenv("PLAY_BENCH_DIRECT_ONLY"); ++f) {
+            h.Frames(1);
+            draws.MeasureSdl(*render);
         }
         inFlight = static_cast<int>(player->activeBall.size());
         landing->SetActive(true);

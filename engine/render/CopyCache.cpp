@@ -28,7 +28,7 @@ std::uint64_t CopyCache::Hash(Mesh mesh) {
     return h | 1;  // never 0, which means no mesh
 }
 
-const CopyCache::Copy* CopyCache::Find(const Key& key, bool& wanted, Mesh mesh) {
+const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wanted, Mesh mesh) {
     ++clock_;
     wanted = false;
     for (Entry& e : entries_)
@@ -37,12 +37,19 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, bool& wanted, Mesh mesh) 
             e.used = clock_;
             return &e.copy;
         }
-    wanted = std::find(asked_, asked_ + askedCount_, key) != asked_ + askedCount_;
-    if (!wanted) {
-        asked_[askedNext_] = key;
+    Asked* end = asked_ + askedCount_;
+    Asked* a = std::find_if(asked_, end, [&](const Asked& x) { return x.key == key; });
+    if (a == end) {
+        asked_[askedNext_] = {key, frame, 1};
         askedNext_ = (askedNext_ + 1) % kEntries;
         askedCount_ = std::min(askedCount_ + 1, kEntries);
+        return nullptr;
     }
+    if (a->lastFrame != frame) {
+        a->lastFrame = frame;
+        ++a->frames;
+    }
+    wanted = a->frames >= kFramesBeforeKept;
     return nullptr;
 }
 

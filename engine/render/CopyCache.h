@@ -3,8 +3,8 @@
 // size (a ball at the window's scale, the pieces of a panel) or as a steady mesh of
 // triangles (a tilted banner). A kept copy composites unscaled and upright, several times
 // cheaper than sampling every frame, and skips its fully transparent margin. A key is kept
-// on its second ask, so a sprite whose size or angle changes every frame (a pulse, a spin)
-// costs nothing here. Bounded: a few entries and a pixel budget per texture; the least recently
+// once it has been asked for in three frames, so a sprite whose size or angle changes every
+// frame (a pulse, a spin) or a text that lives a frame or two costs nothing here. Bounded: a few entries and a pixel budget per texture; the least recently
 // used goes. A copy holds exactly the pixels the direct drawing would have sampled.
 #include <cstdint>
 #include <vector>
@@ -42,9 +42,9 @@ public:
         int left = 0, top = 0;            // the image's corner from the whole-pixel corner drawn at
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // what is not fully transparent (half-open)
     };
-    // The kept copy for key, or null; wanted says the key was asked for before, so the
-    // caller should Make it now.
-    const Copy* Find(const Key& key, bool& wanted, Mesh mesh = {nullptr, 0});
+    // The kept copy for key, or null; wanted says the key has been asked for in enough
+    // frames (counted by the caller's frame number) that the caller should Make it now.
+    const Copy* Find(const Key& key, long long frame, bool& wanted, Mesh mesh = {nullptr, 0});
     // Room for a w × h copy, cleared; the caller paints its pixels, then calls Finish.
     Copy* Make(const Key& key, int w, int h, int left, int top, std::uint32_t pixmanFormat, Mesh mesh = {nullptr, 0});
     static void Finish(Copy& copy);  // finds the transparent margin
@@ -55,6 +55,7 @@ public:
     static constexpr int kEntries = 16;
     static constexpr long kPixelBudget = 1 << 20;  // per texture
     static constexpr long kLargest = 1 << 18;      // pixels of one copy
+    static constexpr int kFramesBeforeKept = 3;
 
 private:
     struct Entry {
@@ -67,7 +68,12 @@ private:
     long Pixels() const;
 
     std::vector<Entry> entries_;
-    Key asked_[kEntries]{};  // keys asked for once, not kept yet (a ring)
+    struct Asked {
+        Key key;
+        long long lastFrame = 0;
+        int frames = 0;
+    };
+    Asked asked_[kEntries]{};  // keys asked for, not kept yet (a ring)
     int askedNext_ = 0, askedCount_ = 0;
     unsigned long long clock_ = 0;
 };

@@ -56,6 +56,7 @@ SoftwareTarget::~SoftwareTarget() {
 
 void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
     renderer_ = renderer;
+    ++frame_;
     const bool same = surface == surface_ && dest_ && surface->pixels == destPixels_ && surface->w == destW_ &&
                       surface->h == destH_ && surface->pitch == destPitch_ && surface->format->format == destFormat_;
     surface_ = surface;
@@ -169,7 +170,6 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     if (w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return true;
     const int cw = x1 - x0, ch = y1 - y0;
     if (w == src.w && h == src.h && !flipX && !flipY) {
-        pixman_image_set_transform(img, nullptr);
         Composite(img, x0 - x + src.x, y0 - y + src.y, x0, y0, cw, ch, tint);
         return true;
     }
@@ -180,11 +180,12 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     pixman_transform_t t{{{flipX ? -fx : fx, 0, pixman_int_to_fixed(flipX ? src.x + src.w : src.x)},
                           {0, flipY ? -fy : fy, pixman_int_to_fixed(flipY ? src.y + src.h : src.y)},
                           {0, 0, pixman_fixed_1}}};
+    img = texture.SoftwareImage(sourceFormat_, true);
     pixman_image_set_transform(img, &t);
     // Drawn at this size before: scaled once, then composited unscaled.
     const CopyCache::Key key{src.x, src.y, src.w, src.h, w, h, flipX, flipY};
     bool wanted = false;
-    const CopyCache::Copy* kept = texture.copies().Find(key, wanted);
+    const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted);
     if (!kept && wanted) {
         if (CopyCache::Copy* made = texture.copies().Make(key, w, h, 0, 0, SourcePixman())) {
             pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, made->image, 0, 0, 0, 0, 0, 0, w, h);
@@ -454,7 +455,7 @@ bool SoftwareTarget::DrawKeptMesh(Texture& texture, const SDL_Vertex* verts, int
     CopyCache::Key key;
     key.mesh = CopyCache::Hash(mesh);
     bool wanted = false;
-    const CopyCache::Copy* kept = texture.copies().Find(key, wanted, mesh);
+    const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted, mesh);
     if (!kept && wanted) kept = PaintMesh(texture, key, mesh, verts, vertexCount, indices, n, smooth);
     if (!kept) return false;
     int ox = 0, oy = 0;

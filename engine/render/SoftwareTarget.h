@@ -34,6 +34,7 @@ public:
     // The surface must stay alive while bound; it needs 32-bit pixels with the alpha
     // (or unused) byte on top, as SDL's window and RGBA surfaces have.
     static bool Supports(const SDL_Surface* surface);
+    // Once a frame: kept copies count the frames a sprite is drawn in.
     void Bind(SDL_Renderer* renderer, SDL_Surface* surface);
     void Unbind();
     // The bound target of this renderer, or null.
@@ -93,6 +94,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    long long frame_ = 0;
     std::uint32_t sourceFormat_ = SDL_PIXELFORMAT_ARGB8888;
     // The surface as a compositing image, remade only when the surface changes.
     pixman_image* dest_ = nullptr;

@@ -1,5 +1,5 @@
 // Kept copies (CopyCache) in the software drawing path: a sprite drawn scaled, or a
-// turned mesh, the same way frame after frame composites a copy made on the second ask.
+// turned mesh, the same way frame after frame composites a copy made in its third frame.
 // What lands on screen must be what direct drawing gives; a texture whose pixels change
 // must never show its old copy; the cache stays bounded whatever sizes are asked for.
 #include <gtest/gtest.h>
@@ -49,6 +49,7 @@ struct Screen {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
+    void NextFrame() { soft.Bind(renderer, surface); }
     void Clear() { soft.Fill({0, 0, 160, 120}, {40, 90, 70, 255}, true); }
     std::vector<std::uint32_t> Pixels() const {
         const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
@@ -74,8 +75,8 @@ const Tint kTints[] = {{"plain", {255, 255, 255, 255}}, {"faded", {255, 255, 255
 
 TEST(RenderCopyCache, KeptCopiesDrawWhatDirectDrawingDraws) {
     // A scaled upright copy (off the pixel grid, mirrored, cut by the screen's edge) and
-    // a turned copy, each drawn three frames running: the first two are sampled directly
-    // (the second ask makes the copy), the third is composited from the copy.
+    // a turned copy, each drawn three frames running: the first two are sampled directly,
+    // the third makes the copy and composites it.
     struct Draw {
         const char* name;
         SDL_FRect dst;
@@ -92,6 +93,7 @@ TEST(RenderCopyCache, KeptCopiesDrawWhatDirectDrawingDraws) {
             auto tex = Pattern(32);
             std::vector<std::uint32_t> frames[3];
             for (auto& f : frames) {
+                screen.NextFrame();
                 screen.Clear();
                 const SDL_Rect src{0, 0, 32, 32};
                 if (d.angle == 0)
@@ -112,7 +114,10 @@ TEST(RenderCopyCache, ChangedPixelsAreNeverDrawnFromAnOldCopy) {
     auto tex = Pattern(32);
     const SDL_Rect src{0, 0, 32, 32};
     const SDL_FRect dst{30, 20, 70, 70};
-    for (int i = 0; i < 3; ++i) screen.soft.Copy(*tex, src, dst, {255, 255, 255, 255});  // kept by now
+    for (int i = 0; i < 3; ++i) {
+        screen.NextFrame();
+        screen.soft.Copy(*tex, src, dst, {255, 255, 255, 255});  // kept by now
+    }
     // New pixels in the same texture, marked as changed.
     auto fresh = Pattern(32, 90);
     SDL_SetSurfaceBlendMode(fresh->surface(), SDL_BLENDMODE_NONE);
@@ -129,17 +134,18 @@ TEST(RenderCopyCache, ChangedPixelsAreNeverDrawnFromAnOldCopy) {
 TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
     engine::CopyCache cache;
     int kept = 0;
+    long long frame = 0;
     for (int size = 1; size < 400; ++size)
-        for (int ask = 0; ask < 2; ++ask) {
+        for (int ask = 0; ask < engine::CopyCache::kFramesBeforeKept; ++ask) {
             bool wanted = false;
             const engine::CopyCache::Key key{0, 0, 8, 8, size, size, false, false};
-            if (cache.Find(key, wanted) || !wanted) continue;
+            if (cache.Find(key, ++frame, wanted) || !wanted) continue;
             if (auto* c = cache.Make(key, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
                 engine::CopyCache::Finish(*c);
                 ++kept;
             }
         }
-    EXPECT_GT(kept, 100) << "each size asked twice is kept while it fits";
+    EXPECT_GT(kept, 100) << "each size asked for in enough frames is kept while it fits";
     EXPECT_LE(cache.size(), engine::CopyCache::kEntries);
     EXPECT_LE(cache.pixels(), engine::CopyCache::kPixelBudget);
 }
