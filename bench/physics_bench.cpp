@@ -125,7 +125,7 @@ struct EngineField {
         }
     }
     ~EngineField() {
-        World::Get().Reset();
+        World::Instance().Reset();
         physics.reset();
     }
     void Step() {

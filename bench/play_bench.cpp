@@ -255,7 +255,7 @@ int RunVolley() {
         player->guideLine->transform()->SetRotation(kAngle);
         player->ShotBall();
         const double end = engine::Time::now() + kMaxVolley;
-        auto* render = engine::RenderModule::Get();
+        auto* render = engine::RenderModule::Instance();
         while (!player->activeBall.empty() && engine::Time::now() < end) {
             const long a0 = bench::Allocations();
             const auto t0 = Clock::now();

@@ -153,7 +153,7 @@ struct EngineField {
         }
     }
     ~EngineField() {
-        World::Get().Reset();
+        World::Instance().Reset();
         physics.reset();
     }
     void Step(long step) {
@@ -437,7 +437,7 @@ int main(int argc, char** argv) {
             }
         }
         int escaped = 0;
-        for (BenchBall* ball : World::Get().FindAll<BenchBall>()) {
+        for (BenchBall* ball : World::Instance().FindAll<BenchBall>()) {
             const Vec3 p = ball->transform()->position();
             escaped += std::fabs(p.x) > kHalfW || p.y > kTop || p.y < kFloorTop;
         }

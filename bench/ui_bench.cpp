@@ -74,7 +74,7 @@ UiRect* BuildRows(UiRect* parent, float rowH) {
 }
 
 void Measure(const char* what, testing::Harness& h, UiRect* list, int frames, bool scroll) {
-    SDL_Renderer* r = RenderModule::Get()->renderer();
+    SDL_Renderer* r = RenderModule::Instance()->renderer();
     UiDrawList dl;
     std::vector<double> layout, build, draw, raster;
     long long before = TextCache::Shared().renderedCount();

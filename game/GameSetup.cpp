@@ -32,7 +32,7 @@ void Setup() {
 const char* FirstScene() { return "0_Splash"; }
 
 void ShapeScreen() {
-    engine::RenderModule* rm = engine::RenderModule::Get();
+    engine::RenderModule* rm = engine::RenderModule::Instance();
     if (!rm) return;
     rm->SetAspectLimits(kTallestScreen, kWidestScreen);
     rm->letterbox.reset();  // the bars continue each scene's background

@@ -33,7 +33,7 @@ App::~App() {
     if (g_current == this) g_current = nullptr;
 }
 
-App* App::Current() { return g_current; }
+App* App::Instance() { return g_current; }
 
 void App::AddModule(std::unique_ptr<Module> m) { modules_.push_back(std::move(m)); }
 
@@ -84,8 +84,8 @@ void App::FixedSteps() {
         if (beforeFixedStep) beforeFixedStep();
         Time::BeginFixedStep();
         Time::SetInFixed(true);
-        World::Get().RunPendingStarts();
-        World::Get().CallFixedUpdate();
+        World::Instance().RunPendingStarts();
+        World::Instance().CallFixedUpdate();
         for (auto& m : modules_) m->FixedStep(Time::fixedStep);
         Time::EndFixedStep();
         RoutineScheduler::Instance().TickFixed();
@@ -98,7 +98,7 @@ double App::headlessDt() const { return 1.0 / (cfg_.headlessFps >= 1 ? cfg_.head
 void App::Frame() { Frame(headlessDt()); }
 
 void App::Frame(double realDt) {
-    World& w = World::Get();
+    World& w = World::Instance();
     w.SetInFrame(true);
     Time::BeginFrame(realDt);
     for (auto& m : modules_) m->PollInput();
@@ -172,7 +172,7 @@ int App::Run() {
 void App::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    World::Get().Reset();
+    World::Instance().Reset();
     TweenManager::Instance().KillAll();
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown();
     modules_.clear();

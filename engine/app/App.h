@@ -20,7 +20,7 @@ class App : public ModuleHost {
 public:
     explicit App(AppConfig cfg);
     ~App();
-    static App* Current();
+    static App* Instance();
     // Counts apps started in this process; state kept across apps (tests) can tell a new run.
     static int Generation();
 

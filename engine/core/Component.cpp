@@ -30,7 +30,7 @@ void Component::RefreshLive() {
         OnEnable();
         if (!started_ && !startQueued_) {
             startQueued_ = true;
-            World::Get().QueueStart(this);
+            World::Instance().QueueStart(this);
         }
     } else {
         RoutineScheduler::Instance().StopAllOf(this);

@@ -10,7 +10,7 @@ GameObject::GameObject(const std::string& name) : name_(name), transform_(this) 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-    GameObject* go = World::Get().NewObject(name);
+    GameObject* go = World::Instance().NewObject(name);
     if (parent) go->transform_.SetParent(parent, false);
     return go;
 }
@@ -31,7 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->go_ = this;
     components_.push_back(std::move(c));
-    World& w = World::Get();
+    World& w = World::Instance();
     w.Register(raw);
     if (destroyRequested_) {
         raw->destroyRequested_ = true;
@@ -58,7 +58,7 @@ void GameObject::RefreshHierarchy() {
     bool want = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (want == activeInHierarchy_) return;
     activeInHierarchy_ = want;
-    bool deferring = World::Get().Deferring();
+    bool deferring = World::Instance().Deferring();
     // Index loops: a call may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -81,11 +81,11 @@ void GameObject::RefreshHierarchy() {
 }
 
 void Destroy(GameObject* obj) {
-    if (obj) World::Get().RequestDestroy(obj);
+    if (obj) World::Instance().RequestDestroy(obj);
 }
 
 void Destroy(Component* c) {
-    if (c) World::Get().RequestDestroy(c);
+    if (c) World::Instance().RequestDestroy(c);
 }
 
 void KeepAcrossScenes(GameObject* obj) {
@@ -93,7 +93,7 @@ void KeepAcrossScenes(GameObject* obj) {
     GameObject* root = obj;
     while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
     if (root != obj) Log::Warning("KeepAcrossScenes: '" + obj->name() + "' is not a root; keeping its root");
-    root->scene_ = World::Get().SurvivingScene();
+    root->scene_ = World::Instance().SurvivingScene();
 }
 
 }  // namespace engine

@@ -116,7 +116,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     owner_->OnParentChanged(wasActive);
     // Destroy() marked it with its old tree; moved out of that tree it must still go.
-    if (owner_->IsDestroyRequested() && !owner_->dying_) World::Get().pendingObjects_.emplace_back(owner_);
+    if (owner_->IsDestroyRequested() && !owner_->dying_) World::Instance().pendingObjects_.emplace_back(owner_);
 }
 
 }  // namespace engine

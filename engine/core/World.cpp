@@ -9,7 +9,7 @@
 
 namespace engine {
 
-World& World::Get() {
+World& World::Instance() {
     static World w;
     return w;
 }
@@ -347,9 +347,9 @@ std::vector<std::string> Scenes::Names() {
     for (auto& [k, v] : Registry()) n.push_back(k);
     return n;
 }
-std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Get().BeginLoad(name); }
-bool Scenes::LoadNow(const std::string& name) { return World::Get().LoadNow(name); }
-Scene& Scenes::Active() { return *World::Get().ActiveScene(); }
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) { return World::Instance().BeginLoad(name); }
+bool Scenes::LoadNow(const std::string& name) { return World::Instance().LoadNow(name); }
+Scene& Scenes::Active() { return *World::Instance().ActiveScene(); }
 void Scenes::ClearRegistry() { Registry().clear(); }
 
 }  // namespace engine

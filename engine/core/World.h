@@ -13,7 +13,7 @@ namespace engine {
 
 class World {
 public:
-    static World& Get();
+    static World& Instance();
 
     void Reset();  // destroys everything (app shutdown, test teardown)
 
@@ -95,7 +95,7 @@ private:
     friend class Transform;
 };
 
-template <class T> T* Find() { return World::Get().Find<T>(); }
-template <class T> std::vector<T*> FindAll() { return World::Get().FindAll<T>(); }
+template <class T> T* Find() { return World::Instance().Find<T>(); }
+template <class T> std::vector<T*> FindAll() { return World::Instance().FindAll<T>(); }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ SDL_Window* ScreenWindow() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
     if (g_windowSet)
         if (SDL_Window* w = SDL_GetWindowFromID(g_windowSet)) return w;
-    if (RenderModule* rm = RenderModule::Get())
+    if (RenderModule* rm = RenderModule::Instance())
         if (rm->window()) return rm->window();
     if (g_windowSeen)
         if (SDL_Window* w = SDL_GetWindowFromID(g_windowSeen)) return w;
@@ -40,7 +40,7 @@ SDL_Window* ScreenWindow() {
 void ScreenSize(int& w, int& h) {
     w = h = 0;
     // The screen the game sees is the drawn area, inside any letterbox bars.
-    if (RenderModule* rm = RenderModule::Get(); rm && rm->renderer()) {
+    if (RenderModule* rm = RenderModule::Instance(); rm && rm->renderer()) {
         rm->RefreshSize();
         w = rm->width();
         h = rm->height();
@@ -99,6 +99,8 @@ int Device::TargetFrameRate() {
 
 void Device::SetMultiTouch(bool on) { Input::SetMultiTouch(on); }
 bool Device::MultiTouch() { return Input::MultiTouch(); }
+
+bool Device::ScreenKeyboard() { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
 
 void Device::SetSleepTimeout(SleepTimeout t) {
     g_sleep = t;

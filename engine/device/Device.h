@@ -28,6 +28,9 @@ public:
     static void SetMultiTouch(bool on);
     static bool MultiTouch();
 
+    // Whether typing brings up a keyboard on the screen (a phone); false on a desktop.
+    static bool ScreenKeyboard();
+
     // Never: the screen saver stays off while the game runs.
     static void SetSleepTimeout(SleepTimeout t);
     static SleepTimeout GetSleepTimeout();

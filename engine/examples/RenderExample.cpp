@@ -181,19 +181,14 @@ void RegisterRenderExample() {
         panel->Add<SpriteRenderer>(
                  ProceduralArt::RoundedRect(px(6.8f), px(0.9f), 0.24f * ppu, Color::RGB(0x3b3253), panelShadow, ppu))
             ->sortingOrder = 0;
-        const IconKind kinds[] = {IconKind::Pause, IconKind::Play,  IconKind::Home, IconKind::ArrowLeft,
-                                  IconKind::ArrowRight, IconKind::Close, IconKind::Star, IconKind::Coin,
-                                  IconKind::Gem, IconKind::Rocket};
-        for (int i = 0; i < 10; ++i) {
+        const IconKind kinds[] = {IconKind::Pause,      IconKind::Play,  IconKind::Home, IconKind::ArrowLeft,
+                                  IconKind::ArrowRight, IconKind::Close, IconKind::Star};
+        for (int i = 0; i < 7; ++i) {
             IconKind k = kinds[i];
-            Color base = k == IconKind::Coin ? Color::RGB(0xffc83d)
-                       : k == IconKind::Gem  ? Color::RGB(0x4de1ff)
-                       : k == IconKind::Star ? Color::RGB(0xffd34d)
-                                             : Color{1, 1, 1, 1};
-            Color accent = Color::RGB(0xff5d73);
+            Color base = k == IconKind::Star ? Color::RGB(0xffd34d) : Color{1, 1, 1, 1};
             GameObject* ic = GameObject::Create("Icon", panel->transform());
-            ic->transform()->SetLocalPosition({(i - 4.5f) * 0.66f, 0});
-            ic->Add<SpriteRenderer>(ProceduralArt::Icon(k, px(0.6f), base, accent, ppu))->sortingOrder = 1;
+            ic->transform()->SetLocalPosition({(i - 3.f) * 0.9f, 0});
+            ic->Add<SpriteRenderer>(ProceduralArt::Icon(k, px(0.6f), base, ppu))->sortingOrder = 1;
         }
 
         // 300 balls on one layer (they pass through each other) in a box of static walls.

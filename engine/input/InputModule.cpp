@@ -117,7 +117,7 @@ Vec2 PixelScale(Uint32 windowId) {
 
 // Pointer positions count from the drawn area's corner, past any letterbox bars.
 Vec2 InDrawnArea(Vec2 px) {
-    RenderModule* rm = RenderModule::Get();
+    RenderModule* rm = RenderModule::Instance();
     if (!rm) return px;
     return {px.x - static_cast<float>(rm->content().x), px.y - static_cast<float>(rm->content().y)};
 }
@@ -244,7 +244,7 @@ void InputModule::PollInput() {
             }
             if (IsFullscreenToggle(ev)) {
                 toggleKey_ = ev.key.keysym.scancode;
-                if (auto* r = RenderModule::Get()) r->ToggleFullscreen();
+                if (auto* r = RenderModule::Instance()) r->ToggleFullscreen();
                 continue;
             }
             Translate(ev);

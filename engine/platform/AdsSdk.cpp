@@ -5,7 +5,7 @@ namespace {
 AdsSdk* g_current = nullptr;
 }
 
-AdsSdk* AdsSdk::Current() { return g_current; }
-void AdsSdk::SetCurrent(AdsSdk* sdk) { g_current = sdk; }
+AdsSdk* AdsSdk::Instance() { return g_current; }
+void AdsSdk::SetInstance(AdsSdk* sdk) { g_current = sdk; }
 
 }  // namespace engine

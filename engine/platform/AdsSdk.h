@@ -26,8 +26,8 @@ public:
     void Show() { Show(DefaultPlacement()); }
     virtual std::string DefaultPlacement() const = 0;
 
-    static AdsSdk* Current();
-    static void SetCurrent(AdsSdk* sdk);  // not owned
+    static AdsSdk* Instance();
+    static void SetInstance(AdsSdk* sdk);  // not owned
 };
 
 }  // namespace engine

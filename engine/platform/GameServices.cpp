@@ -5,7 +5,7 @@ namespace {
 GameServices* g_current = nullptr;
 }
 
-GameServices* GameServices::Current() { return g_current; }
-void GameServices::SetCurrent(GameServices* s) { g_current = s; }
+GameServices* GameServices::Instance() { return g_current; }
+void GameServices::SetInstance(GameServices* s) { g_current = s; }
 
 }  // namespace engine

@@ -36,8 +36,8 @@ public:
     // An empty id shows every leaderboard.
     virtual void ShowLeaderboard(const std::string& leaderboardId = "") = 0;
 
-    static GameServices* Current();
-    static void SetCurrent(GameServices* s);  // not owned
+    static GameServices* Instance();
+    static void SetInstance(GameServices* s);  // not owned
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ bool PlatformModule::Init(ModuleHost& host) {
     ads_ = std::make_unique<LocalAdsSdk>(mode);
     services_ = std::make_unique<LocalGameServices>(host.store(), cfg.Get("player-name"), cfg.Has("offline"),
                                                     host.headless());
-    AdsSdk::SetCurrent(ads_.get());
-    GameServices::SetCurrent(services_.get());
+    AdsSdk::SetInstance(ads_.get());
+    GameServices::SetInstance(services_.get());
     Notifications::ResetLog();
     g_instance = this;
     return true;
@@ -39,8 +39,8 @@ void PlatformModule::PollInput() {
 
 void PlatformModule::Shutdown() {
     if (g_instance == this) g_instance = nullptr;
-    if (AdsSdk::Current() == ads_.get()) AdsSdk::SetCurrent(nullptr);
-    if (GameServices::Current() == services_.get()) GameServices::SetCurrent(nullptr);
+    if (AdsSdk::Instance() == ads_.get()) AdsSdk::SetInstance(nullptr);
+    if (GameServices::Instance() == services_.get()) GameServices::SetInstance(nullptr);
     ads_.reset();
     services_.reset();
 }

@@ -34,7 +34,7 @@ Camera* Camera::main() {
 }
 
 Vec2 Camera::CurrentViewport() {
-    if (RenderModule* rm = RenderModule::Get(); rm && rm->width() > 0)
+    if (RenderModule* rm = RenderModule::Instance(); rm && rm->width() > 0)
         return {static_cast<float>(rm->width()), static_cast<float>(rm->height())};
     return {540.f, 960.f};  // nothing draws: the portrait size the game is laid out for
 }

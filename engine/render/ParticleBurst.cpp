@@ -87,7 +87,7 @@ void ParticleBurst::Stop(bool clear) {
 
 void ParticleBurst::Emit(int n) {
     // With nothing to draw them (a verification re-play) particles are not worth making.
-    if (particles_.empty() || n <= 0 || !RenderModule::Get()) return;
+    if (particles_.empty() || n <= 0 || !RenderModule::Instance()) return;
     const Transform* t = transform();
     float scale = std::fabs(t->lossyScale().x);
     Vec2 at = t->position().xy();

@@ -15,14 +15,6 @@ float Smoothstep(float a, float b, float x) {
 // Coverage of a pixel by a shape whose signed distance (pixels, negative inside) is d.
 float Coverage(float d) { return Clamp01(0.5f - d); }
 
-Color Mix(Color a, Color b, float t) {
-    Color c = Color::Lerp(a, b, t);
-    c.a = a.a;
-    return c;
-}
-Color Lighter(Color c, float t) { return Mix(c, Color{1, 1, 1, 1}, t); }
-Color Darker(Color c, float t) { return Mix(c, Color{0, 0, 0, 1}, t); }
-
 // Composites colour c at opacity k over one RGBA32 pixel (straight alpha).
 void Over(Uint8* px, Color c, float k) {
     float sa = Clamp01(c.a * k);
@@ -228,7 +220,7 @@ void ProceduralArt::FillGradient(SDL_Surface* s, Color from, Color to, bool vert
     SDL_UnlockSurface(s);
 }
 
-void ProceduralArt::DrawIcon(SDL_Surface* s, IconKind kind, float ox, float oy, float S, Color color, Color accent) {
+void ProceduralArt::DrawIcon(SDL_Surface* s, IconKind kind, float ox, float oy, float S, Color color) {
     // Icons are designed on a unit square; P maps a unit point, R a unit length.
     auto P = [&](float x, float y) { return Vec2{ox + x * S, oy + y * S}; };
     auto R = [&](float r) { return r * S; };
@@ -280,55 +272,6 @@ void ProceduralArt::DrawIcon(SDL_Surface* s, IconKind kind, float ox, float oy, 
     case IconKind::Star:
         FillPolygon(s, StarPoints(P(0.5f, 0.54f), R(0.42f), R(0.18f), 5), color, R(0.025f));
         break;
-    case IconKind::Coin: {
-        Vec2 c = P(0.5f, 0.5f);
-        FillCircle(s, c.x, c.y, R(0.44f), Darker(color, 0.22f));
-        FillCircle(s, c.x, c.y, R(0.37f), color);
-        FillRing(s, c.x, c.y, R(0.305f), R(0.025f), Darker(color, 0.14f));
-        FillPolygon(s, StarPoints(P(0.5f, 0.52f), R(0.2f), R(0.085f), 5), Darker(color, 0.18f), R(0.01f));
-        // A crescent of light on the upper left.
-        Vec2 shifted = P(0.56f, 0.56f);
-        PaintSdf(s, Color{1, 1, 1, 0.35f}, [&](Vec2 p) {
-            return std::max(SdCircle(p, c, R(0.37f)), -SdCircle(p, shifted, R(0.37f)));
-        });
-        break;
-    }
-    case IconKind::Gem: {
-        auto outline = poly({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.9f, 0.42f}, {0.5f, 0.86f}, {0.1f, 0.42f}});
-        FillPolygon(s, outline, color, R(0.012f));
-        FillPolygon(s, poly({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.9f, 0.42f}, {0.1f, 0.42f}}), Lighter(color, 0.3f));
-        FillPolygon(s, poly({{0.4f, 0.2f}, {0.6f, 0.2f}, {0.67f, 0.42f}, {0.33f, 0.42f}}), Lighter(color, 0.55f));
-        FillPolygon(s, poly({{0.1f, 0.42f}, {0.33f, 0.42f}, {0.5f, 0.86f}}), Darker(color, 0.12f));
-        FillPolygon(s, poly({{0.67f, 0.42f}, {0.9f, 0.42f}, {0.5f, 0.86f}}), Darker(color, 0.25f));
-        FillPolygon(s, StarPoints(P(0.36f, 0.3f), R(0.07f), R(0.02f), 4), Color{1, 1, 1, 0.9f});
-        break;
-    }
-    case IconKind::Rocket: {
-        // The body is a lens (two overlapping circles) cut flat at the bottom.
-        Vec2 lc = P(0.28f, 0.55f), rc = P(0.72f, 0.55f);
-        float lr = R(0.4f), bottom = P(0, 0.74f).y, noseEnd = P(0, 0.37f).y;
-        auto body = [&](Vec2 p) {
-            return std::max(std::max(SdCircle(p, lc, lr), SdCircle(p, rc, lr)), p.y - bottom);
-        };
-        Color flame{1.f, 0.78f, 0.25f, 1.f};
-        FillPolygon(s, poly({{0.42f, 0.72f}, {0.58f, 0.72f}, {0.5f, 0.93f}}), flame, R(0.03f));
-        FillPolygon(s, poly({{0.46f, 0.74f}, {0.54f, 0.74f}, {0.5f, 0.86f}}), Lighter(flame, 0.6f), R(0.015f));
-        FillPolygon(s, poly({{0.38f, 0.56f}, {0.2f, 0.8f}, {0.39f, 0.74f}}), accent, R(0.02f));
-        FillPolygon(s, poly({{0.62f, 0.56f}, {0.8f, 0.8f}, {0.61f, 0.74f}}), accent, R(0.02f));
-        PaintSdf(s, color, body);
-        PaintSdf(s, accent, [&](Vec2 p) { return std::max(body(p), p.y - noseEnd); });
-        Vec2 w = P(0.5f, 0.5f);
-        FillCircle(s, w.x, w.y, R(0.075f), Darker(accent, 0.2f));
-        FillCircle(s, w.x, w.y, R(0.05f), Darker(color, 0.55f));
-        FillCircle(s, w.x - R(0.017f), w.y - R(0.017f), R(0.016f), Color{1, 1, 1, 0.85f});
-        FillRoundedRect(s, P(0.43f, 0.735f).x, P(0.43f, 0.735f).y, R(0.14f), R(0.035f), R(0.012f),
-                        Darker(color, 0.45f));
-        // A touch of shade down the right side gives the body some roundness.
-        PaintSdf(s, Color{0, 0, 0, 0.12f}, [&](Vec2 p) {
-            return std::max(std::max(body(p), -(p.y - noseEnd)), -(p.x - P(0.53f, 0).x));
-        });
-        break;
-    }
     }
 }
 
@@ -387,6 +330,12 @@ std::shared_ptr<Sprite> ProceduralArt::SoftDot(int diameter, Color color, float 
     return Finish(s, ppu, name);
 }
 
+void ProceduralArt::FillSdf(SDL_Surface* s, Color c, const std::function<float(Vec2)>& sdf) { PaintSdf(s, c, sdf); }
+
+std::vector<Vec2> ProceduralArt::Star(Vec2 centre, float outer, float inner, int points) {
+    return StarPoints(centre, outer, inner, points);
+}
+
 std::shared_ptr<Sprite> ProceduralArt::LinearGradient(int w, int h, Color from, Color to, bool vertical, float ppu,
                                                       const std::string& name) {
     SDL_Surface* s = NewSurface(w, h, from);
@@ -395,11 +344,11 @@ std::shared_ptr<Sprite> ProceduralArt::LinearGradient(int w, int h, Color from, 
     return Finish(s, ppu, name);
 }
 
-std::shared_ptr<Sprite> ProceduralArt::Icon(IconKind kind, int size, Color color, Color accent, float ppu,
+std::shared_ptr<Sprite> ProceduralArt::Icon(IconKind kind, int size, Color color, float ppu,
                                             const std::string& name) {
     SDL_Surface* s = NewSurface(size, size, color);
     if (!s) return nullptr;
-    DrawIcon(s, kind, 0, 0, static_cast<float>(size), color, accent);
+    DrawIcon(s, kind, 0, 0, static_cast<float>(size), color);
     return Finish(s, ppu, name);
 }
 

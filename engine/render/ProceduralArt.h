@@ -20,7 +20,7 @@ struct SDL_Surface;
 
 namespace engine {
 
-enum class IconKind { Pause, Play, Home, ArrowLeft, ArrowRight, Close, Star, Coin, Gem, Rocket };
+enum class IconKind { Pause, Play, Home, ArrowLeft, ArrowRight, Close, Star };
 
 struct ShadowStyle {
     float blur = 0;          // width of the soft edge in pixels; 0: no shadow
@@ -54,8 +54,12 @@ public:
     static void MaskRoundedRect(SDL_Surface* s, float radius);
     // The whole surface, from `from` to `to`, top to bottom or left to right.
     static void FillGradient(SDL_Surface* s, Color from, Color to, bool vertical = true);
+    // Any shape given by its signed distance in pixels (negative inside), anti-aliased.
+    static void FillSdf(SDL_Surface* s, Color c, const std::function<float(Vec2)>& sdf);
+    // The corners of a star, the first straight up (y down).
+    static std::vector<Vec2> Star(Vec2 centre, float outer, float inner, int points);
     // One icon filling a size × size square at (x, y).
-    static void DrawIcon(SDL_Surface* s, IconKind kind, float x, float y, float size, Color color, Color accent);
+    static void DrawIcon(SDL_Surface* s, IconKind kind, float x, float y, float size, Color color);
 
     // Sprites (sizes in texture pixels; ppu decides the world size).
     // With a shadow the texture grows by the shadow's reach and the pivot stays on the
@@ -70,10 +74,9 @@ public:
     static std::shared_ptr<Sprite> SoftDot(int diameter, Color color, float ppu = 100, const std::string& name = "");
     static std::shared_ptr<Sprite> LinearGradient(int w, int h, Color from, Color to, bool vertical = true,
                                                   float ppu = 100, const std::string& name = "");
-    // Flat icons in `color`; Coin, Gem and Rocket shade from `color` and use `accent` for
-    // their second colour (the rocket's nose, fins and window rim).
-    static std::shared_ptr<Sprite> Icon(IconKind kind, int size, Color color, Color accent = {1, 1, 1, 1},
-                                        float ppu = 100, const std::string& name = "");
+    // Flat icons in `color`. The game draws its own (coins, gems) with the fills above.
+    static std::shared_ptr<Sprite> Icon(IconKind kind, int size, Color color, float ppu = 100,
+                                        const std::string& name = "");
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ RenderModule::~RenderModule() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-RenderModule* RenderModule::Get() { return g_instance; }
+RenderModule* RenderModule::Instance() { return g_instance; }
 
 bool RenderModule::Init(ModuleHost& host) {
     const AppConfig& cfg = host.config();

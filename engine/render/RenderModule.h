@@ -5,7 +5,7 @@
 // in sorting order through the main camera, then the overlays (the UI) in their order,
 // then presents. Screenshot() writes the current frame to a PNG in any mode.
 //
-// RenderModule::Get() is the one instance from its construction to its destruction, so
+// RenderModule::Instance() is the one instance from its construction to its destruction, so
 // other modules may register overlays in their own Init whatever the module order.
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,7 @@ class RenderModule : public Module {
 public:
     RenderModule();
     ~RenderModule() override;
-    static RenderModule* Get();  // null when no render module exists
+    static RenderModule* Instance();  // null when no render module exists
 
     const char* Name() const override { return "render"; }
     bool Init(ModuleHost& host) override;

@@ -40,7 +40,7 @@ Harness::Harness(HarnessOptions opts) {
     cfg.systemInput = opts.systemInput;
     app_ = std::make_unique<App>(cfg);
     if (opts.modules) InstallModules(*app_);
-    if (RenderModule* rm = RenderModule::Get()) rm->SetAspectLimits(opts.minAspect, opts.maxAspect);
+    if (RenderModule* rm = RenderModule::Instance()) rm->SetAspectLimits(opts.minAspect, opts.maxAspect);
     app_->Init(opts.scene);
 }
 
@@ -101,7 +101,7 @@ void Harness::PressWorld(Vec2 w) { Press(WorldToScreen(w)); }
 void Harness::DragWorld(Vec2 w) { Drag(WorldToScreen(w)); }
 void Harness::ReleaseWorld(Vec2 w) { Release(WorldToScreen(w)); }
 
-GameObject* Harness::Find(const std::string& nameOrPath) const { return World::Get().FindObject(nameOrPath); }
+GameObject* Harness::Find(const std::string& nameOrPath) const { return World::Instance().FindObject(nameOrPath); }
 
 bool Harness::ScreenCenterOf(const std::string& nameOrPath, Vec2& out) const {
     GameObject* go = Find(nameOrPath);

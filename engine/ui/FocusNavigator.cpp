@@ -8,10 +8,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/IKeyStep.h"
 #include "engine/ui/IPointerClick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayerStack.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiArt.h"
@@ -23,16 +25,23 @@ namespace engine {
 
 namespace {
 
-// The component that makes an object a control: a selectable (button, slider, field) or
-// any other click handler (a list entry that handles its own taps).
+// The component that makes an object a control: a selectable (button, slider, field), a
+// list or carousel the arrows step while it has somewhere to go, or any other click
+// handler (a list entry that handles its own taps).
 Component* ControlOf(const GameObject* go) {
     for (auto& c : go->components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* s = dynamic_cast<Selectable*>(c.get())) return s->IsInteractable() ? s : nullptr;
+        if (auto* k = dynamic_cast<IKeyStep*>(c.get())) {
+            if (k->Steppable()) return c.get();
+            continue;
+        }
         if (dynamic_cast<IPointerClick*>(c.get())) return c.get();
     }
     return nullptr;
 }
+
+IKeyStep* StepperOf(const GameObject* go) { return dynamic_cast<IKeyStep*>(ControlOf(go)); }
 
 bool IsUnder(const GameObject* go, const GameObject* root) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
@@ -47,6 +56,25 @@ const GameObject* ControlAbove(const GameObject* go) {
     return nullptr;
 }
 
+// The scrolling list whose content holds `go`, if any.
+ScrollRect* ListOf(const GameObject* go) {
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        auto* list = t->gameObject()->Get<ScrollRect>();
+        const UiRect* content = list ? list->content.Get() : nullptr;
+        if (content && list->isActiveAndEnabled() && IsUnder(go, content->gameObject())) return list;
+    }
+    return nullptr;
+}
+
+// A list entry scrolled out of its viewport is reachable as long as the list is: the
+// focus scrolls it into view.
+bool InListOutOfView(const GameObject* go, Vec2 centre, const UiHit& listHit) {
+    const ScrollRect* list = ListOf(go);
+    if (!list) return false;
+    const UiBounds view = list->gameObject()->Get<UiRect>()->ScreenBounds();
+    return !view.Contains(centre) && listHit && IsUnder(listHit.object, list->gameObject());
+}
+
 void Collect(GameObject* go, std::vector<GameObject*>& out) {
     if (!go->activeSelf()) return;
     if (ControlOf(go)) out.push_back(go);
@@ -54,31 +82,44 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
     for (int i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i)->gameObject(), out);
 }
 
+// A list whose entries are controls is walked through them, not stepped as one stop.
+bool HoldsControls(const ScrollRect* list) {
+    std::vector<GameObject*> entries;
+    if (const UiRect* content = list->content.Get()) Collect(content->gameObject(), entries);
+    return !entries.empty();
+}
+
 bool HeldOrDown(Key k) { return Input::GetKeyDown(k); }
 
 }  // namespace
 
-FocusNavigator& FocusNavigator::Get() {
+FocusNavigator& FocusNavigator::Instance() {
     static FocusNavigator nav;
     return nav;
 }
 
-bool FocusNavigator::InScope() const { return !LayerStack::Get().Empty() || navigateBase; }
+bool FocusNavigator::InScope() const { return !LayerStack::Instance().Empty() || navigateBase; }
 
 bool FocusNavigator::Reachable(GameObject* go) const {
     if (!go || !go->activeInHierarchy() || !InScope() || !ControlOf(go)) return false;
-    if (!LayerStack::Get().Accepts(go)) return false;
+    if (!LayerStack::Instance().Accepts(go)) return false;
     if (!CanvasGroup::InteractableAt(go) || CanvasGroup::AlphaAt(go) < 0.05f) return false;
     auto* rect = go->Get<UiRect>();
     if (!rect) return false;
     const UiBounds b = rect->ScreenBounds();
     if (b.w < 2 || b.h < 2) return false;  // scaled away
     const Vec2 screen = Canvas::ScreenSize(), c = b.center();
+    if (auto* own = go->Get<ScrollRect>(); own && StepperOf(go) == own && HoldsControls(own)) return false;
+    UiHit hit;
+    if (const ScrollRect* list = ListOf(go)) {
+        hit = UiInput::Instance().Raycast(list->gameObject()->Get<UiRect>()->ScreenCenter());
+        if (InListOutOfView(go, c, hit)) return UiInput::Instance().Enabled();
+    }
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return false;  // parked off screen
-    const UiHit hit = UiInput::Get().Raycast(b.center());
+    hit = UiInput::Instance().Raycast(b.center());
     if (!hit || !IsUnder(hit.object, go) || ControlAbove(hit.object) != go) return false;
     // While UI input is off only the platform's own overlays take presses.
-    return UiInput::Get().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
+    return UiInput::Instance().Enabled() || (hit.canvas && hit.canvas->ignoresDispatcher);
 }
 
 std::vector<GameObject*> FocusNavigator::Controls() const {
@@ -89,13 +130,23 @@ std::vector<GameObject*> FocusNavigator::Controls() const {
     for (Canvas* c : canvases) Collect(c->gameObject(), all);
     for (GameObject* go : all)
         if (Reachable(go) && std::find(out.begin(), out.end(), go) == out.end()) out.push_back(go);
-    // Reading order: rows from the top (centres within a few pixels share a row), then left to right.
-    std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
-        const Vec2 ca = a->Get<UiRect>()->ScreenCenter(), cb = b->Get<UiRect>()->ScreenCenter();
-        if (std::abs(ca.y - cb.y) > 8) return ca.y < cb.y;
-        return ca.x < cb.x;
+    // Reading order: rows from the top (centres within a few pixels share a row), then left
+    // to right. A list's entries stay together, in the list's place.
+    auto before = [](Vec2 a, Vec2 b) { return std::abs(a.y - b.y) > 8 ? a.y < b.y : a.x < b.x; };
+    auto place = [](GameObject* go) {
+        const ScrollRect* list = ListOf(go);
+        return list ? list->gameObject()->Get<UiRect>()->ScreenCenter() : go->Get<UiRect>()->ScreenCenter();
+    };
+    std::stable_sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+        if (ListOf(a) != ListOf(b)) return before(place(a), place(b));
+        return before(a->Get<UiRect>()->ScreenCenter(), b->Get<UiRect>()->ScreenCenter());
     });
     return out;
+}
+
+void FocusNavigator::ShowFocused() {
+    GameObject* go = focused_.Get();
+    if (ScrollRect* list = go ? ListOf(go) : nullptr) list->ScrollIntoView(go->Get<UiRect>());
 }
 
 void FocusNavigator::Focus(GameObject* control) {
@@ -114,8 +165,8 @@ void FocusNavigator::Process() {
 
     // A field being typed into keeps its keys (Space types, Return ends the edit); Tab
     // leaves it, Ctrl+A selects all of it.
-    auto* field = dynamic_cast<InputField*>(UiInput::Get().selected());
-    if (field && field->isFocused() && LayerStack::Get().Accepts(field->gameObject())) {
+    auto* field = dynamic_cast<InputField*>(UiInput::Instance().selected());
+    if (field && field->isFocused() && LayerStack::Instance().Accepts(field->gameObject())) {
         if (Input::GetKey(Key::Ctrl) && Input::GetKeyDown(Key::A)) field->SelectAll();
         if (!tab) return;
         field->DeactivateInputField();
@@ -129,6 +180,7 @@ void FocusNavigator::Process() {
     if (at == controls.end()) {
         // Nothing focused here yet: the first key shows the ring on the layer's first control.
         focused_ = controls.empty() ? nullptr : controls.front();
+        ShowFocused();
         EnsureRing();
         return;
     }
@@ -141,11 +193,13 @@ void FocusNavigator::Process() {
     } else if (press) {
         Activate(focused_.Get());
     }
+    ShowFocused();
     EnsureRing();
 }
 
 void FocusNavigator::Move(const std::vector<GameObject*>& controls, int dx, int dy) {
     GameObject* cur = focused_.Get();
+    if (IKeyStep* stepper = StepperOf(cur); stepper && stepper->Step(dx, dy)) return;
     if (auto* slider = cur->Get<Slider>(); slider && dx) {
         const float step = slider->wholeNumbers ? 1.f : (slider->maxValue - slider->minValue) / 10.f;
         slider->SetValue(slider->value() + static_cast<float>(dx) * step);
@@ -177,7 +231,9 @@ void FocusNavigator::Activate(GameObject* control) {
         return;
     }
     if (control->Get<Slider>()) return;  // Left and Right move it
-    UiInput::Get().Tap(control);
+    // A list that only scrolls has nothing to press.
+    if (StepperOf(control) && !dynamic_cast<IPointerClick*>(StepperOf(control))) return;
+    UiInput::Instance().Tap(control);
 }
 
 void FocusNavigator::EnsureRing() {

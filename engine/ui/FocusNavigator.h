@@ -8,7 +8,9 @@
 //
 // A control is reachable when it is live (active, enabled, interactable, not faded out)
 // and a press at its centre would reach it: covered controls and everything beneath the
-// top layer are not.
+// top layer are not. A list (ScrollRect) and a carousel are stops too (IKeyStep): the
+// arrows scroll or page them before the focus moves on. An entry of a list that is
+// scrolled out of view stays reachable; focusing it scrolls it into view.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,7 +26,7 @@ public:
     static constexpr int kRingSortingOrder = 32000;  // above every canvas and overlay
     static constexpr float kRingWidth = 4, kRingMargin = 6;  // canvas units
 
-    static FocusNavigator& Get();
+    static FocusNavigator& Instance();
 
     // Whether the screen beneath every layer takes focus. The play field turns it off
     // while its own keys aim and fire.
@@ -50,6 +52,7 @@ private:
     void Move(const std::vector<GameObject*>& controls, int dx, int dy);
     void Activate(GameObject* control);
     void EnsureRing();
+    void ShowFocused();  // scrolls the focused list entry into view
 
     Ref<GameObject> focused_;
     bool ringVisible_ = false;

@@ -63,7 +63,7 @@ void InputField::ActivateInputField() {
     if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
     focused_ = true;
     blinkStart_ = Time::realNow();
-    UiInput::Get().Select(this);
+    UiInput::Instance().Select(this);
     SDL_StartTextInput();
     onSelect.Invoke();
 }
@@ -71,7 +71,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    UiInput::Get().Deselect(this);
+    UiInput::Instance().Deselect(this);
     SDL_StopTextInput();
     PlaceCaret();
     onEndEdit.Invoke(text_);

@@ -14,7 +14,7 @@ void TraceLayer(const char* op, const std::string& name) {
 }
 }  // namespace
 
-LayerStack& LayerStack::Get() {
+LayerStack& LayerStack::Instance() {
     static LayerStack stack;
     return stack;
 }
@@ -92,20 +92,20 @@ void LayerStack::Reset() {
 void LayerHandle::Open(const std::string& name, GameObject* root, std::function<void()> onBack,
                        std::function<void()> onPop) {
     if (isOpen()) return;
-    id_ = LayerStack::Get().Push(name, root, std::move(onBack), std::move(onPop));
+    id_ = LayerStack::Instance().Push(name, root, std::move(onBack), std::move(onPop));
 }
 
 void LayerHandle::Close() {
     if (!id_) return;
     const LayerStack::Id id = id_;
     id_ = 0;
-    LayerStack::Get().Pop(id);
+    LayerStack::Instance().Pop(id);
 }
 
-bool LayerHandle::isOpen() const { return id_ && LayerStack::Get().Contains(id_); }
+bool LayerHandle::isOpen() const { return id_ && LayerStack::Instance().Contains(id_); }
 
 bool LayerHandle::onTop() const {
-    return id_ && LayerStack::Get().TopId() == id_;
+    return id_ && LayerStack::Instance().TopId() == id_;
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ class LayerStack {
 public:
     using Id = int;
 
-    static LayerStack& Get();
+    static LayerStack& Instance();
 
     // Pushes a layer on top. `onBack` runs when the back key goes down while it is on top
     // (none: the key is swallowed); `onPop` runs once when it leaves the stack, however

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiBounds.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -35,6 +36,23 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     // Window pixels (y down) to the viewport's units (y up): dragging up scrolls down.
     const Vec2 now = view->ScreenToLocal(e.position), before = view->ScreenToLocal(e.position - e.delta);
     SetOffset(offset() + (now.y - before.y));
+}
+
+bool ScrollRect::Step(int, int dy) {
+    const float before = offset();
+    if (dy) SetOffset(before + static_cast<float>(dy) * wheelStep);
+    return offset() != before;
+}
+
+void ScrollRect::ScrollIntoView(const UiRect* rect) {
+    const UiRect* view = UiRect::Of(gameObject());
+    if (!rect || !view) return;
+    const UiBounds v = view->ScreenBounds(), r = rect->ScreenBounds();
+    if (v.h <= 0) return;
+    // Window pixels to canvas units: the viewport's height in both.
+    const float perPixel = view->size().y / v.h;
+    if (r.y < v.y) SetOffset(offset() - (v.y - r.y) * perPixel);
+    else if (r.yMax() > v.yMax()) SetOffset(offset() + (r.yMax() - v.yMax()) * perPixel);
 }
 
 void ScrollRect::OnUpdate() {

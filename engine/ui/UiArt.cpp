@@ -91,14 +91,14 @@ std::shared_ptr<Sprite> UiArt::Ring(float diameter, float thickness) {
     return it->second.sprite;
 }
 
-std::shared_ptr<Sprite> UiArt::Icon(IconKind kind, float size, Color color, Color accent) {
+std::shared_ptr<Sprite> UiArt::Icon(IconKind kind, float size, Color color) {
     float k = PixelScale();
-    std::string key = Key("icon", static_cast<float>(kind), size, k, Pack(color) ^ (Pack(accent) * 31u));
+    std::string key = Key("icon", static_cast<float>(kind), size, k, Pack(color));
     auto& c = Cache();
     auto it = c.find(key);
     if (it == c.end()) {
         int px = std::max(2, static_cast<int>(std::lround(size * k)));
-        it = c.emplace(key, Boxed{ProceduralArt::Icon(kind, px, color, accent, 100.f * k, key), {}}).first;
+        it = c.emplace(key, Boxed{ProceduralArt::Icon(kind, px, color, 100.f * k, key), {}}).first;
     }
     return it->second.sprite;
 }

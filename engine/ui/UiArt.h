@@ -22,8 +22,7 @@ public:
     static std::shared_ptr<Sprite> Ring(float diameter, float thickness);
     // A ring cut to slice: drawn Sliced, it outlines a box with rounded corners of `radius`.
     static std::shared_ptr<Sprite> RoundedRing(float radius, float thickness);
-    static std::shared_ptr<Sprite> Icon(IconKind kind, float size, Color color = {1, 1, 1, 1},
-                                        Color accent = {1, 1, 1, 1});
+    static std::shared_ptr<Sprite> Icon(IconKind kind, float size, Color color = {1, 1, 1, 1});
     // Pixels per canvas unit the art is drawn for (the current window's canvas scale).
     static float PixelScale();
     static void Clear();

@@ -48,7 +48,7 @@ void Send(GameObject* go, F&& fn) {
 
 // A focused field takes typing only while it is live and on the top layer.
 bool Typable(Component* c) {
-    return c && c->isActiveAndEnabled() && LayerStack::Get().Accepts(c->gameObject());
+    return c && c->isActiveAndEnabled() && LayerStack::Instance().Accepts(c->gameObject());
 }
 
 bool IsUnder(const GameObject* go, const GameObject* root) {
@@ -59,7 +59,7 @@ bool IsUnder(const GameObject* go, const GameObject* root) {
 
 }  // namespace
 
-UiInput& UiInput::Get() {
+UiInput& UiInput::Instance() {
     static UiInput input;
     return input;
 }
@@ -79,7 +79,7 @@ UiHit UiInput::Raycast(Vec2 screen) const {
 }
 
 bool UiInput::IsOverUi(Vec2 screen) const {
-    if (!LayerStack::Get().Empty()) return true;  // a layer owns the whole screen
+    if (!LayerStack::Instance().Empty()) return true;  // a layer owns the whole screen
     if (!Enabled() && !Canvas::AnyIgnoresDispatcher()) return false;
     return static_cast<bool>(Raycast(screen));
 }
@@ -106,8 +106,8 @@ void UiInput::Process(const PointerSample& s) {
 void UiInput::Press(Vec2 p) {
     UiHit hit = Raycast(p);
     // Beneath the top layer nothing takes a press: it is swallowed, not passed through.
-    const bool layerOpen = !LayerStack::Get().Empty();
-    if (hit && !LayerStack::Get().Accepts(hit.object)) hit = {};
+    const bool layerOpen = !LayerStack::Instance().Empty();
+    if (hit && !LayerStack::Instance().Accepts(hit.object)) hit = {};
     if (Component* sel = selected_.Get(); sel && !IsUnder(hit.object, sel->gameObject())) {
         selected_ = nullptr;
         if (auto* s = dynamic_cast<ISelectable*>(sel)) s->OnDeselect();

@@ -32,7 +32,7 @@ struct PointerSample {
 
 class UiInput {
 public:
-    static UiInput& Get();
+    static UiInput& Instance();
 
     void Process(const PointerSample& s);
     // Typed text and editing keys for the focused element.

@@ -21,13 +21,13 @@ UiModule::UiModule() = default;
 UiModule::~UiModule() { Shutdown(); }
 
 bool UiModule::Init(ModuleHost&) {
-    UiInput::Get().Reset();
-    LayerStack::Get().Reset();
-    FocusNavigator::Get().Reset();
+    UiInput::Instance().Reset();
+    LayerStack::Instance().Reset();
+    FocusNavigator::Instance().Reset();
     advert_ = std::make_unique<AdvertOverlay>();
     leaderboard_ = std::make_unique<LeaderboardOverlay>();
     UpdateScreenSize();
-    if (RenderModule* rm = RenderModule::Get())
+    if (RenderModule* rm = RenderModule::Instance())
         overlayId_ = rm->AddOverlay([this](SDL_Renderer* r) { Draw(r); }, 100);
     ConnectPresenters();
     return true;
@@ -45,7 +45,7 @@ void UiModule::ConnectPresenters() {
 }
 
 void UiModule::UpdateScreenSize() {
-    RenderModule* rm = RenderModule::Get();
+    RenderModule* rm = RenderModule::Instance();
     if (rm && rm->renderer()) rm->RefreshSize();
     if (!rm || !rm->renderer() || rm->width() <= 0 || rm->height() <= 0) {
         Canvas::SetScreenSize({0, 0});  // the configured window size
@@ -59,13 +59,13 @@ void UiModule::PollInput() {
     ConnectPresenters();
     UpdateScreenSize();
     if (advert_) advert_->Tick();
-    LayerStack::Get().BeginFrame(Input::BackDown());
+    LayerStack::Instance().BeginFrame(Input::BackDown());
     PointerSample s;
     s.position = Input::PointerPosition();  // already in drawn-area pixels
     s.pressed = Input::PointerPressed();
     s.released = Input::PointerReleased();
     s.held = Input::PointerDown();
-    UiInput& ui = UiInput::Get();
+    UiInput& ui = UiInput::Instance();
     ui.Process(s);
     for (const auto& e : Input::TextEvents()) {
         switch (e.kind) {
@@ -74,7 +74,7 @@ void UiModule::PollInput() {
             case Input::TextEvent::Kind::Return: ui.Submit(); break;
         }
     }
-    FocusNavigator::Get().Process();
+    FocusNavigator::Instance().Process();
 }
 
 void UiModule::BuildDrawList(UiDrawList& list) {
@@ -85,23 +85,23 @@ void UiModule::BuildDrawList(UiDrawList& list) {
 }
 
 void UiModule::Draw(SDL_Renderer* r) {
-    FocusNavigator::Get().PlaceRing();
+    FocusNavigator::Instance().PlaceRing();
     BuildDrawList(list_);
     UiRenderer::Execute(r, list_);
 }
 
 void UiModule::Shutdown() {
     if (overlayId_)
-        if (RenderModule* rm = RenderModule::Get()) rm->RemoveOverlay(overlayId_);
+        if (RenderModule* rm = RenderModule::Instance()) rm->RemoveOverlay(overlayId_);
     overlayId_ = 0;
     if (presentersSet_) {
         if (LocalAdsSdk* ads = PlatformModule::Ads()) ads->SetPresenter(nullptr);
         if (LocalGameServices* gs = PlatformModule::Services()) gs->SetPresenter(nullptr);
         presentersSet_ = false;
     }
-    UiInput::Get().Reset();
-    LayerStack::Get().Reset();
-    FocusNavigator::Get().Reset();
+    UiInput::Instance().Reset();
+    LayerStack::Instance().Reset();
+    FocusNavigator::Instance().Reset();
     Canvas::SetScreenSize({0, 0});
 }
 

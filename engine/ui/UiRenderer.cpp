@@ -12,15 +12,20 @@ namespace {
 // A plain box that covers the whole drawn area (a dim, a fade) covers the letterbox bars
 // too, so the bars darken with what they stand beside. False when there are no bars or
 // the box leaves part of the area uncovered.
-bool FillPastTheArea(SDL_Renderer* r, const SDL_FRect& dst) {
+bool FillPastTheArea(SDL_Renderer* r, SoftwareTarget* soft, const SDL_FRect& dst, SDL_Color color) {
     SDL_Rect vp;
     SDL_RenderGetViewport(r, &vp);
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || (vp.w >= ow && vp.h >= oh)) return false;
     if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < vp.w || dst.y + dst.h < vp.h) return false;
-    const SDL_Rect all{0, 0, ow, oh};
     SDL_RenderSetViewport(r, nullptr);
-    SDL_RenderFillRect(r, &all);
+    if (soft) {
+        soft->Fill({0, 0, static_cast<float>(ow), static_cast<float>(oh)}, color);
+    } else {
+        const SDL_Rect all{0, 0, ow, oh};
+        SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(r, &all);
+    }
     SDL_RenderSetViewport(r, &vp);
     return true;
 }
@@ -38,17 +43,19 @@ void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
                 if (soft && (c.texture || c.angle == 0)) {
                     const bool fx = (c.flip & SDL_FLIP_HORIZONTAL) != 0, fy = (c.flip & SDL_FLIP_VERTICAL) != 0;
                     const SDL_Rect all{0, 0, c.texture ? c.texture->width() : 0, c.texture ? c.texture->height() : 0};
-                    if (!c.texture)
-                        soft->Fill(c.dst, c.color);
-                    else if (c.angle == 0)
+                    if (!c.texture) {
+                        if (clipped || !FillPastTheArea(r, soft, c.dst, c.color)) soft->Fill(c.dst, c.color);
+                    } else if (c.angle == 0)
                         soft->Copy(*c.texture, c.hasSrc ? c.src : all, c.dst, c.color, fx, fy);
                     else
                         soft->CopyTurned(*c.texture, c.hasSrc ? c.src : all, c.dst, c.color, c.angle, c.center, fx, fy);
                     break;
                 }
                 if (!c.texture) {
-                    SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                    if (clipped || !FillPastTheArea(r, c.dst)) SDL_RenderFillRectF(r, &c.dst);
+                    if (clipped || !FillPastTheArea(r, nullptr, c.dst, c.color)) {
+                        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                        SDL_RenderFillRectF(r, &c.dst);
+                    }
                     break;
                 }
                 SDL_Texture* t = c.texture->Handle(r);

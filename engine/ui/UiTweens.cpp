@@ -1,5 +1,7 @@
 #include "engine/ui/UiTweens.h"
 
+#include <cmath>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -48,6 +50,16 @@ Tween& AnchorPosY(UiRect* rect, float y, float duration) {
     return ToFloat([rect] { return rect->anchoredPosition().y; }, [rect](float v) { rect->SetAnchoredPositionY(v); },
                    y, duration)
         .Target(rect);
+}
+
+Tween& ShakeX(UiRect* rect, float amplitude, float duration) {
+    constexpr float kSwings = 4;  // whole swings over the duration
+    const float base = rect->anchoredPosition().x;
+    auto set = [rect, base, amplitude](float k) {
+        const float swing = std::sin(k * kSwings * 2 * 3.14159265f);
+        rect->SetAnchoredPositionX(k >= 1 ? base : base + amplitude * (1 - k) * swing);
+    };
+    return ToFloat([] { return 0.f; }, set, 1.f, duration).SetEase(Ease::Linear).Target(rect);
 }
 
 Tween& SizeDelta(UiRect* rect, Vec2 size, float duration) {

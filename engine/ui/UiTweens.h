@@ -23,6 +23,9 @@ Tween& Fill(Image* image, float amount, float duration);
 Tween& AnchorPos(UiRect* rect, Vec2 pos, float duration);
 Tween& AnchorPosX(UiRect* rect, float x, float duration);
 Tween& AnchorPosY(UiRect* rect, float y, float duration);
+// Shakes the element sideways about where it stands: `amplitude` canvas units at first,
+// dying away over `duration`, ending exactly where it began (a "not yet" for a tap).
+Tween& ShakeX(UiRect* rect, float amplitude, float duration);
 Tween& SizeDelta(UiRect* rect, Vec2 size, float duration);
 Tween& SliderValue(Slider* slider, float value, float duration);
 

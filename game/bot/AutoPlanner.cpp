@@ -110,9 +110,9 @@ AutoPlanner::Shot AutoPlanner::ChooseShot(const VolleyModel::Field& field) {
 }
 
 float AutoPlanner::RocketGain(const VolleyModel::Field& field, float areaX) {
-    // The rocket is three columns wide: it touches every brick whose centre is within
-    // a column and a half of its own.
-    const float reach = L::kPitch * 1.5f;
+    // The rocket is as wide as its area: it touches every brick whose centre is within
+    // half the area of its own.
+    const float reach = L::kPitch * (L::kRocketColumns * 0.5f);
     const float strength = Strength(field);
     float gain = 0;
     for (const VolleyModel::Item& item : field.items) {

@@ -34,17 +34,17 @@
 namespace game {
 
 bool AutoPlay::Enabled() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return app && app->config().Has("autoplay");
 }
 
 bool AutoPlay::SimpleWanted() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return app && app->config().Get("autoplay") == "simple";
 }
 
 int AutoPlay::TurnCap() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (!app) return 0;
     const std::string v = app->config().Get("autoplay-turns");
     char* end = nullptr;

@@ -19,7 +19,7 @@
 namespace game {
 
 bool HomeAutoPlay::Enabled() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return app && app->config().Has("autoplay");
 }
 
@@ -35,7 +35,7 @@ void HomeAutoPlay::AddVisit(std::string name, Visit visit) {
 }
 
 bool HomeAutoPlay::Press(const std::string& nameOrPath) {
-    engine::GameObject* go = engine::World::Get().FindObject(nameOrPath);
+    engine::GameObject* go = engine::World::Instance().FindObject(nameOrPath);
     engine::Button* b = go ? go->Get<engine::Button>() : nullptr;
     if (!b || !b->isActiveAndEnabled() || !engine::CanvasGroup::InteractableAt(go)) return false;
     b->Click();
@@ -47,7 +47,7 @@ bool HomeAutoPlay::Chance(int percent) {
 }
 
 void HomeAutoPlay::OnCreate() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     rng_.seed(static_cast<std::uint32_t>((app ? app->config().seed : 1) * 2654435761u + 17));
 }
 

@@ -121,8 +121,6 @@ void HomeArt::RegisterSprites() {
     Add(kSpriteGames, Games);
     Add(kSpriteSocial, Social);
     Add(kSpriteAvatar, Avatar, 256);
-    engine::Assets::AddSprite(kSpriteDim, ProceduralArt::LinearGradient(8, 8, Palette::Dim, Palette::Dim, true, 100.f,
-                                                                         kSpriteDim));
 }
 
 }  // namespace game

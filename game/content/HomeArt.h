@@ -19,7 +19,6 @@ public:
     static inline const std::string kSpriteAvatar = "home/avatar_default";
     // The settings dimmer's picture: the popup dim in its pixels, so that the image's own
     // alpha runs from 0 (clear) to 1 (dimmed).
-    static inline const std::string kSpriteDim = "home/dim";
 
     // Draws and registers every picture above; later calls do nothing.
     static void RegisterSprites();

@@ -5,6 +5,7 @@
 
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/Sprite.h"
+#include "game/content/ItemIcons.h"
 #include "game/content/Palette.h"
 
 namespace game {
@@ -158,7 +159,7 @@ void DrawSymbol(SDL_Surface* s, IconSymbol symbol, float k, engine::Color ink) {
                                        ink);
             break;
         case IconSymbol::Rocket:
-            ProceduralArt::DrawIcon(s, engine::IconKind::Rocket, k * 0.2f, k * 0.2f, k * 0.6f, w, ink);
+            ItemIcons::Draw(s, ItemIcon::Rocket, k * 0.2f, k * 0.2f, k * 0.6f, w, ink);
             break;
         case IconSymbol::Note:
             ProceduralArt::FillCircle(s, c - k * 0.12f, c + k * 0.17f, k * 0.08f, w);

@@ -23,6 +23,12 @@ struct PlayLayout {
     // No ball flies flatter than the flattest aim (7 degrees above level).
     static constexpr float kMinVerticalFraction = 0.12f;
 
+    // The rocket's target areas: each this many columns wide, area n centred on column
+    // 1 + 2n, so neighbouring areas share a column. The rocket clears exactly its area's
+    // columns, and the lanes drawn for the choice show exactly them.
+    static constexpr int kRocketColumns = 3;
+    static constexpr int RocketCentreColumn(int n) { return 1 + 2 * n; }
+
     static constexpr float RowY(int i) { return kRow0Y - kPitch * static_cast<float>(i); }
     static constexpr float ColumnX(int i) { return -kHalfWidth + kPitch * (static_cast<float>(i) + 0.5f); }
     // The line a brick must not cross: the bottom edge of the last row that is still in play.

@@ -3,12 +3,12 @@
 #include "engine/core/Assets.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/Sprite.h"
+#include "game/content/ItemIcons.h"
 #include "game/content/Palette.h"
 
 namespace game {
 namespace {
 
-using engine::IconKind;
 using engine::ProceduralArt;
 
 // Drawn at 1.5 × their 180-unit size, so they stay sharp in a 1080-pixel-wide window.
@@ -24,16 +24,16 @@ std::shared_ptr<engine::Sprite> Pile(const std::vector<Coin>& coins, const std::
     if (!s) return nullptr;
     for (const Coin& c : coins) {
         const float px = c.size * kPixels;
-        ProceduralArt::DrawIcon(s, IconKind::Coin, c.x * kPixels - px / 2, c.y * kPixels - px / 2, px, Palette::Coin,
-                                Palette::TextPrimary);
+        ItemIcons::Draw(s, ItemIcon::Coin, c.x * kPixels - px / 2, c.y * kPixels - px / 2, px, Palette::Coin,
+                        Palette::TextPrimary);
     }
     return engine::Sprite::FromSurface(s, kPpu, name);
 }
 
-std::shared_ptr<engine::Sprite> Free(IconKind kind, engine::Color colour, const std::string& name) {
+std::shared_ptr<engine::Sprite> Free(ItemIcon icon, engine::Color colour, const std::string& name) {
     SDL_Surface* s = ProceduralArt::NewSurface(kPixels, kPixels, colour.WithAlpha(0));
     if (!s) return nullptr;
-    ProceduralArt::DrawIcon(s, kind, kPixels * 0.08f, kPixels * 0.06f, kPixels * 0.8f, colour, Palette::TextPrimary);
+    ItemIcons::Draw(s, icon, kPixels * 0.08f, kPixels * 0.06f, kPixels * 0.8f, colour, Palette::TextPrimary);
     // The advert badge: a play triangle in an accent disc at the lower right.
     const float r = kPixels * 0.17f, cx = kPixels * 0.78f, cy = kPixels * 0.78f;
     ProceduralArt::FillCircle(s, cx, cy, r + kPixels * 0.025f, Palette::Panel);
@@ -63,8 +63,8 @@ void ShopArt::RegisterSprites() {
                      {0.5f, 0.26f, 0.44f}},
                     CoinPile(2));
     });
-    engine::Assets::AddSprite(kFreeGem, [] { return Free(IconKind::Gem, Palette::Gem, kFreeGem); });
-    engine::Assets::AddSprite(kFreeCoin, [] { return Free(IconKind::Coin, Palette::Coin, kFreeCoin); });
+    engine::Assets::AddSprite(kFreeGem, [] { return Free(ItemIcon::Gem, Palette::Gem, kFreeGem); });
+    engine::Assets::AddSprite(kFreeCoin, [] { return Free(ItemIcon::Coin, Palette::Coin, kFreeCoin); });
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/UiArt.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiFactory.h"
+#include "game/content/ItemIcons.h"
 #include "game/scenes/ButtonBase.h"
 
 namespace game {
@@ -41,10 +42,12 @@ std::shared_ptr<engine::Sprite> Spinner(int size) {
     return engine::Sprite::FromSurface(s, 100.f, UiKit::kSpriteSpinner);
 }
 
-void AddIcon(const std::string& name, engine::IconKind kind, engine::Color colour,
-             engine::Color accent = {1, 1, 1, 1}) {
-    engine::Assets::AddSprite(
-        name, [=] { return engine::ProceduralArt::Icon(kind, kIconPixels, colour, accent, 100.f, name); });
+void AddIcon(const std::string& name, engine::IconKind kind, engine::Color colour) {
+    engine::Assets::AddSprite(name, [=] { return engine::ProceduralArt::Icon(kind, kIconPixels, colour, 100.f, name); });
+}
+
+void AddItemIcon(const std::string& name, ItemIcon icon, engine::Color colour, engine::Color accent = {1, 1, 1, 1}) {
+    engine::Assets::AddSprite(name, [=] { return ItemIcons::Sprite(icon, kIconPixels, colour, accent, 100.f, name); });
 }
 
 }  // namespace
@@ -54,8 +57,8 @@ void UiKit::RegisterSprites() {
     engine::Assets::AddSprite(kSpriteCircle, engine::ProceduralArt::Circle(kIconPixels, {1, 1, 1, 1}, 100.f,
                                                                            kSpriteCircle));
     engine::Assets::AddSprite(kSpriteSpinner, Spinner(kIconPixels));
-    AddIcon(kSpriteCoin, engine::IconKind::Coin, Palette::Coin);
-    AddIcon(kSpriteGem, engine::IconKind::Gem, Palette::Gem);
+    AddItemIcon(kSpriteCoin, ItemIcon::Coin, Palette::Coin);
+    AddItemIcon(kSpriteGem, ItemIcon::Gem, Palette::Gem);
     AddIcon(kSpritePause, engine::IconKind::Pause, {1, 1, 1, 1});
     AddIcon(kSpritePlay, engine::IconKind::Play, {1, 1, 1, 1});
     AddIcon(kSpriteHome, engine::IconKind::Home, {1, 1, 1, 1});
@@ -63,7 +66,7 @@ void UiKit::RegisterSprites() {
     AddIcon(kSpriteArrowLeft, engine::IconKind::ArrowLeft, {1, 1, 1, 1});
     AddIcon(kSpriteArrowRight, engine::IconKind::ArrowRight, {1, 1, 1, 1});
     AddIcon(kSpriteStar, engine::IconKind::Star, {1, 1, 1, 1});
-    AddIcon(kSpriteRocket, engine::IconKind::Rocket, Palette::TextPrimary, Palette::Danger);
+    AddItemIcon(kSpriteRocket, ItemIcon::Rocket, Palette::TextPrimary, Palette::Danger);
 }
 
 engine::Canvas* UiKit::Canvas(const std::string& name, int sortingOrder, engine::Transform* parent) {

@@ -5,7 +5,7 @@
 namespace game {
 
 engine::Store& PlayerStore() {
-    if (engine::App* app = engine::App::Current()) return app->store();
+    if (engine::App* app = engine::App::Instance()) return app->store();
     static engine::Store closed;
     return closed;
 }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// The store of engine::App::Current(); with no app running, a closed store whose reads
+// The store of engine::App::Instance(); with no app running, a closed store whose reads
 // give their defaults and whose writes are dropped (the engine warns once).
 engine::Store& PlayerStore();
 

@@ -75,7 +75,7 @@ std::string OutcomeDiff(const Replay::Outcome& got, const Replay::Outcome& want)
 }  // namespace
 
 void ReplayDriver::OnCreate() {
-    if (engine::App* app = engine::App::Current()) {
+    if (engine::App* app = engine::App::Instance()) {
         engine::Ref<ReplayDriver> self = this;
         app->beforeFixedStep = [self] {
             if (ReplayDriver* d = self.Get()) d->BeforeStep();
@@ -84,7 +84,7 @@ void ReplayDriver::OnCreate() {
 }
 
 void ReplayDriver::OnDestroy() {
-    if (engine::App* app = engine::App::Current()) app->beforeFixedStep = nullptr;
+    if (engine::App* app = engine::App::Instance()) app->beforeFixedStep = nullptr;
 }
 
 void ReplayDriver::OnStart() {
@@ -233,7 +233,7 @@ void ReplayDriver::Stop() {
         v.done = true;
         v.equal = v.diffStep < 0;
     }
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (verify) {
         if (app) app->Quit(v.equal ? 0 : 1);
         return;
@@ -245,7 +245,7 @@ engine::Routine ReplayDriver::LeaveCo() {
     PlayManager* pm = PlayManager::Instance();
     if (pm && pm->commonUI) pm->commonUI->SetToast("The replay is over", 1.5f);
     co_await engine::RealSeconds(2.0);
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (ReplayMode::quitAfterWatch() && app) app->Quit(0);
     else if ((pm = PlayManager::Instance())) pm->LoadScene(Data::scene_home, false);
 }

@@ -140,7 +140,7 @@ Replay::Outcome ReplayRecorder::Finish() {
 }
 
 void ReplayRecorder::Write() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (!app) return;
     std::string error;
     const std::string path = ReplayFiles::Save(app->dataDir(), replay_, error);

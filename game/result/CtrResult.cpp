@@ -337,7 +337,7 @@ void CtrResult::RePlay() {
 void CtrResult::OnUpdate() {
     // Held, or tapped within one frame (down and up together still counts as held once).
     // Only while nothing is over the screen (an advert owns the key while it shows).
-    engine::LayerStack& layers = engine::LayerStack::Get();
+    engine::LayerStack& layers = engine::LayerStack::Instance();
     const bool back = layers.BackForScene() || (layers.Empty() && engine::Input::GetKey(engine::Key::Back));
     if (back && !isShow) Click_Home();
 }

@@ -121,7 +121,7 @@ engine::Routine PlayManager::CameraSoundLoopCo() {
 }
 
 void PlayManager::ShowLeaderboardUI() {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs) return;
     if (gs->IsSignedIn()) {
         gs->ShowLeaderboard();
@@ -130,7 +130,7 @@ void PlayManager::ShowLeaderboardUI() {
     // The client outlives this call; look it up again when the answer comes.
     gs->SignIn([](bool success) {
         if (!success) return;
-        if (engine::GameServices* client = engine::GameServices::Current()) client->ShowLeaderboard();
+        if (engine::GameServices* client = engine::GameServices::Instance()) client->ShowLeaderboard();
     });
 }
 

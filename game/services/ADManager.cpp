@@ -8,7 +8,7 @@
 namespace game {
 
 void ADManager::OnStart() {
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     if (!sdk) return;
     sdk->AddListener(this);
     listening_ = true;
@@ -18,21 +18,21 @@ void ADManager::OnStart() {
 void ADManager::OnDestroy() {
     // Deliberately not the base step: the advert manager does not mark itself as quitting.
     if (!listening_) return;
-    if (engine::AdsSdk* sdk = engine::AdsSdk::Current()) sdk->RemoveListener(this);
+    if (engine::AdsSdk* sdk = engine::AdsSdk::Instance()) sdk->RemoveListener(this);
     listening_ = false;
 }
 
 void ADManager::Initialize() {
-    if (engine::AdsSdk* sdk = engine::AdsSdk::Current()) sdk->Initialize(gameId, false);
+    if (engine::AdsSdk* sdk = engine::AdsSdk::Instance()) sdk->Initialize(gameId, false);
 }
 
 bool ADManager::IsReady() const {
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     return sdk && sdk->IsReady();
 }
 
 void ADManager::ShowInterstitialAd() {
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     if (sdk && sdk->IsReady()) {
         sdk->Show();
         return;
@@ -43,7 +43,7 @@ void ADManager::ShowInterstitialAd() {
 
 void ADManager::ShowRewardedVideo(Callback callback) {
     action = std::move(callback);
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     if (sdk && sdk->IsReady(myPlacementId)) {
         sdk->Show(myPlacementId);
         return;
@@ -53,7 +53,7 @@ void ADManager::ShowRewardedVideo(Callback callback) {
 }
 
 bool ADManager::RewardedReady() const {
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     return sdk && sdk->IsReady(myPlacementId);
 }
 

@@ -37,7 +37,7 @@ void ShowAuthFailed() {
 }  // namespace
 
 void GameManager::LogIN() {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs) {
         ShowAuthFailed();  // no client to sign in with is a failed sign-in, not silence
         return;

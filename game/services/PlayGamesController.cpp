@@ -31,7 +31,7 @@ void RefreshHomeInfo() {
 }  // namespace
 
 void PlayGamesController::AddScoreToLeaderBoard(const std::string& leaderBoard, int score) {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs || !gs->IsSignedIn()) return;
     gs->ReportScore(score, leaderBoard, [](bool) {});
 }
@@ -44,7 +44,7 @@ void PlayGamesController::ReportRun(int turn, long long score) {
 }
 
 void PlayGamesController::ShowLeaderBoard() {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (gs && gs->IsSignedIn()) gs->ShowLeaderboard();
 }
 
@@ -55,7 +55,7 @@ void PlayGamesController::OnStart() {
         if (!GameData::NickNameChosen()) GameData::SetNickName("Unknown User");
         RefreshHomeInfo();
     };
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs) {
         failed("no game-services client");
         return;

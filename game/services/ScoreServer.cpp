@@ -41,7 +41,7 @@ bool IsLoopbackV4(const std::string& host) {
 
 std::string ScoreServer::Address() {
     std::string a;
-    if (engine::App* app = engine::App::Current()) a = app->config().Get("services");
+    if (engine::App* app = engine::App::Instance()) a = app->config().Get("services");
     if (a.empty()) a = GameData::RankingServer();
     while (!a.empty() && a.back() == '/') a.pop_back();
     return a;

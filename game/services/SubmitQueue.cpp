@@ -31,7 +31,7 @@ std::string NewName() {
 }  // namespace
 
 SubmitQueue SubmitQueue::ForThisGame() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     return SubmitQueue((app ? app->dataDir() : std::string(".")) + "/submit-queue");
 }
 

@@ -90,7 +90,7 @@ TEST(LoadNowDuringAFrame, WaitsForTheActivationPointFromUpdatesRoutinesAndClicks
         EXPECT_FALSE(rejected);
         EXPECT_TRUE(aliveAfterCall);
         EXPECT_EQ(Scenes::Active().name, "test/life/empty") << "activated at the end of that frame";
-        EXPECT_EQ(World::Get().FindObject("caller"), nullptr);
+        EXPECT_EQ(World::Instance().FindObject("caller"), nullptr);
     }
 }
 
@@ -121,7 +121,7 @@ TEST(DestroyTeardown, ObjectsMovedOutOfOrAddedToADyingTreeGoWithIt) {
     EXPECT_FALSE(late);
     EXPECT_EQ(lateDestroyed, 1) << "what a dying object spawned under itself is torn down with it";
     EXPECT_EQ(keep->transform()->childCount(), 0) << "no child of a live object was freed under it";
-    EXPECT_EQ(World::Get().ObjectCount(), 1u);
+    EXPECT_EQ(World::Instance().ObjectCount(), 1u);
 }
 
 // Destroy() marks the tree at once; a child moved away later in the frame used to be
@@ -176,9 +176,9 @@ TEST(SceneSwitch, WhatTheOldScenesTeardownSpawnsGoesWithIt) {
     Scenes::LoadAsync("test/life/empty");
     h.Frames(3);
     ASSERT_EQ(Scenes::Active().name, "test/life/empty");
-    EXPECT_EQ(World::Get().FindObject("fx"), nullptr);
+    EXPECT_EQ(World::Instance().FindObject("fx"), nullptr);
     EXPECT_EQ(fxTornDown, 20);
-    for (auto& o : World::Get().Objects()) {
+    for (auto& o : World::Instance().Objects()) {
         if (!o) continue;
         EXPECT_TRUE(o->scene() == &Scenes::Active() || o.get() == keeper) << o->name();
     }

@@ -116,7 +116,7 @@ TEST(Object, FindSeesOnlyActiveObjects) {
     EXPECT_EQ(FindAll<Probe>().size(), 1u);
     b->SetActive(true);
     EXPECT_EQ(FindAll<Probe>().size(), 2u);
-    EXPECT_EQ(World::Get().FindObject("b"), b);
+    EXPECT_EQ(World::Instance().FindObject("b"), b);
 }
 
 TEST(Object, TemplateCopiesAreNamedAsTheTemplateAndPlaced) {
@@ -142,7 +142,7 @@ TEST(Scene, LoadWaitsAtTheActivationGateAndKeepsSurvivors) {
     Harness h({.scene = "test/A", .modules = false});
     auto* keeper = GameObject::Create("keeper");
     KeepAcrossScenes(keeper);
-    Ref<GameObject> inA(World::Get().FindObject("inA"));
+    Ref<GameObject> inA(World::Instance().FindObject("inA"));
     ASSERT_TRUE(inA);
     auto load = Scenes::LoadAsync("test/B");
     load->allowActivation = false;
@@ -155,8 +155,8 @@ TEST(Scene, LoadWaitsAtTheActivationGateAndKeepsSurvivors) {
     EXPECT_TRUE(load->done);
     EXPECT_EQ(Scenes::Active().name, "test/B");
     EXPECT_FALSE(inA);
-    EXPECT_NE(World::Get().FindObject("keeper"), nullptr);
-    EXPECT_NE(World::Get().FindObject("inB"), nullptr);
+    EXPECT_NE(World::Instance().FindObject("keeper"), nullptr);
+    EXPECT_NE(World::Instance().FindObject("inB"), nullptr);
 }
 
 TEST(Scene, UnknownSceneLogsAndLeavesTheCurrentOneRunning) {

@@ -46,7 +46,7 @@ Flight Fly(const BounceCase& c, bool constantSpeed, double seconds,
     Scenes::Register("test/physics/bounce", [&] {
         Walls(kHalfW, kHalfH, c.wallThickness);
         for (const char* w : {"WallL", "WallR", "WallB", "WallT"})
-            World::Get().FindObject(w)->Get<BoxShape>()->SetMaterial(wallMaterial);
+            World::Instance().FindObject(w)->Get<BoxShape>()->SetMaterial(wallMaterial);
         GameObject* ball = Ball("Ball", start, c.radius);
         ball->Get<CircleShape>()->SetMaterial(ballMaterial);
         body = ball->Get<Body>();

@@ -123,7 +123,7 @@ TEST_F(PhysicsRay, TriggersCanBeLeftOutAndDisabledShapesAreNotSeen) {
     EXPECT_FALSE(Physics::RayCast({0, 2}, {0, 1}, 10, top).has_value());
     Physics::SetQueriesHitTriggers(true);
 
-    Collider* a = World::Get().FindObject("A")->Get<Collider>();
+    Collider* a = World::Instance().FindObject("A")->Get<Collider>();
     a->SetEnabled(false);
     auto hit = Physics::RayCast({-5, 0}, {1, 0}, 20);
     ASSERT_TRUE(hit.has_value());

@@ -71,7 +71,7 @@ public:
 
 TEST(GameServices, OfflineSignInFailsAndScoresAreDropped) {
     Harness h({.extra = {{"offline", "1"}, {"player-name", "Mina"}}});
-    ASSERT_EQ(GameServices::Current(), PlatformModule::Services());
+    ASSERT_EQ(GameServices::Instance(), PlatformModule::Services());
     LocalGameServices& gs = *PlatformModule::Services();
     gs.Configure();
     gs.Initialize();
@@ -119,7 +119,7 @@ TEST(GameServices, WithoutANameTheSystemAccountIsThePlayer) {
     EXPECT_EQ(LocalGameServices::SystemUserName(), "tester");
     {
         Harness h;
-        EXPECT_EQ(GameServices::Current()->DisplayName(), "tester");
+        EXPECT_EQ(GameServices::Instance()->DisplayName(), "tester");
     }
     unsetenv("USER");  // then the password database answers
     EXPECT_FALSE(LocalGameServices::SystemUserName().empty());

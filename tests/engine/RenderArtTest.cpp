@@ -125,7 +125,7 @@ class IconArt : public ::testing::TestWithParam<IconKind> {};
 
 TEST_P(IconArt, IsACleanSymbolInsideItsSquare) {
     const int S = 96;
-    auto icon = ProceduralArt::Icon(GetParam(), S, Color{1, 1, 1, 1}, Color::RGB(0xff5d73));
+    auto icon = ProceduralArt::Icon(GetParam(), S, Color{1, 1, 1, 1});
     ASSERT_TRUE(icon);
     int solid = 0;
     for (int y = 0; y < S; ++y)
@@ -144,8 +144,7 @@ TEST_P(IconArt, IsACleanSymbolInsideItsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(All, IconArt,
                          ::testing::Values(IconKind::Pause, IconKind::Play, IconKind::Home, IconKind::ArrowLeft,
-                                           IconKind::ArrowRight, IconKind::Close, IconKind::Star, IconKind::Coin,
-                                           IconKind::Gem, IconKind::Rocket));
+                                           IconKind::ArrowRight, IconKind::Close, IconKind::Star));
 
 TEST(IconArtShapes, SymmetricIconsAreSymmetricAndArrowsMirrorEachOther) {
     const int S = 64;

@@ -32,7 +32,7 @@ TEST(RenderLetterbox, TheDrawnAreaKeepsItsShapeCentredInTheWindow) {
 
 TEST(RenderLetterbox, WorldAndCanvasDrawInsideTheBarsAndThePointerCountsFromTheArea) {
     Scene2D s(1280, 720, 5.f);
-    RenderModule* rm = RenderModule::Get();
+    RenderModule* rm = RenderModule::Instance();
     rm->letterbox = Color::RGB(0x102030);
     rm->SetAspectLimits(0.4615f, 0.5625f);
     s.cam->background = Color::RGB(0x404040);
@@ -66,7 +66,7 @@ TEST(RenderLetterbox, BarsContinueTheBackgroundWhenNoBarColourIsSet) {
     for (const Case c : {Case{400, 1000}, Case{1280, 720}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Scene2D s(c.w, c.h, 5.f);
-        RenderModule* rm = RenderModule::Get();
+        RenderModule* rm = RenderModule::Instance();
         rm->letterbox.reset();
         rm->SetAspectLimits(0.4615f, 0.5625f);
         s.cam->background = top;

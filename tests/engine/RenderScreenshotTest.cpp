@@ -73,7 +73,7 @@ TEST(RenderScreenshot, AppScreenshotAtFullHdIntoANewFolder) {
 
 TEST(RenderScreenshot, UnwritablePathFailsWithALogLine) {
     Scene2D s;
-    EXPECT_FALSE(RenderModule::Get()->Screenshot("/proc/volley-cannot-write-here.png"));
+    EXPECT_FALSE(RenderModule::Instance()->Screenshot("/proc/volley-cannot-write-here.png"));
     EXPECT_TRUE(s.harness().Logged("cannot write"));
 }
 

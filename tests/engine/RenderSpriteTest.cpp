@@ -20,7 +20,7 @@ TEST(SpriteRender, KnownColourAppearsAtItsWorldPointAndNowhereElse) {
     EXPECT_LE(Diff(s.AtWorld(f, {1.4f, -1.6f}), ToRgba(teal)), 1) << "inside near a corner";
     EXPECT_LE(Diff(s.AtWorld(f, {1.6f, -2.f}), ToRgba(kBackground)), 1) << "just right of the square";
     EXPECT_LE(Diff(s.AtWorld(f, {-1.f, 2.f}), ToRgba(kBackground)), 1);
-    EXPECT_EQ(RenderModule::Get()->drawnLastFrame(), 1);
+    EXPECT_EQ(RenderModule::Instance()->drawnLastFrame(), 1);
 }
 
 TEST(SpriteRender, SortingOrderThenCreationOrderDecidesWhatIsOnTop) {
@@ -163,7 +163,7 @@ TEST(SpriteRender, OnlyLiveRenderersAreListedAndDrawn) {
 TEST(SpriteRender, OverlaysDrawAfterTheWorldInTheirOrder) {
     Scene2D s;
     s.Square("World", {0, 0}, 20.f, Color{1, 1, 1, 1});
-    RenderModule* rm = RenderModule::Get();
+    RenderModule* rm = RenderModule::Instance();
     auto fill = [](Uint8 r, Uint8 g, Uint8 b) {
         return [=](SDL_Renderer* ren) {
             SDL_SetRenderDrawColor(ren, r, g, b, 255);
@@ -197,7 +197,7 @@ TEST(SpriteRender, CameraBackgroundGradientRunsTopToBottom) {
 
 TEST(SpriteRender, HeadlessDrawsOnlyWhenAskedAndEveryFrameWithRenderAll) {
     Scene2D s;
-    RenderModule* rm = RenderModule::Get();
+    RenderModule* rm = RenderModule::Instance();
     long long before = rm->framesDrawn();
     s.harness().Frames(10);
     EXPECT_EQ(rm->framesDrawn(), before);

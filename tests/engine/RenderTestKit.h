@@ -68,7 +68,7 @@ public:
 
     Frame Read() {
         Frame f;
-        EXPECT_TRUE(RenderModule::Get() && RenderModule::Get()->ReadPixels(f.px, f.w, f.h));
+        EXPECT_TRUE(RenderModule::Instance() && RenderModule::Instance()->ReadPixels(f.px, f.w, f.h));
         return f;
     }
     Rgba AtWorld(const Frame& f, Vec2 world) const { return f.At(cam->WorldToScreen(world)); }

@@ -76,7 +76,7 @@ TEST(WorldTextRender, SameTextDrawnForAThousandFramesMakesOneTexture) {
     long long rendered = TextCache::Shared().renderedCount();
     long long uploads = Texture::UploadCount();
     s.harness().Frames(1000);
-    EXPECT_EQ(RenderModule::Get()->drawnLastFrame(), 1);
+    EXPECT_EQ(RenderModule::Instance()->drawnLastFrame(), 1);
     EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 1);
     EXPECT_EQ(Texture::UploadCount() - uploads, 1);
 }

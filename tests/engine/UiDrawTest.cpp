@@ -27,7 +27,7 @@ UiDrawList Draw() {
 SDL_Color PixelAt(int x, int y) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    RenderModule::Get()->ReadPixels(px, w, h);
+    RenderModule::Instance()->ReadPixels(px, w, h);
     size_t i = (static_cast<size_t>(y) * w + x) * 4;
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
 }

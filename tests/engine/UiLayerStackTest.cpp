@@ -41,7 +41,7 @@ TEST(LayerStack, OnlyTheTopLayerTakesPressesAndWhatLiesBeneathSwallowsNothingThr
     EXPECT_EQ(log, std::vector<std::string>{"PanelButton"});
     Vec2 home;
     ASSERT_TRUE(h.ScreenCenterOf("Home", home));
-    EXPECT_TRUE(UiInput::Get().IsOverUi(home)) << "world input must leave the press alone too";
+    EXPECT_TRUE(UiInput::Instance().IsOverUi(home)) << "world input must leave the press alone too";
 
     layer.Close();
     ASSERT_TRUE(h.Click("Home"));
@@ -53,7 +53,7 @@ TEST(LayerStack, TheBackKeyGoesToTheTopLayerOnlyAndToTheSceneWhenNoneIsOpen) {
     auto stage = uitest::MakeStage();
     std::vector<std::string> backs;
     bool sceneSaw = false;
-    LayerStack& s = LayerStack::Get();
+    LayerStack& s = LayerStack::Instance();
     LayerHandle lower, upper;
     lower.Open("Lower", stage.root->gameObject(), [&] { backs.push_back("Lower"); });
     upper.Open("Upper", stage.root->gameObject(), [&] {
@@ -79,7 +79,7 @@ TEST(LayerStack, TheBackKeyGoesToTheTopLayerOnlyAndToTheSceneWhenNoneIsOpen) {
 TEST(LayerStack, ALayerPopsHoweverItGoesAndRestoresOnce) {
     Harness h;
     auto stage = uitest::MakeStage();
-    LayerStack& s = LayerStack::Get();
+    LayerStack& s = LayerStack::Instance();
     int restored = 0;
 
     // Its owner destroyed: the handle goes with it.

@@ -81,8 +81,8 @@ TEST(UiPointer, CanvasGroupsLetThePointerThroughOrSwallowIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"Below"})) << "passes through to what lies below";
     Vec2 c, empty{10, 10};
     h.ScreenCenterOf("Top", c);
-    EXPECT_TRUE(UiInput::Get().IsOverUi(c));
-    EXPECT_FALSE(UiInput::Get().IsOverUi(empty)) << "world input may have the bare screen";
+    EXPECT_TRUE(UiInput::Instance().IsOverUi(c));
+    EXPECT_FALSE(UiInput::Instance().IsOverUi(empty)) << "world input may have the bare screen";
 
     log.clear();
     group->blocksRaycasts = true;

@@ -207,7 +207,7 @@ TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
     {
         auto app = StartApp(dir_ / "data", false);
         ASSERT_TRUE(app);
-        auto* r = engine::RenderModule::Get();
+        auto* r = engine::RenderModule::Instance();
         ASSERT_TRUE(r && r->window());
         int w = 0, h = 0, x = 0, y = 0;
         SDL_GetWindowSize(r->window(), &w, &h);
@@ -261,7 +261,7 @@ TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
     {
         auto app = StartApp(dir_ / "data", false);
         ASSERT_TRUE(app);
-        engine::RenderModule::Get()->ToggleFullscreen();
+        engine::RenderModule::Instance()->ToggleFullscreen();
         app->Frame();
         app->Shutdown();
     }
@@ -271,14 +271,14 @@ TEST_F(WindowTest, WindowReopensAsLeftTogglesFullScreenAndSavesOnQuit) {
     {
         auto app = StartApp(dir_ / "data", false);
         ASSERT_TRUE(app);
-        EXPECT_TRUE(engine::RenderModule::Get()->fullscreen());
+        EXPECT_TRUE(engine::RenderModule::Instance()->fullscreen());
         app->Shutdown();
     }
     // --window wins: a plain window of that size.
     {
         auto app = StartApp(dir_ / "data", false, 540, 960);
         ASSERT_TRUE(app);
-        auto* r = engine::RenderModule::Get();
+        auto* r = engine::RenderModule::Instance();
         EXPECT_FALSE(r->fullscreen());
         int w = 0, h = 0;
         SDL_GetWindowSize(r->window(), &w, &h);
@@ -293,7 +293,7 @@ TEST_F(WindowTest, RememberedWindowTooLargeForTheScreenIsFittedInto) {
     Write(R"({"width": 540, "height": 960, "x": 900, "y": -76})");
     auto app = StartApp(dir_ / "data", false);
     ASSERT_TRUE(app);
-    SDL_Window* win = engine::RenderModule::Get()->window();
+    SDL_Window* win = engine::RenderModule::Instance()->window();
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(win, &w, &h);
     SDL_GetWindowPosition(win, &x, &y);
@@ -350,7 +350,7 @@ TEST_F(WindowTest, HeadlessRunsNeitherReadNorWriteTheSettings) {
     {
         auto app = StartApp(dir_ / "data", true);
         ASSERT_TRUE(app);
-        auto* r = engine::RenderModule::Get();
+        auto* r = engine::RenderModule::Instance();
         EXPECT_EQ(r->width(), 540);
         EXPECT_EQ(r->height(), 960);
         r->ToggleFullscreen();

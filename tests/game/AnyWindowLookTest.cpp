@@ -60,32 +60,49 @@ struct Output {
     }
 };
 
+// Whether `go` lies under an object named `name` (any name when empty).
+bool Under(engine::GameObject* go, const std::string& name) {
+    if (name.empty()) return true;
+    for (engine::Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject()->name() == name) return true;
+    return false;
+}
+
 // Saves the frame, then checks what every screen owes the player at this window shape.
-void Look(engine::testing::Harness& h, const std::string& screen, const Size& size) {
+// `reading`: where the labels to read are when a sheet stands over the dimmed, shrunk
+// screen (the bars are dimmed with it then); empty: every label, no dim.
+void Look(engine::testing::Harness& h, const std::string& screen, const Size& size, const std::string& reading = "") {
     SCOPED_TRACE(screen);
     game::ShapeScreen();  // the window's shape as the binary sets it up
     ASSERT_TRUE(h.app().Screenshot(ShotDir() + "/" + screen + "-" + Tag(size) + ".png"));
-    engine::RenderModule* rm = engine::RenderModule::Get();
+    engine::RenderModule* rm = engine::RenderModule::Instance();
     Output f;
     ASSERT_TRUE(rm->ReadPixels(f.px, f.w, f.h, true));
     const engine::PixelBox a = rm->content();
     // Bars: the top one holds the background's top colour, the bottom one its bottom
-    // colour; side bars carry on the row they stand beside.
+    // colour, dimmed as the screen is; side bars carry on the row they stand beside.
+    const bool dimmed = !reading.empty();
+    auto seen = [&](engine::Color c) {
+        const engine::Color d = game::Palette::Dim;
+        return dimmed ? engine::Color::Lerp(c, d.WithAlpha(1), d.a) : c;
+    };
     if (a.y > 0) {
-        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, 1), game::Palette::BackgroundTop, 0.02f)) << "top bar";
-        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, f.h - 2), game::Palette::BackgroundBottom, 0.02f))
+        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, 1), seen(game::Palette::BackgroundTop), 0.02f)) << "top bar";
+        EXPECT_TRUE(game::testing::Near(f.At(f.w / 2, f.h - 2), seen(game::Palette::BackgroundBottom), 0.02f))
             << "bottom bar";
     }
     if (a.x > 0)
         for (int y : {f.h / 3, f.h / 2, f.h * 7 / 8}) {
             const engine::Color bar = f.At(a.x / 2, y);
             EXPECT_TRUE(game::testing::Near(bar, f.At(a.x + 1, y), 0.02f)) << "left bar, row " << y;
-            EXPECT_GT(bar.r + bar.g + bar.b, 0.35f) << "not a near-black band, row " << y;
+            if (!dimmed) {
+                EXPECT_GT(bar.r + bar.g + bar.b, 0.35f) << "not a near-black band, row " << y;
+            }
         }
     // The smallest type stays readable: no visible label's line is under the floor.
     for (engine::Text* t : engine::FindAll<engine::Text>()) {
         engine::UiRect* r = t->rect();
-        if (t->text().empty() || !r || !t->enabled() || t->color.a <= 0) continue;
+        if (t->text().empty() || !r || !t->enabled() || t->color.a <= 0 || !Under(t->gameObject(), reading)) continue;
         engine::CanvasGroup* g = t->gameObject()->GetInParent<engine::CanvasGroup>();
         if (g && g->alpha <= 0) continue;
         const engine::UiBounds b = t->DrawnBounds();
@@ -114,7 +131,7 @@ bool OpenHome(engine::testing::Harness& h) {
 
 // A label's drawn text lies inside its own box and clear of `other`.
 void ExpectFits(const std::string& label, const std::string& other) {
-    engine::GameObject* go = engine::World::Get().FindObject(label);
+    engine::GameObject* go = engine::World::Instance().FindObject(label);
     ASSERT_NE(go, nullptr) << label;
     engine::Text* t = go->Get<engine::Text>();
     ASSERT_NE(t, nullptr) << label;
@@ -134,6 +151,11 @@ TEST(AnyWindowLook, EveryScreenAtEachWindowShape) {
             engine::testing::Harness h(Options(size));
             ASSERT_TRUE(OpenHome(h));
             Look(h, "home", size);
+            ASSERT_TRUE(h.Click("ButtonSettings"));
+            h.Seconds(0.5);
+            Look(h, "settings", size, "Settings");
+            ASSERT_TRUE(h.Click("ButtonCloseSettings"));
+            h.Seconds(0.5);
             const std::pair<const char*, const char*> panels[] = {{"ButtonShop", "shop"},
                                                                   {"ButtonBall", "skins"},
                                                                   {"ButtonMyPage", "profile"},
@@ -179,7 +201,7 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
         // settings button: it reads whole.
         ExpectFits("MyInfo/TextName", "CoinGem/Coin/Icon");
         ExpectFits("MyInfo/TextName", "Home/ButtonSettings");
-        EXPECT_EQ(engine::World::Get().FindObject("MyInfo/TextName")->Get<engine::Text>()->ShownText(), kLongestName);
+        EXPECT_EQ(engine::World::Instance().FindObject("MyInfo/TextName")->Get<engine::Text>()->ShownText(), kLongestName);
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonMyPage"));
         h.Seconds(0.8);
         ExpectFits("ButtonName/TextName", "ButtonName/Pencil");
@@ -203,7 +225,7 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
 TEST(AnyWindowLook, APressInASideBarAimsClampedToTheField) {
     play_test::Play p(Options({1280, 720}, game::Data::scene_play));
     ASSERT_TRUE(p.WaitOpen());
-    const engine::PixelBox a = engine::RenderModule::Get()->content();
+    const engine::PixelBox a = engine::RenderModule::Instance()->content();
     ASSERT_GT(a.x, 0) << "the window has side bars";
     for (const float sign : {-1.f, 1.f}) {
         ASSERT_TRUE(p.WaitOpen());
@@ -222,19 +244,22 @@ TEST(AnyWindowLook, APressInASideBarAimsClampedToTheField) {
     }
 }
 
-// A toast reads over whatever it drops onto: the home screen, a popup's dim, the play
-// field: its words against its own plate at 4.5 : 1 or better.
+// A toast reads over whatever it drops onto: the home screen and its settings sheet, every
+// panel, the buy popup and the nickname popup with their dims, the play field, the pause
+// and continue popups and the result: its words against its own plate at 4.5 : 1 or
+// better (dark words on the lavender plate, or anything drawn over the toast, fail).
 TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
     engine::testing::Harness h(Options({540, 960}));
     ASSERT_TRUE(OpenHome(h));
     auto toastContrast = [&](const std::string& shot) {
+        SCOPED_TRACE(shot);
         game::PlayManager::Instance()->commonUI->SetToast("No video available right now.", 2);
         h.Seconds(0.4);
         EXPECT_TRUE(h.app().Screenshot(ShotDir() + "/toast-" + shot + ".png"));
-        engine::GameObject* label = engine::World::Get().FindObject("TextToast");
+        engine::GameObject* label = engine::World::Instance().FindObject("TextToast");
         if (!label) return 0.f;
         const engine::UiBounds words = label->Get<engine::Text>()->DrawnBounds();
-        engine::RenderModule* rm = engine::RenderModule::Get();
+        engine::RenderModule* rm = engine::RenderModule::Instance();
         Output f;
         if (!rm->ReadPixels(f.px, f.w, f.h)) return 0.f;
         // The plate just left of the words, and the words' most distant colour from it.
@@ -246,16 +271,52 @@ TEST(AnyWindowLook, AToastReadsOverEveryBackground) {
         h.Seconds(3);
         return best;
     };
+    auto open = [&](const std::string& button, double wait = 0.8) {
+        EXPECT_TRUE(h.Click(button)) << button;
+        h.Seconds(wait);
+    };
     EXPECT_GE(toastContrast("home"), 4.5f);
-    ASSERT_TRUE(h.Click("Home/HubButtons/ButtonShop"));
-    h.Seconds(0.8);
-    ASSERT_TRUE(h.Click("ButtonBuyCoin1"));
+    open("ButtonSettings", 0.5);
+    EXPECT_GE(toastContrast("settings"), 4.5f);
+    open("ButtonCloseSettings", 0.5);
+    for (const char* panel : {"ButtonBall", "ButtonRanking"}) {
+        open(std::string("Home/HubButtons/") + panel);
+        EXPECT_GE(toastContrast(panel), 4.5f);
+        h.Back();
+        h.Seconds(0.8);
+    }
+    open("Home/HubButtons/ButtonMyPage");
+    EXPECT_GE(toastContrast("profile"), 4.5f);
+    open("ButtonName");
+    EXPECT_GE(toastContrast("nickname"), 4.5f);
+    h.Back();
     h.Seconds(0.5);
+    h.Back();
+    h.Seconds(0.8);
+    open("Home/HubButtons/ButtonShop");
+    EXPECT_GE(toastContrast("shop"), 4.5f);
+    open("ButtonBuyCoin1", 0.5);
     EXPECT_GE(toastContrast("popup"), 4.5f);
+
     ASSERT_TRUE(h.LoadScene(game::Data::scene_play));
     ASSERT_TRUE(h.RunUntil([] { return game::CtrGame::instance() && !game::CtrGame::instance()->IsLock(); }, 5));
     EXPECT_GE(toastContrast("play"), 4.5f);
-    ASSERT_TRUE(h.Click("ButtonPause"));
-    h.Seconds(0.5);
+    open("ButtonPause", 0.5);
     EXPECT_GE(toastContrast("pause"), 4.5f);
+    open("ButtonResume", 0.5);
+    game::CtrGame* game = game::CtrGame::instance();
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (!game->isGameOver && !game->IsLock()) game->NextTurn();
+            return game->isGameOver;
+        },
+        60));
+    h.Seconds(2.2);
+    EXPECT_GE(toastContrast("continue"), 4.5f);
+
+    game::PlayManager* pm = game::PlayManager::Instance();
+    pm->score = 12480;
+    ASSERT_TRUE(h.LoadScene(game::Data::scene_result));
+    h.Seconds(3);
+    EXPECT_GE(toastContrast("result"), 4.5f);
 }

@@ -228,7 +228,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        if (!engine::LayerStack::Get().BackForScene()) return;
+        if (!engine::LayerStack::Instance().BackForScene()) return;
         ++exitPopups;
         engine::CreateFromTemplate(*engine::Assets::Template("Popup/Popup_Exit"));
     }
@@ -284,12 +284,12 @@ TEST_P(BackKeyOrder, ClosesTheOpenPanelFirstAndOnlyThenAsksToQuit) {
     EXPECT_FALSE(panel->isOpen);
     EXPECT_TRUE(h.Logged("CloseBackey"));
     EXPECT_EQ(home->exitPopups, 0) << "the press that closed the panel does not also open the exit popup";
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_Exit"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_Exit"), nullptr);
 
     game::testing::PressBack(h);
     EXPECT_EQ(home->exitPopups, 1);
     h.Frames(1);
-    EXPECT_NE(engine::World::Get().FindObject("Popup_Exit"), nullptr);
+    EXPECT_NE(engine::World::Instance().FindObject("Popup_Exit"), nullptr);
     EXPECT_TRUE(PlayManager::Instance()->isPopupOn);
     // Only the press that found the panel on top reached it; the next one went to the home.
     EXPECT_EQ(panel->closes, 1);
@@ -298,7 +298,7 @@ TEST_P(BackKeyOrder, ClosesTheOpenPanelFirstAndOnlyThenAsksToQuit) {
     // With the popup up, back closes it, and the same press does not bring it back.
     game::testing::PressBack(h);
     h.Frames(1);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_Exit"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_Exit"), nullptr);
     EXPECT_FALSE(PlayManager::Instance()->isPopupOn);
     EXPECT_EQ(home->exitPopups, 1);
 }
@@ -334,7 +334,7 @@ TEST(PopupExit, OpensItselfAndCancelClosesWithoutQuitting) {
     EXPECT_NEAR(popup->popup->localScale().x, 1.f, 1e-4f);
     ASSERT_TRUE(game::testing::Tap(h, "Popup_Exit/Panel/ButtonClose"));
     h.Frames(1);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_Exit"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_Exit"), nullptr);
     EXPECT_FALSE(PlayManager::Instance()->isPopupOn);
     EXPECT_FALSE(h.app().QuitRequested());
 }
@@ -346,7 +346,7 @@ TEST(PopupBase, ClosingAPopupThatNeverOpenedStillClearsTheFlag) {
     go->Add<game::PopupBase>()->Close();
     h.Frames(1);
     EXPECT_FALSE(PlayManager::Instance()->isPopupOn);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup"), nullptr);
 }
 
 // --- Safe area ------------------------------------------------------------------------------

@@ -345,7 +345,7 @@ TEST(PauseTest, ThePopupDimsEveryPartOfTheFieldItsGlowsIncluded) {
     auto brightest = [&] {
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
-        EXPECT_TRUE(engine::RenderModule::Get()->ReadPixels(px, w, h));
+        EXPECT_TRUE(engine::RenderModule::Instance()->ReadPixels(px, w, h));
         const engine::Vec2 c = engine::Camera::main()->WorldToScreen(pickup->transform()->position());
         int best = 0;
         for (int y = static_cast<int>(c.y) - 30; y <= static_cast<int>(c.y) + 30; ++y)

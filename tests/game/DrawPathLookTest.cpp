@@ -47,13 +47,13 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 }
 
 bool Grab(bool direct, std::vector<std::uint8_t>& px, int& w, int& h) {
-    auto* rm = engine::RenderModule::Get();
+    auto* rm = engine::RenderModule::Instance();
     rm->directSoftware = direct;
     return rm->ReadPixels(px, w, h, true);
 }
 
 void Save(engine::testing::Harness& h, const std::string& name, bool direct) {
-    engine::RenderModule::Get()->directSoftware = direct;
+    engine::RenderModule::Instance()->directSoftware = direct;
     h.app().Screenshot(game::testing::ShotDir() + "/drawpath-" + name + (direct ? "-direct" : "-sdl") + ".png");
 }
 

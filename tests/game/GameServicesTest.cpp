@@ -47,12 +47,12 @@ int Localpushes(GameManager* gm) {
     return static_cast<int>(all.size());
 }
 
-engine::LocalGameServices* Local() { return dynamic_cast<engine::LocalGameServices*>(engine::GameServices::Current()); }
+engine::LocalGameServices* Local() { return dynamic_cast<engine::LocalGameServices*>(engine::GameServices::Instance()); }
 
 bool SignIn(engine::testing::Harness& h) {
     bool done = false;
-    engine::GameServices::Current()->SignIn([&](bool) { done = true; });
-    return h.RunUntil([&] { return done; }, 2.0) && engine::GameServices::Current()->IsSignedIn();
+    engine::GameServices::Instance()->SignIn([&](bool) { done = true; });
+    return h.RunUntil([&] { return done; }, 2.0) && engine::GameServices::Instance()->IsSignedIn();
 }
 
 }  // namespace
@@ -143,8 +143,8 @@ TEST(PlayGamesController, StartTakesTheServiceNameAsNicknameAndSurvivesLoads) {
     go->Add<game::PlayGamesController>();
     h.Frames(1);
     EXPECT_EQ(game::GameData::NickName(), "Tester");
-    EXPECT_TRUE(h.RunUntil([] { return engine::GameServices::Current()->IsSignedIn(); }, 2.0));
+    EXPECT_TRUE(h.RunUntil([] { return engine::GameServices::Instance()->IsSignedIn(); }, 2.0));
     ASSERT_TRUE(engine::Scenes::LoadNow("test/services/Plain"));
     h.Frames(1);
-    EXPECT_NE(engine::World::Get().FindObject("PlayGames"), nullptr);
+    EXPECT_NE(engine::World::Instance().FindObject("PlayGames"), nullptr);
 }

@@ -75,10 +75,10 @@ public:
 // Puts a fake in place of the installed client for one test, and back afterwards.
 struct UseServices {
     engine::GameServices* before;
-    explicit UseServices(engine::GameServices* s) : before(engine::GameServices::Current()) {
-        engine::GameServices::SetCurrent(s);
+    explicit UseServices(engine::GameServices* s) : before(engine::GameServices::Instance()) {
+        engine::GameServices::SetInstance(s);
     }
-    ~UseServices() { engine::GameServices::SetCurrent(before); }
+    ~UseServices() { engine::GameServices::SetInstance(before); }
 };
 
 engine::testing::HarnessOptions Options(const std::string& scene = "", const std::string& ads = "finish") {
@@ -522,7 +522,7 @@ TEST(HomeStart, TheLocalServicesPictureReachesTheHeaderAndOfflineKeepsTheDefault
         CtrHome* home = GoHome(h);
         ASSERT_NE(home, nullptr);
         h.Seconds(3);
-        engine::GameServices* gs = engine::GameServices::Current();
+        engine::GameServices* gs = engine::GameServices::Instance();
         ASSERT_NE(gs, nullptr);
         if (offline) {
             EXPECT_EQ(gs->Picture(), nullptr);

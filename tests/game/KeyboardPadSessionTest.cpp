@@ -22,28 +22,17 @@
 #include "game/home/hub/ControlsList.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"
+#include "tests/game/KeyedSessionKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 #include "tests/game/SdlEventsKit.h"
 
-using game::PlayManager;
+using game::testing::CentreOf;
+using game::testing::Focused;
+using game::testing::InScene;
 
 namespace {
 
-engine::testing::HarnessOptions Options() {
-    static bool registered = false;
-    if (!registered) {
-        game::testing::RegisterPlainScene("test/keys/Plain");
-        registered = true;
-    }
-    return game::testing::GameOptions({.scene = "test/keys/Plain", .extra = {{"ads", "finish"}}, .systemInput = true});
-}
-
-bool InScene(const std::string& name) { return engine::Scenes::Active().name == name; }
-
-std::string Focused() {
-    engine::GameObject* go = engine::FocusNavigator::Get().focused();
-    return go ? go->name() : "";
-}
+engine::testing::HarnessOptions Options() { return game::testing::KeyedSessionOptions("finish"); }
 
 // The player's two hands: how a session moves the ring one step (towards a control it
 // sees, dx/dy in window pixels), presses, aims and fires.
@@ -53,16 +42,10 @@ struct Hands {
     std::function<void(bool on)> holdLeft;
 };
 
-engine::Vec2 CentreOf(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
-    auto* r = go ? go->Get<engine::UiRect>() : nullptr;
-    return r ? r->ScreenCenter() : engine::Vec2{};
-}
-
 // Moves the ring step by step until it rests on `name`; false if it never gets there.
 bool FocusOn(engine::testing::Harness& h, const Hands& hands, const std::string& name) {
     for (int i = 0; i < 40 && Focused() != name; ++i) {
-        engine::GameObject* at = engine::FocusNavigator::Get().focused();
+        engine::GameObject* at = engine::FocusNavigator::Instance().focused();
         const engine::Vec2 from = at ? at->Get<engine::UiRect>()->ScreenCenter() : engine::Vec2{};
         hands.step(CentreOf(name) - from);
         h.Frames(1);
@@ -71,15 +54,11 @@ bool FocusOn(engine::testing::Harness& h, const Hands& hands, const std::string&
 }
 
 void PlaySession(engine::testing::Harness& h, const Hands& hands) {
-    PlayManager* pm = PlayManager::Instance();
-    ASSERT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_home); }, 3));
-    h.Seconds(1);
+    ASSERT_NE(game::testing::GoHome(h), nullptr);
 
     // Home: the ring to Play, and press.
     ASSERT_TRUE(FocusOn(h, hands, "ButtonPlay"));
-    EXPECT_TRUE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_TRUE(engine::FocusNavigator::Instance().ringVisible());
     hands.press();
     ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_play); }, 3));
     game::CtrGame* g = nullptr;
@@ -106,7 +85,7 @@ void PlaySession(engine::testing::Harness& h, const Hands& hands) {
     EXPECT_GT(h.TraceCount("shot"), 0);
 
     // The continue offer: decline it once its button has grown in.
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "PopupContinue");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "PopupContinue");
     h.Seconds(2);
     ASSERT_TRUE(FocusOn(h, hands, "BtnNoThanks"));
     hands.press();
@@ -181,11 +160,7 @@ TEST(GamepadSession, HomeToAResultAndBackWithAVirtualGamepad) {
 TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysAre) {
     engine::testing::Harness h(Options());
     using game::testing::KeyTap;
-    PlayManager* pm = PlayManager::Instance();
-    ASSERT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    ASSERT_TRUE(h.RunUntil([] { return InScene(game::Data::scene_home); }, 3));
-    h.Seconds(1);
+    ASSERT_NE(game::testing::GoHome(h), nullptr);
     Hands hands;
     hands.step = [&](engine::Vec2) { KeyTap(h, SDL_SCANCODE_TAB); };
     hands.press = [&] { KeyTap(h, SDL_SCANCODE_RETURN); };
@@ -194,15 +169,15 @@ TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysA
     ASSERT_TRUE(h.app().Screenshot(game::testing::ShotDir() + "/focus-home.png"));
     hands.press();
     h.Seconds(0.5);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Settings");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Settings");
     ASSERT_TRUE(FocusOn(h, hands, "ButtonControls"));
     hands.press();
     h.Seconds(0.5);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Popup_Controls");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Popup_Controls");
     for (const auto& row : game::ControlsList::Rows())
-        EXPECT_NE(engine::World::Get().FindObject(std::string("Row_") + row.action), nullptr) << row.action;
+        EXPECT_NE(engine::World::Instance().FindObject(std::string("Row_") + row.action), nullptr) << row.action;
     // The popup's only control takes the ring; nothing on the sheet beneath is reachable.
-    const auto controls = engine::FocusNavigator::Get().Controls();
+    const auto controls = engine::FocusNavigator::Instance().Controls();
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls[0]->name(), "ButtonClose");
     KeyTap(h, SDL_SCANCODE_TAB);
@@ -211,10 +186,10 @@ TEST(KeyboardSession, TheControlsRowListsTheBindingsAndTheRingShowsWhereTheKeysA
 
     KeyTap(h, SDL_SCANCODE_ESCAPE);
     h.Frames(2);
-    EXPECT_EQ(engine::LayerStack::Get().TopName(), "Settings");
+    EXPECT_EQ(engine::LayerStack::Instance().TopName(), "Settings");
     // A pointer press hides the ring; the next key brings it back.
     game::testing::MouseTap(h, engine::Vec2{5, 5});
-    EXPECT_FALSE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_FALSE(engine::FocusNavigator::Instance().ringVisible());
     KeyTap(h, SDL_SCANCODE_TAB);
-    EXPECT_TRUE(engine::FocusNavigator::Get().ringVisible());
+    EXPECT_TRUE(engine::FocusNavigator::Instance().ringVisible());
 }

@@ -25,38 +25,24 @@
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/KeyedSessionKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 #include "tests/game/SdlEventsKit.h"
 
 using game::CtrHome;
 using game::GameData;
 using game::PlayManager;
+using game::testing::GoHome;
 using game::testing::KeyTap;
 using game::testing::MouseTap;
 
 namespace {
 
-engine::testing::HarnessOptions Options(const std::string& ads, const std::string& scene = "test/layers/Plain") {
-    static bool registered = false;
-    if (!registered) {
-        game::testing::RegisterPlainScene("test/layers/Plain");
-        registered = true;
-    }
-    return game::testing::GameOptions({.scene = scene,
-                                       .extra = {{"ads", ads}, {"player-name", "Servicename"}},
-                                       .systemInput = true});
+engine::testing::HarnessOptions Options(const std::string& ads, const std::string& scene = "") {
+    return game::testing::KeyedSessionOptions(ads, scene);
 }
 
-CtrHome* GoHome(engine::testing::Harness& h) {
-    PlayManager* pm = PlayManager::Instance();
-    EXPECT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    EXPECT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_home; }, 3));
-    h.Seconds(1.0);
-    return engine::Find<CtrHome>();
-}
-
-const std::string& Top() { return engine::LayerStack::Get().TopName(); }
+const std::string& Top() { return engine::LayerStack::Instance().TopName(); }
 
 engine::Vec2 CentreOf(engine::Component* c) { return c->gameObject()->Get<engine::UiRect>()->ScreenCenter(); }
 
@@ -148,13 +134,11 @@ TEST(LayerLeaks, TheBackKeyDuringAShopAdvertChangesNothingBeneath) {
 TEST(LayerLeaks, TheBackKeyDuringTheInterstitialWaitsAndTheBarComesHomeWhole) {
     engine::testing::Harness h(Options("interactive"));
     PlayManager* pm = PlayManager::Instance();
-    ASSERT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
     ASSERT_TRUE(h.RunUntil(AdvertReady, 5));
     pm->score = 120;
     pm->turn = 12;
     pm->countBreakeBrick = 10;
-    pm->LoadScene(game::Data::scene_result, false);
-    ASSERT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_result; }, 3));
+    ASSERT_TRUE(game::testing::GoTo(h, game::Data::scene_result));
     h.Seconds(4);
     if (!h.Find("AdvertOverlay")) game::ADManager::Instance()->ShowInterstitialAd();
     ASSERT_TRUE(h.RunUntil([&] { return h.Find("AdvertOverlay") != nullptr; }, 2));
@@ -193,12 +177,12 @@ TEST(LayerLeaks, TwoPanelTapsInOneTransitionOpenOnlyTheFirstAndLeaveNoDeadButton
     EXPECT_FALSE(home->panelBallSkin->isOpen);
     EXPECT_TRUE(home->panelShop->gameObject()->activeInHierarchy());
     EXPECT_FALSE(home->panelBallSkin->gameObject()->activeInHierarchy());
-    EXPECT_EQ(engine::LayerStack::Get().Names(), std::vector<std::string>{"PanelShop"});
+    EXPECT_EQ(engine::LayerStack::Instance().Names(), std::vector<std::string>{"PanelShop"});
 
     KeyTap(h, SDL_SCANCODE_ESCAPE);
     h.Seconds(0.8);
     EXPECT_FALSE(home->panelShop->isOpen);
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
     ASSERT_TRUE(MouseTap(h, "ButtonShop"));
     h.Seconds(0.8);
     EXPECT_TRUE(home->panelShop->isOpen);
@@ -243,14 +227,8 @@ TEST(LayerLeaks, TheContinuePopupDoesNotFlashBackAfterItsAdvert) {
     engine::testing::Harness h(Options("interactive", game::Data::scene_play));
     game::CtrGame* g = game::CtrGame::instance();
     game::PopupContinue* offer = game::CtrUI::instance()->_PopupContinue.Get();
-    ASSERT_TRUE(h.RunUntil([&] { return !g->IsLock(); }, 3));
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-            if (!g->isGameOver && !g->IsLock()) g->NextTurn();
-            return g->isGameOver;
-        },
-        60));
-    h.Seconds(2);
+    game::testing::PlayToTheOffer(h);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Top(), "PopupContinue");
     KeyTap(h, SDL_SCANCODE_ESCAPE);  // the offer waits for a choice: no pause over it
     EXPECT_EQ(Top(), "PopupContinue");
@@ -265,5 +243,5 @@ TEST(LayerLeaks, TheContinuePopupDoesNotFlashBackAfterItsAdvert) {
     }
     EXPECT_TRUE(g->isContinue);
     EXPECT_FALSE(offer->IsOpen());
-    EXPECT_TRUE(engine::LayerStack::Get().Empty());
+    EXPECT_TRUE(engine::LayerStack::Instance().Empty());
 }

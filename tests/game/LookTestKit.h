@@ -32,7 +32,7 @@ inline std::string ShotDir() {
 
 // The screen box of a named element; empty when there is none.
 inline engine::UiBounds Bounds(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
     return r ? r->ScreenBounds() : engine::UiBounds{};
 }
@@ -44,11 +44,11 @@ inline bool Overlap(const engine::UiBounds& a, const engine::UiBounds& b) {
 // The colour drawn at a point of a named element (fractions of its box from the top-left);
 // transparent black when the element or the frame is missing.
 inline engine::Color ColourAt(const std::string& name, engine::Vec2 at) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    if (!r || !engine::RenderModule::Get() || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return {0, 0, 0, 0};
+    if (!r || !engine::RenderModule::Instance() || !engine::RenderModule::Instance()->ReadPixels(px, w, h)) return {0, 0, 0, 0};
     engine::UiBounds b = r->ScreenBounds();
     int x = static_cast<int>(b.x + b.w * at.x), y = static_cast<int>(b.y + b.h * at.y);
     if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};

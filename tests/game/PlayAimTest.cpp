@@ -87,7 +87,7 @@ TEST(PlayAim, TheSecondRayLooksOnlyForTheWallsItCanReach) {
         EXPECT_FALSE(g->dots[1]->activeSelf());
     }
     // A ceiling tagged as a brick lets the second ray see every wall.
-    engine::GameObject* top = engine::World::Get().FindObject("TriggerReal T");
+    engine::GameObject* top = engine::World::Instance().FindObject("TriggerReal T");
     ASSERT_NE(top, nullptr);
     top->SetTag("Block");
     p.Aim(0);

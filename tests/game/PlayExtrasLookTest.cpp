@@ -4,19 +4,25 @@
 // controls are checked where they must be: drawn in their colour, not covered.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/Palette.h"
 #include "game/result/CtrResult.h"
 #include "game/data/GameData.h"
+#include "game/play/CtrPool.h"
+#include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
+#include "game/play/ui/ComboEffect.h"
 #include "game/play/ui/ComboEffectText.h"
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
@@ -145,4 +151,51 @@ TEST(PlayExtrasLookTest, ResultScreenAfterANewBest) {
         EXPECT_EQ(c->textScore->text(), "12,480");
         EXPECT_EQ(c->textBestScore->text(), "12,480");
     }
+}
+
+// A combo label fades by its alpha alone and keeps its own colour while it can: half
+// see-through over the violet field it reads as a muddy brown, so the drawn label may pass
+// through that mix only briefly on its way out.
+TEST(PlayExtrasLookTest, AComboLabelKeepsItsColourUntilItFadesOut) {
+    game::testing::PlayScene s;
+    s.game->comboCount = 5;
+    const engine::Vec3 at{0, 1.5f, 0};  // open field, clear of the bricks and the hint
+    engine::GameObject* go = game::PoolManager::Spawn(game::CtrPool::instance()->pComboEffect, at, 0);
+    ASSERT_NE(go, nullptr);
+    go->Get<game::ComboEffect>()->SetCombo();
+    s.h.Seconds(0.2);  // popped in, fully opaque
+    const engine::Vec2 c = engine::Camera::main()->WorldToScreen(at);
+    engine::RenderModule* rm = engine::RenderModule::Instance();
+    // The label's brightest pixel right of the aim line (its core), and the field beside it.
+    auto sample = [&](engine::Color& label, engine::Color& field) {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        if (!rm->ReadPixels(px, w, h)) return false;
+        auto at = [&](int x, int y) {
+            const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            return engine::Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+        };
+        label = {0, 0, 0, 1};
+        for (int y = static_cast<int>(c.y) - 30; y < static_cast<int>(c.y) + 10; ++y)
+            for (int x = static_cast<int>(c.x) + 8; x < static_cast<int>(c.x) + 32; ++x) {
+                const engine::Color p = at(x, y);
+                if (p.r + p.g > label.r + label.g) label = p;
+            }
+        field = at(static_cast<int>(c.x) + 90, static_cast<int>(c.y));
+        return true;
+    };
+    engine::Color opaque, field;
+    ASSERT_TRUE(sample(opaque, field));
+    ASSERT_GT(opaque.r - field.r, 0.5f) << "the label is drawn";
+    double muddy = 0;
+    for (int frame = 0; frame < 90 && go->activeSelf(); ++frame) {
+        s.h.Frames(1);
+        engine::Color now, behind;
+        ASSERT_TRUE(sample(now, behind));
+        // How far the drawn core stands from the field towards its own colour.
+        const float mix = (now.r - behind.r) / (opaque.r - behind.r);
+        if (mix > 0.25f && mix < 0.75f) muddy += 1.0 / 60;
+    }
+    EXPECT_FALSE(go->activeSelf()) << "gone into its pool";
+    EXPECT_LE(muddy, 0.25) << "seconds the label spent half mixed into the field";
 }

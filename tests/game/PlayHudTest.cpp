@@ -69,7 +69,7 @@ TEST(PlayHud, TheHudFitsTheScreenWithoutOverlaps) {
         p.h.Seconds(0.3);  // the call-back button is up
         std::vector<std::pair<std::string, engine::UiBounds>> boxes;
         for (const char* name : {"ButtonPause", "TextScore", "TextTurn", "LabelTurn", "ButtonReturnBall"}) {
-            engine::GameObject* go = engine::World::Get().FindObject(name);
+            engine::GameObject* go = engine::World::Instance().FindObject(name);
             ASSERT_NE(go, nullptr) << name;
             boxes.emplace_back(name, go->Get<engine::UiRect>()->ScreenBounds());
         }
@@ -116,7 +116,7 @@ TEST(PlayHud, AtAnyWindowShapeTheFieldLauncherAndHudAreInViewLetterboxed) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         Play p({.windowW = c.w, .windowH = c.h});
         ASSERT_TRUE(p.WaitOpen());
-        EXPECT_EQ(engine::RenderModule::Get()->content(), c.drawn);
+        EXPECT_EQ(engine::RenderModule::Instance()->content(), c.drawn);
         const float W = static_cast<float>(c.drawn.w), H = static_cast<float>(c.drawn.h);
         engine::Camera* cam = engine::Camera::main();
         auto inView = [&](engine::Vec2 world) {
@@ -129,7 +129,7 @@ TEST(PlayHud, AtAnyWindowShapeTheFieldLauncherAndHudAreInViewLetterboxed) {
             EXPECT_TRUE(inView(corner)) << corner.x << "," << corner.y;
         std::vector<engine::GameObject*> hud;
         for (const char* name : {"ButtonPause", "TextScore", "TextTurn", "ButtonReturnBall", "TextBallCount"})
-            hud.push_back(engine::World::Get().FindObject(name));
+            hud.push_back(engine::World::Instance().FindObject(name));
         hud.push_back(p.ui()->_ButtonRocket->buttonRocket.Get());
         for (engine::GameObject* go : hud) {
             ASSERT_NE(go, nullptr);
@@ -217,12 +217,12 @@ TEST(PlayHud, TheAimingHintShowsUntilTheFirstVolleyAndNeverAgain) {
     {
         Play p({.dataDir = dir});
         ASSERT_TRUE(p.WaitOpen());
-        engine::GameObject* hint = engine::World::Get().FindObject("AimHint");
+        engine::GameObject* hint = engine::World::Instance().FindObject("AimHint");
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->activeInHierarchy()) << "a first run shows it";
         // It lets the drag through to the aim area beneath: a real drag and release fires.
         const engine::Vec2 from = p.guide()->transform()->position().xy();
-        engine::GameObject* finger = engine::World::Get().FindObject("AimHint/Finger");
+        engine::GameObject* finger = engine::World::Instance().FindObject("AimHint/Finger");
         ASSERT_NE(finger, nullptr);
         p.h.Seconds(0.3);
         const engine::Vec3 moving = finger->transform()->localPosition();
@@ -246,7 +246,7 @@ TEST(PlayHud, TheAimingHintShowsUntilTheFirstVolleyAndNeverAgain) {
     {
         Play p({.dataDir = dir});
         ASSERT_TRUE(p.WaitOpen());
-        engine::GameObject* hint = engine::World::Get().FindObject("AimHint");
+        engine::GameObject* hint = engine::World::Instance().FindObject("AimHint");
         EXPECT_TRUE(hint == nullptr || !hint->activeInHierarchy()) << "a later run never shows it";
     }
     std::filesystem::remove_all(dir);
@@ -286,7 +286,7 @@ TEST(PlayHud, LauncherLabelsAndRocketPiecesNeitherTouchNorLean) {
     r->Reload();
     p.player()->SetNextPositionX(3.45f);
     p.h.Frames(1);
-    engine::GameObject* tag = engine::World::Get().FindObject("Tag");
+    engine::GameObject* tag = engine::World::Instance().FindObject("Tag");
     ASSERT_NE(tag, nullptr);
     const engine::UiBounds ready = tag->Get<engine::UiRect>()->ScreenBounds();
     const float line = cam->WorldToScreen({0, PlayLayout::kLauncherY - PlayLayout::kBallRadius - 0.02f, 0}).y;
@@ -297,7 +297,7 @@ TEST(PlayHud, LauncherLabelsAndRocketPiecesNeitherTouchNorLean) {
     ASSERT_TRUE(p.WaitOpen());
     r->Click_Rocket();
     p.h.Frames(1);
-    engine::GameObject* hint = engine::World::Get().FindObject("RocketArea/Hint");
+    engine::GameObject* hint = engine::World::Instance().FindObject("RocketArea/Hint");
     ASSERT_NE(hint, nullptr);
     const engine::UiBounds h = hint->Get<engine::UiRect>()->ScreenBounds();
     EXPECT_NEAR(h.x + h.w / 2, cam->WorldToScreen({0, 0, 0}).x, 1.f);

@@ -92,10 +92,10 @@ TEST(ProfileAtHome, ANicknameChosenOnThePageOutlivesTheServicesName) {
     // Chosen: the next tap opens the popup that changes it.
     ASSERT_TRUE(game::testing::Tap(h, "ButtonName"));
     h.Seconds(0.3);
-    EXPECT_NE(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_NE(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
     game::testing::PressBack(h);  // closes the popup, not the page
     h.Frames(2);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
     EXPECT_TRUE(page->isOpen);
 
     ASSERT_TRUE(game::testing::Tap(h, "PanelMyPage/ButtonClose"));
@@ -123,7 +123,7 @@ TEST(ProfileAtHome, TheChosenIconIsTheHeaderAndSettingsPicture) {
         if (!info || !info->imageIcon || !info->imageAvatar) return std::pair<SpritePtr, SpritePtr>{};
         return std::pair{info->imageIcon->sprite, info->imageAvatar->sprite};
     };
-    const auto services = engine::GameServices::Current();
+    const auto services = engine::GameServices::Instance();
     ASSERT_TRUE(h.RunUntil([&] { return services && services->Picture() && GameData::Avatar != home->defaultAvatar; }, 5));
     h.Frames(2);
     EXPECT_EQ(drawn().first, GameData::Avatar);
@@ -179,5 +179,5 @@ TEST(ProfileAtHome, TheRankingOpensFromTheHubAndFillsFromTheShippedList) {
     h.Seconds(0.6);
     EXPECT_FALSE(ranking->isOpen);
     EXPECT_TRUE(BarShown());
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_Exit"), nullptr);  // the back key only closed the panel
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_Exit"), nullptr);  // the back key only closed the panel
 }

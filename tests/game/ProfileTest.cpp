@@ -3,12 +3,16 @@
 // popup, and both nickname editors with their filter and length rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -208,6 +212,50 @@ TEST(PanelMyPageScroll, PagingStopsAtTheFirstAndTheLastIcon) {
     EXPECT_EQ(s->selectNum, last - 1);
 }
 
+// A tap on a neighbouring icon pages to it (the centred one stays); without a mouse the
+// carousel is a stop of the focus ring in change mode, and Left/Right page it.
+TEST(PanelMyPageScroll, ATapOnANeighbourOrAnArrowKeyPagesToIt) {
+    engine::testing::Harness h(ProfileOptions());
+    PanelMyPage* page = ShownPage(h);
+    auto& nav = engine::FocusNavigator::Instance();
+    PanelMyPageScroll* s = Carousel();
+    const std::vector<engine::GameObject*> before = nav.Controls();
+    EXPECT_EQ(std::count(before.begin(), before.end(), s->gameObject()), 0) << "nothing to page outside change mode";
+    page->Click_ChangeIcon();
+    h.Seconds(0.3);
+
+    const int swipes = Sounds(h, "sound_common_sfx_swipe");
+    ASSERT_TRUE(h.Click("Icon1"));
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 1);
+    EXPECT_NEAR(s->contentTransform->anchoredPosition().x, -s->contentSizeWidth, 0.5f);
+    ASSERT_TRUE(h.Click("Icon1"));  // the centred one
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 1);
+    ASSERT_TRUE(h.Click("Icon0"));
+    h.Seconds(0.3);
+    EXPECT_EQ(s->selectNum, 0);
+    EXPECT_EQ(Sounds(h, "sound_common_sfx_swipe"), swipes + 2);
+
+    for (int i = 0; i < 20 && nav.focused() != s->gameObject(); ++i) {
+        engine::Input::InjectKey(engine::Key::Tab);
+        h.Frames(1);
+    }
+    ASSERT_EQ(nav.focused(), s->gameObject()) << "Tab reaches the carousel";
+    for (engine::Key k : {engine::Key::Right, engine::Key::Right, engine::Key::Left}) {
+        engine::Input::InjectKey(k);
+        h.Seconds(0.3);
+    }
+    EXPECT_EQ(s->selectNum, 1);
+    EXPECT_EQ(nav.focused(), s->gameObject());
+    EXPECT_NEAR(s->contentTransform->anchoredPosition().x, -s->contentSizeWidth, 0.5f);
+    engine::Input::InjectKey(engine::Key::Left);
+    h.Seconds(0.3);
+    engine::Input::InjectKey(engine::Key::Left);  // at the first icon the focus moves on
+    h.Frames(1);
+    EXPECT_EQ(s->selectNum, 0);
+}
+
 TEST(PanelMyPageScroll, AHeldFingerPagesAgainOnceTheMoveIsOver) {
     engine::testing::Harness h(ProfileOptions());
     ShownPage(h)->Click_ChangeIcon();
@@ -380,7 +428,7 @@ TEST(PopupInputName, TwoLettersAreRefusedThreeAreStored) {
     EXPECT_EQ(Toast(), "Success!!");
     EXPECT_EQ(GameData::NickName(), "abc");
     EXPECT_FALSE(game::PlayManager::Instance()->isPopupOn);
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
     (void)page;
 }
 
@@ -399,7 +447,7 @@ TEST(PopupInputName, TheFieldTakesTwelveTypedCharactersOfLettersAndDigits) {
     h.Type("\n");  // Return confirms, as OK does
     h.Frames(1);
     EXPECT_EQ(GameData::NickName(), "abcdefghijkl");
-    EXPECT_EQ(engine::World::Get().FindObject("Popup_InputName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Popup_InputName"), nullptr);
 }
 
 TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
@@ -414,7 +462,7 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
         sheet->ClosePanel();
         h.Frames(2);
         EXPECT_EQ(GameData::NickName(), "Guest");
-        EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+        EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     }
     game::PanelNickName* sheet = game::PanelNickName::Create();
     h.Frames(1);
@@ -427,11 +475,46 @@ TEST(PanelNickName, OkStoresTheNameAndCloseStoresNothing) {
     h.Frames(2);
     EXPECT_EQ(GameData::NickName(), "Zed99");
     EXPECT_EQ(Toast(), "Success!!");
-    EXPECT_EQ(engine::World::Get().FindObject("Panel_NickName"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("Panel_NickName"), nullptr);
     // Opened on its own, the sheet leaves the page's text for the next SetMyPage().
     EXPECT_EQ(page->textName->text(), "Guest");
     page->SetMyPage();
     EXPECT_EQ(page->textName->text(), "Zed99");
+}
+
+// Focusing the field moves nothing on a desktop: OK stays under the pointer that
+// pressed the field (the body used to rise 150 units, as if for a phone's keyboard).
+TEST(NickNameEditors, FocusingTheFieldLeavesOkWhereItIs) {
+    engine::testing::Harness h(ProfileOptions());
+    ShownPage(h);
+    struct Editor {
+        std::string root;
+        std::function<engine::InputField*()> open;
+    };
+    const Editor editors[] = {
+        {"Popup_InputName", [] { return game::PopupInputName::Create()->textNickInput.Get(); }},
+        {"Panel_NickName", [] { return game::PanelNickName::Create()->textNickInput.Get(); }},
+    };
+    for (const Editor& e : editors) {
+        engine::InputField* field = e.open();
+        ASSERT_TRUE(field) << e.root;
+        h.Seconds(0.5);
+        field->DeactivateInputField();
+        h.Seconds(0.5);
+        engine::GameObject* ok = h.Find(e.root + "/Panel/ButtonOk");
+        ASSERT_TRUE(ok) << e.root;
+        const engine::UiBounds before = ok->Get<engine::UiRect>()->ScreenBounds();
+        ASSERT_TRUE(h.Click(e.root + "/Panel/InputNickName"));
+        EXPECT_TRUE(field->isFocused()) << e.root;
+        for (int i = 0; i < 30; ++i) {
+            h.Frames(1);
+            const engine::UiBounds now = ok->Get<engine::UiRect>()->ScreenBounds();
+            ASSERT_NEAR(now.y, before.y, 0.5f) << e.root << " after " << i << " frames";
+            ASSERT_NEAR(now.x, before.x, 0.5f) << e.root;
+        }
+        engine::Destroy(engine::World::Instance().FindObject(e.root));
+        h.Frames(2);
+    }
 }
 
 TEST(PanelNickName, AChosenNameSurvivesARestart) {

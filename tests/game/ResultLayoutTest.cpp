@@ -16,7 +16,7 @@
 namespace {
 
 engine::UiBounds BoundsOf(const std::string& path) {
-    engine::GameObject* go = engine::World::Get().FindObject(path);
+    engine::GameObject* go = engine::World::Instance().FindObject(path);
     return go ? go->Get<engine::UiRect>()->ScreenBounds() : engine::UiBounds{};
 }
 

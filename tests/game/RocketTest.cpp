@@ -2,14 +2,18 @@
 // its cancel, and a launch that clears its lane without scoring or an all clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/play/BlockBase.h"
 #include "game/play/BlockGroup.h"
 #include "game/play/CtrPool.h"
@@ -18,8 +22,10 @@
 #include "game/pool/PoolManager.h"
 #include "game/play/ui/ButtonRocket.h"
 #include "game/play/ui/GuideLine.h"
+#include "game/play/ui/RocketArea.h"
 #include "game/play/ui/Roket.h"
 #include "game/scenes/PlayManager.h"
+#include "tests/game/LookTestKit.h"
 #include "tests/game/PlayExtrasTestKit.h"
 
 using game::BlockBase;
@@ -64,6 +70,46 @@ TEST(RocketTest, TheChargeFillsOnTheTwentyFifthTurnReadyStep) {
     // Ready: the turn steps no longer charge it.
     s.ui->NextTurnReady();
     EXPECT_FLOAT_EQ(r->reloadCount, 25.f);
+}
+
+// A tap while it charges says so: the button shakes about its place and comes to rest
+// there, and a toast tells how many turns are left; nothing of the rocket changes.
+TEST(RocketTest, ATapWhileChargingShakesTheButtonAndSaysHowItCharges) {
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    ASSERT_NE(r, nullptr);
+    for (int turn = 1; turn <= 3; ++turn) s.ui->NextTurnReady();
+    s.h.Seconds(0.3);
+    auto* rect = r->buttonRocket->Get<engine::UiRect>();
+    const float restX = rect->ScreenCenter().x;
+    const int sounds = s.Sounds("sound_rocket");
+
+    ASSERT_TRUE(s.h.Click("ButtonRocket/ButtonRocket"));
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        widest = std::max(widest, std::abs(rect->ScreenCenter().x - restX));
+        s.h.Frames(1);
+    }
+    EXPECT_GT(widest, 4.f) << "the button shook";
+    EXPECT_FLOAT_EQ(rect->ScreenCenter().x, restX) << "and came back to its place";
+    EXPECT_TRUE(s.h.app().Screenshot(game::testing::ShotDir() + "/rocket-charging-hint.png"));
+    std::string toast;
+    for (const auto& e : s.h.TraceEvents())
+        if (e.value("event", "") == "toast") toast = e.value("text", "");
+    EXPECT_EQ(toast, "Rocket: 22 more turns to charge.");
+    EXPECT_FALSE(r->isRocketReady);
+    EXPECT_FALSE(r->IsChoosing());
+    EXPECT_FLOAT_EQ(r->reloadCount, 3.f);
+    EXPECT_EQ(s.Sounds("sound_rocket"), sounds);
+
+    // Taps during a shake let it run out: it still ends in its place.
+    s.h.Click("ButtonRocket/ButtonRocket");
+    s.h.Frames(3);
+    s.h.Click("ButtonRocket/ButtonRocket");
+    s.h.Seconds(0.6);
+    EXPECT_FLOAT_EQ(rect->ScreenCenter().x, restX);
+    r->reloadCount = 24;
+    EXPECT_EQ(r->ChargeHint(), "Rocket: 1 more turn to charge.");
 }
 
 TEST(RocketTest, ItRefusesWhileTheFieldIsLockedAndCancelKeepsItReady) {
@@ -163,6 +209,47 @@ TEST(RocketTest, RocketBricksCountAsBrokenButScoreNothingAndNeverClearTheField) 
     ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
     EXPECT_NEAR(engine::Time::now() - launched, 3.0, 0.05);
     EXPECT_FALSE(rocketGo->activeSelf());
+}
+
+// Each choice's drawn band covers exactly the columns its rocket clears (neighbouring
+// choices share a column), and a press on the choice's centre column picks it.
+TEST(RocketTest, EachDrawnLaneShowsExactlyTheColumnsItsRocketClears) {
+    using L = game::PlayLayout;
+    game::testing::PlayScene s;
+    ButtonRocket* r = s.ui->_ButtonRocket.Get();
+    engine::Camera* cam = engine::Camera::main();
+    auto columnsWithin = [](float x0, float x1) {
+        std::vector<int> out;
+        for (int c = 0; c < L::kColumns; ++c)
+            if (L::ColumnX(c) > x0 && L::ColumnX(c) < x1) out.push_back(c);
+        return out;
+    };
+    for (int n = 0; n < game::RocketArea::kAreaCount; ++n) {
+        SCOPED_TRACE(n);
+        MakeReady(s, r);
+        r->Click_Rocket();
+        s.h.Frames(2);
+        const std::string area = "Lanes/Area" + std::to_string(n);
+        const engine::UiBounds band = game::testing::Bounds(area + "/Band");
+        ASSERT_GT(band.w, 0);
+        const float y = band.center().y;
+        const std::vector<int> drawn =
+            columnsWithin(cam->ScreenToWorld({band.x, y}).x, cam->ScreenToWorld({band.xMax(), y}).x);
+        const engine::UiBounds hit = game::testing::Bounds(area + "/Band");
+        const float centreX = cam->WorldToScreen({L::ColumnX(L::RocketCentreColumn(n)), 0, 0}).x;
+        EXPECT_TRUE(centreX > hit.x && centreX < hit.xMax());
+
+        r->Click_Rocket_Area(n);
+        s.h.Frames(1);
+        game::Roket* rocket = engine::Find<game::Roket>();
+        ASSERT_NE(rocket, nullptr);
+        // A brick is cleared when its box meets the rocket's trigger.
+        const float x = rocket->transform()->position().x;
+        const float reach = rocket->Get<engine::BoxShape>()->size().x * 0.5f + L::kBrickSize * 0.5f;
+        EXPECT_EQ(drawn, columnsWithin(x - reach, x + reach));
+        EXPECT_EQ(drawn.size(), static_cast<size_t>(L::kRocketColumns));
+        ASSERT_TRUE(s.h.RunUntil([&] { return rocket->isDestory; }, 3.5));
+    }
 }
 
 TEST(RocketTest, TheAimAreaTakesNoInputWhileALaneIsBeingChosen) {

@@ -203,7 +203,7 @@ TEST(Singleton, TwoObjectsOfOneTypeLogTheErrorAndCreateNothing) {
     EXPECT_EQ(TestManager::Instance(), a);
     EXPECT_TRUE(h.Logged("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                          "Reopenning the scene might fix it."));
-    EXPECT_EQ(engine::World::Get().FindObject("(Singleton) TestManager"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("(Singleton) TestManager"), nullptr);
 }
 
 TEST(Singleton, ManagerPlacedInASceneIsUsedButNotKept) {
@@ -225,7 +225,7 @@ TEST(Singleton, AfterItsInstanceIsDestroyedATypeRefusesToCreateWithTheWarning) {
     EXPECT_EQ(TestManager::Instance(), nullptr);
     EXPECT_TRUE(h.Logged("[Singleton] Instance 'TestManager' already destroyed on application quit. "
                          "Won't create again - returning null."));
-    EXPECT_EQ(engine::World::Get().FindObject("(Singleton) TestManager"), nullptr);
+    EXPECT_EQ(engine::World::Instance().FindObject("(Singleton) TestManager"), nullptr);
     // Quitting is per type: the other managers are untouched.
     EXPECT_NE(PlayManager::Instance(), nullptr);
 }
@@ -253,9 +253,9 @@ TEST(CtrBase, CreationRegistersTheControllerAndStartAppliesTheSystemSettings) {
     auto* ctr = engine::GameObject::Create("Ctr")->Add<TestController>();
     PlayManager* pm = PlayManager::Instance();
     EXPECT_EQ(pm->currentBase(), ctr);
-    EXPECT_EQ(engine::World::Get().FindObject("(Singleton) GameManager"), nullptr) << "not before the start step";
+    EXPECT_EQ(engine::World::Instance().FindObject("(Singleton) GameManager"), nullptr) << "not before the start step";
     h.Frames(1);
-    EXPECT_NE(engine::World::Get().FindObject("(Singleton) GameManager"), nullptr);
+    EXPECT_NE(engine::World::Instance().FindObject("(Singleton) GameManager"), nullptr);
     // The controller goes with its scene; the reference reads as empty afterwards.
     ASSERT_TRUE(engine::Scenes::LoadNow("test/flow/B"));
     h.Frames(1);

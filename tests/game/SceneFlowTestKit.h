@@ -24,7 +24,7 @@ inline void RegisterPlainScene(const std::string& name) {
 
 // Taps the centre of the element found by name or path; false if there is none.
 inline bool Tap(engine::testing::Harness& h, const std::string& nameOrPath) {
-    engine::GameObject* go = engine::World::Get().FindObject(nameOrPath);
+    engine::GameObject* go = engine::World::Instance().FindObject(nameOrPath);
     engine::UiRect* r = go ? go->Get<engine::UiRect>() : nullptr;
     if (!r) return false;
     engine::Vec2 c = r->ScreenCenter();

@@ -140,11 +140,11 @@ namespace {
 
 // Whether a label's drawn words hold `colour` (the glyphs' solid middle, not their edges).
 bool WordsDrawnIn(const std::string& label, engine::Color colour) {
-    engine::GameObject* go = engine::World::Get().FindObject(label);
+    engine::GameObject* go = engine::World::Instance().FindObject(label);
     engine::Text* t = go ? go->Get<engine::Text>() : nullptr;
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    if (!t || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return false;
+    if (!t || !engine::RenderModule::Instance()->ReadPixels(px, w, h)) return false;
     const engine::UiBounds b = t->DrawnBounds();
     for (int y = std::max(0, static_cast<int>(b.y)); y < std::min(h, static_cast<int>(b.yMax())); ++y)
         for (int x = std::max(0, static_cast<int>(b.x)); x < std::min(w, static_cast<int>(b.xMax())); ++x) {
@@ -191,10 +191,10 @@ TEST(ShopLook, PricesOutOfReachLookSoAndThePopupNamesThePrice) {
         ASSERT_TRUE(h.Click("ButtonBuyCoin0"));
         h.Seconds(0.4);
         Shot(h, "popup-price", size);
-        EXPECT_EQ(engine::World::Get().FindObject("PopupBuy/Popup/Price/TextPrice")->Get<engine::Text>()->text(), "10");
-        EXPECT_NE(engine::World::Get().FindObject("PopupBuy/Popup/Price/IconGem"), nullptr);
-        EXPECT_EQ(engine::World::Get().FindObject("PopupBuy/Popup/Price/IconCoin"), nullptr) << "only its currency";
-        const engine::UiBounds price = engine::World::Get()
+        EXPECT_EQ(engine::World::Instance().FindObject("PopupBuy/Popup/Price/TextPrice")->Get<engine::Text>()->text(), "10");
+        EXPECT_NE(engine::World::Instance().FindObject("PopupBuy/Popup/Price/IconGem"), nullptr);
+        EXPECT_EQ(engine::World::Instance().FindObject("PopupBuy/Popup/Price/IconCoin"), nullptr) << "only its currency";
+        const engine::UiBounds price = engine::World::Instance()
                                            .FindObject("PopupBuy/Popup/Price/TextPrice")
                                            ->Get<engine::Text>()
                                            ->DrawnBounds();

@@ -42,7 +42,7 @@ bool OpenHomeAs(engine::testing::Harness& h, const std::string& name) {
 }
 
 engine::Text* Label(const std::string& name) {
-    engine::GameObject* go = engine::World::Get().FindObject(name);
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
     return go ? go->Get<engine::Text>() : nullptr;
 }
 
@@ -50,7 +50,7 @@ engine::Text* Label(const std::string& name) {
 int InkOf(engine::Text* t) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
-    if (!t || !engine::RenderModule::Get()->ReadPixels(px, w, h)) return -1;
+    if (!t || !engine::RenderModule::Instance()->ReadPixels(px, w, h)) return -1;
     const engine::UiBounds b = t->DrawnBounds();
     auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
     const int x0 = std::max(0, static_cast<int>(b.x)), y0 = std::max(0, static_cast<int>(b.y));

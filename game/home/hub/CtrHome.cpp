@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
+#include "game/content/Palette.h"
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/scenes/CoinGem.h"
@@ -54,7 +55,7 @@ CtrHome* CurrentHome() {
 
 // The signed-in user's name; throws when there is no client to ask.
 std::string ServiceName() {
-    engine::GameServices* gs = engine::GameServices::Current();
+    engine::GameServices* gs = engine::GameServices::Instance();
     if (!gs) throw std::runtime_error("no game-services client");
     return gs->DisplayName();
 }
@@ -162,7 +163,7 @@ engine::Routine CtrHome::KeepCheckingAvatar() {
     float secondsOfTrying = 10;
     const float secondsPerAttempt = 0.2f;
     while (secondsOfTrying > 0) {
-        engine::GameServices* gs = engine::GameServices::Current();
+        engine::GameServices* gs = engine::GameServices::Instance();
         std::shared_ptr<engine::Sprite> picture = gs ? gs->Picture() : nullptr;
         if (picture) {
             // The whole picture, pivot at its centre, 100 pixels per unit.
@@ -204,7 +205,7 @@ void CtrHome::Click_Settings() {
         if (dim) {
             dim->gameObject()->SetActive(true);
             engine::tween::Kill(dim);
-            engine::tween::Fade(dim, 1.f, 0.2f);
+            engine::tween::Fade(dim, Palette::Dim.a, 0.2f);
         }
         isOpenSetting = true;
         if (panel) {
@@ -270,7 +271,7 @@ void CtrHome::Click_Facebook() {
 
 void CtrHome::OnUpdate() {
     // The key reaches the home screen only when nothing is open over it.
-    if (engine::LayerStack::Get().BackForScene()) OpenExitPopup();
+    if (engine::LayerStack::Instance().BackForScene()) OpenExitPopup();
 }
 
 void CtrHome::OpenExitPopup() {

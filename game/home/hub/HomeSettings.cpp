@@ -177,8 +177,7 @@ void BuildHomeSettings(engine::UiRect* root, CtrHome* ctr) {
     root = UiKit::Group(root, "Settings");
     ctr->settingRoot = root->gameObject();
     engine::Image* dim = UiKit::Dim(root, "SettingDim");
-    dim->sprite = engine::Assets::Sprite(HomeArt::kSpriteDim);
-    dim->color = Palette::TextPrimary.WithAlpha(0);  // the sprite holds the dim's colour
+    dim->color = Palette::Dim.WithAlpha(0);  // fades in to the dim's own alpha
     dim->gameObject()->SetActive(false);
     ctr->settingDim = dim;
 

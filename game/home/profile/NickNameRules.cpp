@@ -2,7 +2,11 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiTweens.h"
 #include "game/data/GameData.h"
 #include "game/home/hub/HomeLinks.h"
 #include "game/scenes/CommonUI.h"
@@ -42,6 +46,12 @@ bool NickNameRules::Submit(const std::string& text) {
     HomeLinks::MarkNickNameChosen();
     Toast(kSuccess);
     return true;
+}
+
+void NickNameRules::LiftForKeyboard(engine::UiRect* body, bool up) {
+    if (!body || !engine::Device::ScreenKeyboard()) return;
+    engine::tween::Kill(body);
+    engine::tween::AnchorPosY(body, up ? 150.f : 0.f, 0.25f).SetEase(engine::Ease::InOutFlash);
 }
 
 }  // namespace game

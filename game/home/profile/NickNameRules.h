@@ -6,7 +6,8 @@
 
 namespace engine {
 class InputField;
-}
+class UiRect;
+}  // namespace engine
 
 namespace game {
 
@@ -24,6 +25,9 @@ public:
     // OK pressed: a name of kMinLength or more is stored (and marked as chosen) with the
     // success toast; a shorter one gets the short-name toast. True when stored.
     static bool Submit(const std::string& text);
+    // Typing starts (up) or ends: the editor's body rises clear of a keyboard on the
+    // screen and comes back. Without one nothing moves, so OK stays under the pointer.
+    static void LiftForKeyboard(engine::UiRect* body, bool up);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 
+#include <cmath>
+
 #include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -108,6 +110,29 @@ void PanelMyPageScroll::OnDrag(const engine::PointerEvent& e) {
     const int last = static_cast<int>(contents.size()) - 1;
     if (x0 - kPageThreshold > x && selectNum < last) Page(+1);
     else if (x0 + kPageThreshold < x && selectNum >= 1) Page(-1);
+}
+
+void PanelMyPageScroll::OnPointerClick(const engine::PointerEvent& e) {
+    // A press that moved as far as a page takes is a drag, not a tap.
+    const engine::Vec2 moved = e.position - e.pressPosition;
+    if (!isOn || isDragging || std::abs(moved.x) > kPageThreshold || std::abs(moved.y) > kPageThreshold) return;
+    // The icon under the tap, from its place on the strip; only a neighbour pages.
+    const auto* area = gameObject()->Get<engine::UiRect>();
+    const engine::UiRect* strip = contentTransform.Get();
+    if (!area || !strip || contentSizeWidth <= 0) return;
+    const float x = area->ScreenToLocal(e.position).x - strip->anchoredPosition().x;
+    const int tapped = static_cast<int>(std::lround(x / contentSizeWidth));
+    const int step = tapped - selectNum;
+    if (step == 1 || step == -1) Step(step, 0);
+}
+
+bool PanelMyPageScroll::Steppable() const { return isOn && contents.size() > 1; }
+
+bool PanelMyPageScroll::Step(int dx, int) {
+    const int to = selectNum + dx;
+    if (!isOn || dx == 0 || to < 0 || to >= static_cast<int>(contents.size())) return false;
+    if (!isDragging) Page(dx);
+    return true;  // a press during a page is taken, not passed on
 }
 
 void PanelMyPageScroll::OnPointerUp(const engine::PointerEvent&) {

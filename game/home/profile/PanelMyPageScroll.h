@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IDrag.h"
+#include "engine/ui/IKeyStep.h"
+#include "engine/ui/IPointerClick.h"
 #include "engine/ui/IPointerDown.h"
 #include "engine/ui/IPointerUp.h"
 
@@ -28,7 +30,9 @@ class PriceTag;
 class PanelMyPageScroll : public engine::Component,
                           public engine::IPointerDown,
                           public engine::IDrag,
-                          public engine::IPointerUp {
+                          public engine::IPointerUp,
+                          public engine::IPointerClick,
+                          public engine::IKeyStep {
 public:
     static constexpr float kPageThreshold = 50;  // screen units of drag that page
 
@@ -69,6 +73,9 @@ public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
+    void OnPointerClick(const engine::PointerEvent& e) override;
+    bool Steppable() const override;
+    bool Step(int dx, int dy) override;
 
     // The centred icon (null if the table is empty).
     PanelMyPageScrollContent* Centre() const;

@@ -125,7 +125,7 @@ void BuildIconButtons(engine::UiRect* content, PanelMyPage* page, PanelMyPageScr
     iconName->raycastTarget = false;
     scroll->textIconName = iconName;
     engine::UiRect* place = Row(group, "Buttons", 378, {340, 96});
-    engine::Text* hint = UiKit::Label(Row(group, "Hint", 458, {600, 44}), "Swipe to see every icon", UiKit::kSmall,
+    engine::Text* hint = UiKit::Label(Row(group, "Hint", 458, {600, 44}), "Swipe or tap a side icon to see more", UiKit::kSmall,
                                       Palette::TextSecondary, false, engine::Text::Align::MiddleCenter, "TextHint");
     hint->raycastTarget = false;
     engine::Ref<PanelMyPageScroll> ref = scroll;

@@ -3,10 +3,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiTweens.h"
 #include "game/home/hub/HomeLinks.h"
 #include "game/home/profile/NickNameRules.h"
 #include "game/scenes/PlayManager.h"
@@ -51,21 +49,13 @@ void PanelNickName::ClosePanel() {
     engine::Destroy(gameObject());
 }
 
-void PanelNickName::StartEditing() {
-    if (engine::UiRect* body = myPanel.Get()) {
-        engine::tween::Kill(body);
-        engine::tween::AnchorPosY(body, 150, 0.25f).SetEase(engine::Ease::InOutFlash);
-    }
-}
+void PanelNickName::StartEditing() { NickNameRules::LiftForKeyboard(myPanel.Get(), true); }
 
 void PanelNickName::ValueChanged() { NickNameRules::FilterField(textNickInput.Get()); }
 
 void PanelNickName::EndEditing() {
     NickNameRules::FilterField(textNickInput.Get());
-    if (engine::UiRect* body = myPanel.Get()) {
-        engine::tween::Kill(body);
-        engine::tween::AnchorPosY(body, 0, 0.25f).SetEase(engine::Ease::InOutFlash);
-    }
+    NickNameRules::LiftForKeyboard(myPanel.Get(), false);
 }
 
 }  // namespace game

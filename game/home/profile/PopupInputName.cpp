@@ -3,11 +3,9 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiTweens.h"
 #include "game/home/hub/HomeLinks.h"
 #include "game/home/profile/NickNameRules.h"
 
@@ -40,20 +38,14 @@ engine::UiRect* Body(engine::Transform* popup) {
 void PopupInputName::StartEditing() {
     if (engine::InputField* field = textNickInput.Get())
         if (engine::Graphic* ph = field->placeholder.Get()) ph->transform()->SetAsFirstSibling();
-    if (engine::UiRect* body = Body(popup.Get())) {
-        engine::tween::Kill(body);
-        engine::tween::AnchorPosY(body, 150, 0.25f).SetEase(engine::Ease::InOutFlash);
-    }
+    NickNameRules::LiftForKeyboard(Body(popup.Get()), true);
 }
 
 void PopupInputName::ValueChanged() { NickNameRules::FilterField(textNickInput.Get()); }
 
 void PopupInputName::EndEditing() {
     NickNameRules::FilterField(textNickInput.Get());
-    if (engine::UiRect* body = Body(popup.Get())) {
-        engine::tween::Kill(body);
-        engine::tween::AnchorPosY(body, 0, 0.25f).SetEase(engine::Ease::InOutFlash);
-    }
+    NickNameRules::LiftForKeyboard(Body(popup.Get()), false);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/play/ui/ButtonRocket.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleBurst.h"
@@ -18,6 +21,8 @@
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/Roket.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/scenes/CommonUI.h"
+#include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
@@ -41,8 +46,7 @@ engine::GameObject* ReadyMark(engine::Image* gauge) {
 }  // namespace
 
 float ButtonRocket::AreaWorldX(int num) const {
-    // Three areas: left, centre and right, each rocket three columns wide.
-    return PlayLayout::ColumnX(1 + 2 * num);
+    return PlayLayout::ColumnX(PlayLayout::RocketCentreColumn(num));
 }
 
 bool ButtonRocket::IsChoosing() const {
@@ -128,9 +132,28 @@ void ButtonRocket::ShowPlayControls(bool on) {
         if (engine::Text* count = ui->textBallCount.Get()) count->gameObject()->SetActive(on);
 }
 
+std::string ButtonRocket::ChargeHint() const {
+    const int left = std::max(1, static_cast<int>(std::ceil(reloadMaxCount - reloadCount)));
+    return "Rocket: " + std::to_string(left) + (left == 1 ? " more turn" : " more turns") + " to charge.";
+}
+
+void ButtonRocket::ShowChargeHint() {
+    engine::GameObject* button = buttonRocket.Get();
+    auto* rect = button ? button->Get<engine::UiRect>() : nullptr;
+    // A tap during a shake lets it finish, so the button always comes to rest in its place.
+    if (rect && engine::TweenManager::Instance().CountFor(rect) == 0) engine::tween::ShakeX(rect, 14, 0.35f).RealTime();
+    PlayManager* pm = PlayManager::Instance();
+    if (CommonUI* ui = pm ? pm->commonUI.Get() : nullptr) ui->SetToast(ChargeHint(), 1.5f);
+}
+
 void ButtonRocket::Click_Rocket() {
     CtrGame* game = CtrGame::instance();
-    if (!game || game->IsLock() || !isRocketReady) return;
+    if (!game) return;
+    if (!isRocketReady && !IsChoosing()) {
+        ShowChargeHint();
+        return;
+    }
+    if (game->IsLock() || !isRocketReady) return;
     isRocketReady = false;
     PlayEffect(SoundList::sound_rocket_sfx_ready);
     ShowPlayControls(false);

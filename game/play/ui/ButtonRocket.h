@@ -6,6 +6,7 @@
 //
 // The component's own object is a full-screen container that never takes input: only
 // its children do.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,12 +39,17 @@ public:
     // Called by CtrUI::NextTurnReady after reloadCount += 1, and on a resumed run.
     void SetFillAmount();
     void Reload();
+    // Ready and the field free: the target choice opens. Still charging: the button
+    // shakes and a toast says how many turns are left.
     void Click_Rocket();
     void Click_Rocket_Area(int num);
     void Cancel();
 
     // True while the lanes are shown and one is being chosen.
     bool IsChoosing() const;
+
+    // The toast of a tap while charging: "Rocket: 12 more turns to charge." (a step a turn)
+    std::string ChargeHint() const;
 
     // World x of the centre of target area `num` (what rokectShotPos is placed from).
     float AreaWorldX(int num) const;
@@ -56,6 +62,7 @@ protected:
 private:
     void ShowPlayControls(bool on);  // the launcher and the HUD's ball count
     void PlaceReadyEffect();
+    void ShowChargeHint();
     std::vector<engine::Ref<engine::GameObject>> madeShotPos_;
 };
 

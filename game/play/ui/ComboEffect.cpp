@@ -62,19 +62,21 @@ void ComboEffect::SetCombo() {
     if (TiltCamera* cam = game->tiltCamera.Get()) cam->Shaking(static_cast<float>(c) * 0.02f);
     game->turnScore += c * 10;
 
-    // 6. Opaque at once, then both fade; the picture's fade ends the effect.
+    // 6. Opaque at once, then both fade; the picture's fade ends the effect. Alpha only,
+    // held high and dropped late: a bright label half see-through over the violet field
+    // reads as a muddy brown, so it spends as little of its life there as it can.
     engine::SpriteRenderer* picture = imageCombo.Get();
     engine::SpriteRenderer* overlay = imageCombo_overay.Get();
     if (overlay) {
         engine::tween::Kill(overlay);
         overlay->color.a = 1;
-        engine::tween::Fade(overlay, 0.f, 1.f).SetEase(engine::Ease::Linear);
+        engine::tween::Fade(overlay, 0.f, 1.f).SetEase(engine::Ease::InCubic);
     }
     engine::Ref<engine::GameObject> self = gameObject();
     if (picture) {
         engine::tween::Kill(picture);
         picture->color.a = 1;
-        engine::tween::Fade(picture, 0.f, 1.f).SetEase(engine::Ease::Linear).Delay(0.15f).OnComplete([self] {
+        engine::tween::Fade(picture, 0.f, 1.f).SetEase(engine::Ease::InCubic).Delay(0.15f).OnComplete([self] {
             if (engine::GameObject* go = self.Get()) PoolManager::Despawn(go, 0);
         });
     } else {

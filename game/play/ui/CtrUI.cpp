@@ -173,7 +173,7 @@ void CtrUI::NextTurnReady() {
 void CtrUI::OnUpdate() {
     // The back key (Escape on a desktop) opens the pause popup; once open, the popup
     // is on top and takes the key itself (it closes).
-    if (engine::LayerStack::Get().BackForScene() && _PopupPause && !_PopupPause->isOn) _PopupPause->Open();
+    if (engine::LayerStack::Instance().BackForScene() && _PopupPause && !_PopupPause->isOn) _PopupPause->Open();
     // Leaving the window mid-run pauses it, music and all, as a phone game does.
     if (engine::Input::FocusLost() && _PopupPause && !_PopupPause->isOn) {
         CtrGame* game = CtrGame::instance();

@@ -20,7 +20,7 @@
 namespace game {
 
 void FastForward::OnStart() {
-    if (engine::App* app = engine::App::Current()) {
+    if (engine::App* app = engine::App::Instance()) {
         const std::string s = app->config().Get("speed");
         forcedSpeed = s == "2" ? 2 : s == "3" ? 3 : s == "1" ? 1 : 0;
     }

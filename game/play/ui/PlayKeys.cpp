@@ -26,17 +26,17 @@ bool Down(Key a, Key b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); }
 void TapShown(engine::GameObject* go) {
     if (!go || !go->activeInHierarchy() || go->transform()->localScale().x < 0.5f) return;
     auto* button = go->GetInChildren<engine::Button>();
-    if (button) engine::UiInput::Get().Tap(button->gameObject());
+    if (button) engine::UiInput::Instance().Tap(button->gameObject());
 }
 
 }  // namespace
 
-void PlayKeys::OnEnable() { engine::FocusNavigator::Get().navigateBase = false; }
+void PlayKeys::OnEnable() { engine::FocusNavigator::Instance().navigateBase = false; }
 
-void PlayKeys::OnDisable() { engine::FocusNavigator::Get().navigateBase = true; }
+void PlayKeys::OnDisable() { engine::FocusNavigator::Instance().navigateBase = true; }
 
 void PlayKeys::OnUpdate() {
-    if (!engine::LayerStack::Get().Empty()) return;
+    if (!engine::LayerStack::Instance().Empty()) return;
     ButtonRocket* r = rocket.Get();
     if (r && r->IsChoosing()) {
         ChooseLane();
@@ -44,7 +44,7 @@ void PlayKeys::OnUpdate() {
     }
     if (choosing_) {  // the lanes closed: the keys aim again
         choosing_ = false;
-        engine::FocusNavigator::Get().navigateBase = false;
+        engine::FocusNavigator::Instance().navigateBase = false;
     }
     if (DragRotation* a = aim.Get()) {
         const float dir = static_cast<float>(Input::GetKey(Key::Left)) - static_cast<float>(Input::GetKey(Key::Right));
@@ -65,7 +65,7 @@ void PlayKeys::OnUpdate() {
 // While the rocket's lanes are up, the focus ring picks one: Left and Right move it,
 // Return fires the rocket up the lane (the lane's own button).
 void PlayKeys::ChooseLane() {
-    engine::FocusNavigator& nav = engine::FocusNavigator::Get();
+    engine::FocusNavigator& nav = engine::FocusNavigator::Instance();
     nav.navigateBase = true;
     if (choosing_) return;
     choosing_ = true;

@@ -88,7 +88,7 @@ void PopupContinue::Click_Continue() {
     isClick = true;
     ADManager* ads = ADManager::Instance();
     if (!ads) return;
-    engine::AdsSdk* sdk = engine::AdsSdk::Current();
+    engine::AdsSdk* sdk = engine::AdsSdk::Instance();
     const bool showing = sdk && sdk->IsReady(ads->myPlacementId);
     engine::Ref<PopupContinue> self = this;
     ads->ShowRewardedVideo([self](engine::ShowResult result) {
@@ -138,7 +138,7 @@ bool PopupContinue::CanContinue() const {
 }
 
 bool PopupContinue::AutoplayAcceptsContinue() {
-    engine::App* app = engine::App::Current();
+    engine::App* app = engine::App::Instance();
     if (!app) return false;
     const engine::AppConfig& cfg = app->config();
     if (!cfg.Has("autoplay")) return false;

@@ -13,6 +13,7 @@
 #include "engine/ui/UiArt.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/IconArt.h"
+#include "game/content/ItemIcons.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/content/PlayLayout.h"
@@ -43,15 +44,20 @@ const std::string kSpriteGlow = "Play/RocketGlow";
 // the portrait screens we lay out for, so the overlay's lanes line up with the columns.
 constexpr float kCanvasPerWorld = 100;
 
-// One lane of the overlay: a hit area the width of a third of the field and its arrow.
+// One choice of the overlay. Its band outlines exactly the columns the rocket clears
+// (neighbouring bands share a column, so they overlap there); its hit area reaches
+// halfway to the neighbouring choices' centres, so a press goes to the nearest arrow.
 void BuildLane(engine::UiRect* lanes, int num, ButtonRocket* rocket, RocketArea* area) {
-    const float w = PlayLayout::kHalfWidth * 2 * kCanvasPerWorld / RocketArea::kAreaCount;
-    const float x = (-PlayLayout::kHalfWidth * kCanvasPerWorld) + w * (static_cast<float>(num) + 0.5f);
+    const float half = PlayLayout::kHalfWidth * kCanvasPerWorld;
+    const float centre = rocket->AreaWorldX(num) * kCanvasPerWorld;
+    const float left = num == 0 ? -half : (rocket->AreaWorldX(num - 1) * kCanvasPerWorld + centre) * 0.5f;
+    const float right =
+        num + 1 == RocketArea::kAreaCount ? half : (rocket->AreaWorldX(num + 1) * kCanvasPerWorld + centre) * 0.5f;
     engine::UiRect* lane = engine::UiRect::Create("Area" + std::to_string(num), lanes);
     lane->SetAnchors({0.5f, 0}, {0.5f, 1});
     lane->pivot = {0.5f, 0.5f};
-    lane->sizeDelta = {w, 0};
-    lane->SetAnchoredPosition({x, 0});
+    lane->sizeDelta = {right - left, 0};
+    lane->SetAnchoredPosition({(left + right) * 0.5f, 0});
     auto* hit = lane->gameObject()->Add<engine::Image>();
     hit->color = {1, 1, 1, 0};
     auto* button = lane->gameObject()->Add<engine::Button>();
@@ -60,24 +66,35 @@ void BuildLane(engine::UiRect* lanes, int num, ButtonRocket* rocket, RocketArea*
     button->onClick.AddListener([ref, num] {
         if (ref) ref->Click_Rocket_Area(num);
     });
+    const float x = centre - (left + right) * 0.5f;  // the choice's centre, in the lane
+
+    // The middle band stands a little inside the outer ones, so the shared columns show
+    // both outlines apart.
+    const float bandW = PlayLayout::kRocketColumns * PlayLayout::kPitch * kCanvasPerWorld;
+    const float inset = num == 1 ? 26.f : 6.f;
+    engine::UiRect* band = engine::UiRect::Create("Band", lane);
+    band->SetAnchors({0.5f, 0}, {0.5f, 1});
+    band->pivot = {0.5f, 0.5f};
+    band->sizeDelta = {bandW - 8, -2 * inset};
+    band->SetAnchoredPosition({x, 0});
+    auto* fill = band->gameObject()->Add<engine::Image>();
+    engine::UiArt::MakeRounded(fill, Palette::Accent.WithAlpha(0.06f), 14, false);
+    fill->raycastTarget = false;
+    engine::UiRect* outline = engine::UiRect::Create("Outline", band);
+    outline->Stretch();
+    auto* ring = outline->gameObject()->Add<engine::Image>();
+    ring->sprite = engine::UiArt::RoundedRing(14, 3);
+    ring->type = engine::Image::Type::Sliced;
+    ring->color = Palette::Accent.WithAlpha(0.45f);
+    ring->raycastTarget = false;
 
     // The arrow stands over the column the rocket will be centred on.
-    const float arrowX = rocket->AreaWorldX(num) * kCanvasPerWorld - x;
     engine::Image* arrow = UiKit::Icon(lane, kSpriteChevrons, {110, 220}, "Arrow", Palette::Accent);
     arrow->rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
-    arrow->rect()->SetAnchoredPosition({arrowX, 170});
+    arrow->rect()->SetAnchoredPosition({x, 170});
     arrow->SetAlpha(RocketArea::kArrowRestAlpha);
     arrow->raycastTarget = false;
     area->arrow.emplace_back(arrow);
-
-    if (num > 0) {  // a thin divider on the lane's left edge
-        engine::UiRect* line = engine::UiRect::Create("Divider", lane);
-        line->SetAnchors({0, 0.04f}, {0, 0.96f});
-        line->sizeDelta = {4, 0};
-        auto* img = line->gameObject()->Add<engine::Image>();
-        img->color = Palette::Accent.WithAlpha(0.35f);
-        img->raycastTarget = false;
-    }
 }
 
 engine::GameObject* BuildButtonRocket() {
@@ -182,13 +199,15 @@ engine::GameObject* BuildRoket() {
     body->SetFixedRotation(true);
     body->SetMass(2);  // an impulse of 18 gives 9 units a second: the field in about 1.4 s
     body->SetBullet(true);
-    // Three columns wide: it clears the lane it was sent up.
-    auto* shape = root->Add<engine::BoxShape>(Vec2{PlayLayout::kPitch * 3 - 0.2f, 1.1f}, Vec2{0, 0.2f});
+    // As wide as a target area, a little short of its outer edges: it clears the area's
+    // columns and leaves the next ones standing.
+    const float width = PlayLayout::kPitch * PlayLayout::kRocketColumns;
+    auto* shape = root->Add<engine::BoxShape>(Vec2{width - 0.2f, 1.1f}, Vec2{0, 0.2f});
     shape->SetTrigger(true);
 
     auto* glowGo = engine::GameObject::Create("Shock", root->transform());
     glowGo->transform()->SetLocalPosition({0, 0.55f, 0});
-    glowGo->transform()->SetLocalScale(engine::Vec3{PlayLayout::kPitch * 3 - 0.1f, 0.7f, 1});
+    glowGo->transform()->SetLocalScale(engine::Vec3{width - 0.1f, 0.7f, 1});
     auto* glow = glowGo->Add<engine::SpriteRenderer>();
     glow->sprite = engine::Assets::Sprite(kSpriteGlow);
     glow->color = Palette::Accent.WithAlpha(0.75f);
@@ -232,8 +251,8 @@ void RegisterRocketTemplates() {
         engine::Assets::AddSprite(kSpriteChevrons, [] { return IconArt::Chevrons(); });
         // The rocket is about a column and a quarter tall.
         engine::Assets::AddSprite(kSpriteRocketBody, [] {
-            return engine::ProceduralArt::Icon(engine::IconKind::Rocket, 192, Palette::TextPrimary, Palette::Danger,
-                                               150.f, kSpriteRocketBody);
+            return ItemIcons::Sprite(ItemIcon::Rocket, 192, Palette::TextPrimary, Palette::Danger, 150.f,
+                                     kSpriteRocketBody);
         });
         engine::Assets::AddSprite(kSpriteGlow,
                                   [] { return engine::ProceduralArt::SoftDot(128, {1, 1, 1, 1}, 128.f, kSpriteGlow); });
