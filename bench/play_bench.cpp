@@ -300,7 +300,7 @@ int RunVolley() {
     // Drawing, with the whole volley in flight: no landing area, so the balls bounce on the
     // floor and stay out. Once the last one is out, ten seconds of frames are drawn.
     int inFlight = 0;
-    auto* render = engine::RenderModule::Get();
+    auto* render = engine::RenderModule::Instance();
     engine::GameObject* landing = h.Find("InTrigger");
     if (render && landing && kSpeed == 1) {
         FullField();
