@@ -247,13 +247,16 @@ int RunVolley() {
     }
 
     Draws draws;
-    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
+    auto fire = [&] {  // a fresh field, then the whole volley at the flat angle
         FullField();
         h.Seconds(0.3);
         player->ballMaxCount = kBalls;
         player->SetBallCount(kBalls);
         player->guideLine->transform()->SetRotation(kAngle);
         player->ShotBall();
+    };
+    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
+        fire();
         const double end = engine::Time::now() + kMaxVolley;
         auto* render = engine::RenderModule::Instance();
         while (!player->activeBall.empty() && engine::Time::now() < end) {
@@ -303,12 +306,7 @@ int RunVolley() {
     auto* render = engine::RenderModule::Instance();
     engine::GameObject* landing = h.Find("InTrigger");
     if (render && landing && kSpeed == 1) {
-        FullField();
-        h.Seconds(0.3);
-        player->ballMaxCount = kBalls;
-        player->SetBallCount(kBalls);
-        player->guideLine->transform()->SetRotation(kAngle);
-        player->ShotBall();
+        fire();
         landing->SetActive(false);
         auto allOut = [&] { return static_cast<int>(player->activeBall.size()) >= kBalls; };
         RunUntil(h, allOut, kBalls * 0.035 + 5);
