@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -111,6 +113,7 @@ void App::Frame(double realDt) {
     w.CallLateUpdate();
     w.ProcessDestroys();
     w.ProgressLoads();
+    if (cfg_.traceHeap && w.ActiveScene() != heapScene_) TraceHeap();
     bool due = false;
     for (auto& s : cfg_.screenshots) due |= !s.done && Time::realNow() + 1e-9 >= s.at;
     if (!cfg_.headless || cfg_.renderAll || due || renderWanted_) {
@@ -121,6 +124,20 @@ void App::Frame(double realDt) {
     for (auto& m : modules_) m->EndFrame();
     store_.Pump();  // writes that could not land yet are retried
     w.SetInFrame(false);
+}
+
+void App::TraceHeap() {
+    // Taken where the old scene is gone and the new one built, so that a run's lines at the
+    // same scene compare: what grows from one to the next is kept by something that survives.
+    World& w = World::Instance();
+    heapScene_ = w.ActiveScene();
+    const struct mallinfo2 m = mallinfo2();
+    Trace::Event("heap", {{"scene", heapScene_->name},
+                          {"bytes", m.uordblks + m.hblkhd},
+                          {"objects", w.ObjectCount()},
+                          {"components", w.ComponentCount()},
+                          {"routines", RoutineScheduler::Instance().Count()},
+                          {"tweens", TweenManager::Instance().ActiveCount()}});
 }
 
 void App::TakeDueScreenshots() {

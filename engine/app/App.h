@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Scene;
+
 class App : public ModuleHost {
 public:
     explicit App(AppConfig cfg);
@@ -61,6 +63,7 @@ private:
     void OpenLog();  // --log-level, and the log file of this run
     void FixedSteps();
     void TakeDueScreenshots();
+    void TraceHeap();  // --trace-heap: one line as a scene becomes active
 
     AppConfig cfg_;
     engine::Store store_;
@@ -70,6 +73,7 @@ private:
     bool quit_ = false;
     bool shutDown_ = false;
     bool renderWanted_ = false;
+    const Scene* heapScene_ = nullptr;  // the scene of the last heap line
     int exitCode_ = 0;
 };
 

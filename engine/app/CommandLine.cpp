@@ -112,6 +112,8 @@ std::vector<Option> BuiltIn() {
     }
     v.push_back(Flag("render-all", "headless: draw every frame (benchmarks)",
                      [](const std::string&, AppConfig& c, std::string&) { return c.renderAll = true; }));
+    v.push_back(Flag("trace-heap", "trace the heap in use and the live objects as each scene becomes active",
+                     [](const std::string&, AppConfig& c, std::string&) { return c.traceHeap = true; }));
     {
         Option o = Valued("log-level", "LEVEL", "what the log keeps: debug, info (default), warning or error",
                           [](const std::string& s, AppConfig& c, std::string&) {

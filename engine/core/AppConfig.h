@@ -27,6 +27,7 @@ struct AppConfig {
     int windowW = 540, windowH = 960;
     bool windowGiven = false;  // --window was given: it wins over the remembered window
     bool renderAll = false;
+    bool traceHeap = false;  // --trace-heap: a heap line each time a scene becomes active
     std::string logLevel;  // --log-level: "debug", "info", "warning", "error"; "" leaves it as it is
     std::string logFile;   // --log-file: "" = the default (windowed runs only)
     int headlessFps = 60;  // frames per second of the headless virtual clock

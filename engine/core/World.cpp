@@ -34,6 +34,12 @@ size_t World::ObjectCount() const {
     return n;
 }
 
+size_t World::ComponentCount() const {
+    size_t n = 0;
+    for (auto* c : components_) n += c ? 1 : 0;
+    return n;
+}
+
 void World::EndDeferCreate() {
     if (deferDepth_ > 0) --deferDepth_;
     if (deferDepth_ > 0) return;

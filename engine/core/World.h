@@ -53,6 +53,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<Component*>& Components() const { return components_; }
     size_t ObjectCount() const;
+    size_t ComponentCount() const;
 
     template <class T> T* Find() const {
         for (Component* c : components_)

@@ -24,11 +24,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "player.db";
 // A frame never waits longer than this on another instance's lock; what can't land waits in
-// the queue instead.
+// the queue instead. Once a wait has run out, the lock is known to be held: nothing waits
+// again (writes queue, reads and decisions go on at once) until a write lands.
 constexpr int kBusyTimeoutMs = 100;
-// A decision (a price) may wait this many lock waits for another instance (half a second at
-// most) before it is refused.
-constexpr int kDecideLockTries = 5;
+// A decision (a price) may wait this long for another instance before it is refused.
+constexpr int kDecideWaitMs = 500;
+// The waits sleep on SQLite's own schedule (ms); the last step repeats.
+constexpr int kLockSleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+constexpr int kLockSleepSteps = sizeof kLockSleepsMs / sizeof kLockSleepsMs[0];
 // A statement is stopped after this much work (in SQLite's virtual-machine steps): far more
 // than any of ours needs on a large store, far less than a frozen game.
 constexpr int kWorkCheckEvery = 10000;
@@ -74,6 +77,7 @@ bool Store::Open(const std::string& dataDirIn) {
     std::lock_guard lock(mutex_);
     CloseLocked();
     reopenPath_.clear();
+    lockSeen_ = false;
     problem_.clear();
     problemIsWriteFailure_ = false;
 
@@ -102,10 +106,12 @@ bool Store::Open(const std::string& dataDirIn) {
     const bool readOnly = existed && (::access(file.c_str(), W_OK) != 0 || ::access(dataDir.c_str(), W_OK) != 0);
     std::string why;
     Verdict v = Verdict::Busy;
+    waitBudgetMs_ = kBusyTimeoutMs;  // each attempt waits its own: the start may take a while
     for (int attempt = 0; attempt < kOpenAttempts && v == Verdict::Busy; ++attempt) {
         if (attempt > 0) ::usleep(kOpenRetryMs * 1000);
         v = OpenFile(file, readOnly, why);
     }
+    waitBudgetMs_ = -1;
     if (v == Verdict::Unusable && existed && (readOnly || why.find("unable to open") != std::string::npos)) {
         // A read-only folder (a read-only mount): SQLite can't make the log's index beside
         // the file. Read it as a file nobody changes; what was saved still shows.
@@ -134,6 +140,7 @@ bool Store::Open(const std::string& dataDirIn) {
 
     if (v == Verdict::Ok) {
         path_ = file;
+        lockSeen_ = false;  // whatever lock the attempts met has gone
         if (readOnly_) {
             Log::Error("Store: '" + file + "' can only be read; changes wait in memory and are retried");
             SetProblem("the save file is read-only");
@@ -217,7 +224,7 @@ Store::Verdict Store::OpenFile(const std::string& path, bool readOnly, std::stri
     }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &Store::WaitForLock, this);
     // The file may come from anywhere: nothing in it runs code of its own (no triggers, no
     // views, no schema tricks), and no statement works without end.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -290,10 +297,22 @@ void Store::FinalizeStatements() {
 
 void Store::Close() {
     std::lock_guard lock(mutex_);
-    if (Detached() && Queued() > 0) TryReopen();  // one last try to keep the session
+    const std::string waiting = "Store: waiting up to " + std::to_string(kCloseFlushAttempts * kCloseBusyMs) +
+                                " ms for the save file's lock to save " + std::to_string(Queued()) + " change(s)";
+    if (Detached() && Queued() > 0) {
+        // One last try to keep the session; a lock that kept the file closed is waited for.
+        Log::Info(waiting);
+        waitBudgetMs_ = kCloseFlushAttempts * kCloseBusyMs;
+        TryReopen();
+        waitBudgetMs_ = -1;
+    }
     if (db_ && Queued() > 0 && !readOnly_ && !Detached()) {
-        sqlite3_busy_timeout(db_, kCloseBusyMs);
-        for (int i = 0; i < kCloseFlushAttempts && !FlushLocked(); ++i) {
+        if (!FlushLocked()) {
+            Log::Info(waiting);
+            waitBudgetMs_ = kCloseBusyMs;
+            for (int i = 0; i < kCloseFlushAttempts && !FlushLocked(); ++i) {
+            }
+            waitBudgetMs_ = -1;
         }
     }
     if (db_ && Queued() > 0)
@@ -482,6 +501,7 @@ bool Store::FlushLocked() {
     if (own) {
         pending_.Clear();
         failingSince_ = -1;
+        lockSeen_ = false;
         if (problemIsWriteFailure_) {
             problemIsWriteFailure_ = false;
             SetProblem("");
@@ -507,7 +527,10 @@ void Store::Put(const std::string& key, Pending p) {
     if (rc != SQLITE_OK) {
         pending_.Add(key, std::move(p));
         NoteWriteFailure(rc, "key '" + key + "'");
-    } else if (problemIsWriteFailure_) {
+        return;
+    }
+    lockSeen_ = false;
+    if (problemIsWriteFailure_) {
         problemIsWriteFailure_ = false;
         failingSince_ = -1;
         SetProblem("");
@@ -621,10 +644,12 @@ bool Store::Decide(const std::function<void()>& body) {
         return true;
     }
     if (readOnly_ || inMemory_) return false;  // what it decided could never be saved
-    // Another instance may hold the lock for a moment: wait a few lock waits for it rather
-    // than decide on figures that instance may be changing right now.
-    int rc = SQLITE_BUSY;
-    for (int i = 0; i < kDecideLockTries && Sql::IsBusy(rc); ++i) rc = Sql::Exec(db_, "BEGIN IMMEDIATE");
+    // Another instance may hold the lock for a moment: wait a little for it rather than
+    // decide on figures that instance may be changing right now. A lock known to be held
+    // refuses at once: the frame does not stall on every purchase.
+    waitBudgetMs_ = lockSeen_ ? 0 : kDecideWaitMs;
+    const int rc = Sql::Exec(db_, "BEGIN IMMEDIATE");
+    waitBudgetMs_ = -1;
     if (rc != SQLITE_OK) {
         if (Sql::IsBusy(rc)) Log::Warning("Store: the save file stayed locked; a decision was refused");
         else NoteWriteFailure(rc, "a decision");
@@ -659,6 +684,7 @@ bool Store::CommitQueued() {
     }
     pending_.Clear();
     failingSince_ = -1;
+    lockSeen_ = false;
     if (problemIsWriteFailure_) {
         problemIsWriteFailure_ = false;
         SetProblem("");
@@ -766,10 +792,30 @@ bool Store::TryWritable() {
 
 bool Store::RetryQueued() {
     // A retry never waits on the lock: the frame goes on and the queue is tried again later.
-    sqlite3_busy_timeout(db_, 0);
+    waitBudgetMs_ = 0;
     const bool ok = FlushLocked();
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    waitBudgetMs_ = -1;
     return ok;
+}
+
+int Store::LockBudgetMs() const {
+    if (waitBudgetMs_ >= 0) return waitBudgetMs_;
+    return lockSeen_ ? 0 : kBusyTimeoutMs;
+}
+
+int Store::WaitForLock(void* self, int count) {
+    Store* s = static_cast<Store*>(self);
+    const int budget = s->LockBudgetMs();
+    int slept = 0;
+    for (int i = 0; i < count; ++i) slept += kLockSleepsMs[std::min(i, kLockSleepSteps - 1)];
+    if (slept >= budget) {
+        s->lockSeen_ = true;
+        return 0;  // SQLITE_BUSY for the statement
+    }
+    const int ms = std::min(kLockSleepsMs[std::min(count, kLockSleepSteps - 1)], budget - slept);
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+    s->lockWaitMs_ += ms;
+    return 1;
 }
 
 std::string Store::ResolveDataDir(const std::string& cliDir) { return DataDir::Resolve(cliDir); }

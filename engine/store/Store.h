@@ -14,9 +14,11 @@
 // Nothing is dropped: a write that cannot land (the file is locked by another program, the
 // disk is full, the file is read-only) is kept in a queue, one entry per key, that reads see
 // at once; the queue is retried (Pump, each frame; the next write; Flush) and flushed at
-// Close. No call waits long on a lock. When saving is really impossible (read-only file,
-// in-memory fallback, a write error other than a short lock) SaveProblem() says why, in
-// words for the player.
+// Close. No call waits long on a lock: a call waits at most 100 ms for one (a decision half
+// a second, Close 2.5 s), sleeping, and once a wait has run out nothing waits again until a
+// write lands, so a held lock does not stall frame after frame. When saving is really
+// impossible (read-only file, in-memory fallback, a write error other than a short lock)
+// SaveProblem() says why, in words for the player.
 //
 // Robustness: a player.db that is not a valid SQLite database, fails its integrity check
 // or does not hold our schema is moved aside to "player.db.corrupt-<unix time>" (never
@@ -105,10 +107,11 @@ public:
     // Runs body under the write lock, so its reads are what is stored now and no other
     // instance changes them meanwhile, and commits its writes (with anything queued before)
     // as one. Returns true when they are on disk. Refused (false) without running body when
-    // the lock does not come within a few lock waits or the file can't be written; when the
-    // commit fails, body's writes are undone (earlier queued writes stay queued). A decision
-    // is therefore never taken on a stale view, and never half kept. Nested in a Transaction
-    // or Decide it joins the outer one (refused if that one could not take the lock).
+    // the lock does not come within half a second (at once while a lock is known to be
+    // held) or the file can't be written; when the commit fails, body's writes are undone
+    // (earlier queued writes stay queued). A decision is therefore never taken on a stale
+    // view, and never half kept. Nested in a Transaction or Decide it joins the outer one
+    // (refused if that one could not take the lock).
     bool Decide(const std::function<void()>& body);
 
     // Renames key to "<key>.aside-<type>" (then "-2", "-3", … if taken), keeping the value
@@ -130,6 +133,8 @@ public:
     // ("the save file is read-only"). Changes are counted by SaveProblemSerial().
     const std::string& SaveProblem() const { return problem_; }
     int SaveProblemSerial() const { return problemSerial_; }
+    // Time spent so far sleeping for other programs' locks (the waits sleep, never spin).
+    double LockWaitSeconds() const { return lockWaitMs_ / 1000.0; }
 
     // The open database (nullptr when closed), for engine parts that keep their own tables.
     sqlite3* Handle() const { return db_; }
@@ -178,6 +183,9 @@ private:
     void SetProblem(const std::string& why);
     bool Usable(const char* op);  // false (warning once) when no database is open
     static int TooMuchWork(void* self);  // SQLite progress handler: nonzero stops the statement
+    // SQLite busy handler: sleeps while the lock wait in force allows, nonzero to try again.
+    static int WaitForLock(void* self, int count);
+    int LockBudgetMs() const;  // how long a statement may wait for a lock now
     static int StatementStarts(unsigned type, void* self, void* stmt, void* sql);
 
     sqlite3* db_ = nullptr;
@@ -206,6 +214,9 @@ private:
     std::string problem_;
     int problemSerial_ = 0;
     bool problemIsWriteFailure_ = false;
+    bool lockSeen_ = false;      // a lock wait ran out and no write has landed since
+    int waitBudgetMs_ = -1;      // a lock wait of its own (decision, retry, exit); -1: the usual
+    long long lockWaitMs_ = 0;
 
     std::recursive_mutex mutex_;
 };

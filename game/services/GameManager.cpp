@@ -18,7 +18,8 @@ namespace game {
 void GameManager::Initialized() {
     if (engine::Device::TargetFrameRate() != 60) engine::Device::SetTargetFrameRate(60);
     engine::Device::SetMultiTouch(false);
-    gameObject()->Add<Localpush>();
+    // Every scene start runs this set-up: one reminder component is enough for the session.
+    if (!gameObject()->Get<Localpush>()) gameObject()->Add<Localpush>();
     engine::Device::SetSleepTimeout(engine::Device::SleepTimeout::Never);
     std::string code = Data::GetSystemLanguageLetter();
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -8,7 +8,7 @@ namespace game {
 
 class GameManager : public Singleton<GameManager> {
 public:
-    // Runs the whole set-up on every call; each call attaches one more Localpush.
+    // Runs the whole set-up on every call; the Localpush is attached on the first only.
     void Initialized();
     // Signs the player in to the game services; a failure is shown as a toast.
     void LogIN();

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -792,6 +793,13 @@ double SecondsOf(const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// CPU time of this thread, in seconds.
+double ThreadCpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 TEST_F(StoreTest, AddIntSaturatesAndKeepsAWrongTypedValueAside) {
@@ -988,6 +996,42 @@ TEST_F(StoreTest, ALockHeldThroughTheOpenIsToldNotHidden) {
     EXPECT_EQ(store_.SaveProblem(), "the save file is locked by another program");
 }
 
+// A session that ran detached because of a lock used to try the file once at exit, without
+// waiting: a lock let go a moment later still lost the whole session.
+TEST_F(StoreTest, AtExitADetachedSessionWaitsForTheLockThatKeptTheFileClosed) {
+    { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 7); store_.Close(); }
+    for (bool letGo : {false, true}) {
+        auto lock = std::make_unique<Locker>(Db(), /*exclusive=*/true);
+        ASSERT_TRUE(lock->ok());
+        EXPECT_FALSE(store_.Open(dir_));
+        ASSERT_TRUE(store_.Detached());
+        store_.AddInt("Coin", 5, 0, 0, INT_MAX);
+        Log::ClearCaptured();
+        std::thread release;
+        if (letGo) release = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            lock->Release();
+        });
+        const double cpu0 = ThreadCpuSeconds();
+        const double wall = SecondsOf([&] { store_.Close(); });
+        const double cpu = ThreadCpuSeconds() - cpu0;
+        if (release.joinable()) release.join();
+        lock.reset();
+        bool lost = false;
+        for (auto& l : Log::Captured()) lost |= l.text.find("could not be saved") != std::string::npos;
+        EXPECT_LT(cpu, 0.25 * wall) << "the wait sleeps";
+        if (letGo) {
+            EXPECT_FALSE(lost);
+            EXPECT_EQ(IntOnDisk(Db(), "Coin"), 12) << "the session landed once the lock went";
+        } else {
+            EXPECT_GE(wall, 2.0) << "it waited for the lock";
+            EXPECT_LT(wall, 10.0);
+            EXPECT_TRUE(lost) << "it says what is lost";
+            EXPECT_EQ(IntOnDisk(Db(), "Coin"), 7);
+        }
+    }
+}
+
 TEST_F(StoreTest, ALockReleasedDuringTheOpenIsWaitedFor) {
     { ASSERT_TRUE(store_.Open(dir_)); store_.SetInt("Coin", 7); store_.Close(); }
     auto lock = std::make_unique<Locker>(Db(), /*exclusive=*/true);
@@ -1125,6 +1169,53 @@ TEST_F(StoreTest, ASpendThatCannotGetTheLockIsRefusedNotDecidedOnAStaleView) {
     EXPECT_EQ(IntOnDisk(Db(), "Coin"), 70);
     EXPECT_FALSE(store_.SpendInt("Coin", 71, 0));
     EXPECT_EQ(IntOnDisk(Db(), "Coin"), 70);
+}
+
+// Every write, transaction, purchase and score of every frame used to wait out its own lock
+// wait while another program held the lock: the frames spent nearly all their time waiting.
+TEST_F(StoreTest, AHeldLockIsWaitedForOnceNotAtEveryFrameAndTheExitWaitSleeps) {
+    ASSERT_TRUE(store_.Open(dir_));
+    store_.SetInt("Coin", 100);
+    ASSERT_EQ(sqlite3_exec(store_.Handle(), "CREATE TABLE IF NOT EXISTS extra(x)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Locker lock(Db());
+    ASSERT_TRUE(lock.ok());
+    for (int frame = 0; frame < 20; ++frame) {
+        store_.SetInt("BestScore", frame);
+        store_.AddInt("CountPlay", 1, 0, 0, INT_MAX);
+        store_.Transaction([&] { store_.AddInt("Exp", 10, 0, 0, INT_MAX); });
+        EXPECT_FALSE(store_.SpendInt("Coin", 10, 0)) << "refused under the lock";
+        // An engine part with a table of its own in the same file (the scores stand-in).
+        sqlite3_exec(store_.Handle(), "INSERT INTO extra VALUES(1)", nullptr, nullptr, nullptr);
+        store_.Pump();
+    }
+    EXPECT_LE(store_.LockWaitSeconds(), 0.15) << "one wait for the held lock, not one per frame";
+    EXPECT_EQ(store_.GetInt("CountPlay"), 20) << "nothing is lost meanwhile";
+
+    lock.Release();
+    EXPECT_TRUE(store_.Flush());
+    EXPECT_EQ(IntOnDisk(Db(), "CountPlay"), 20);
+    // A write has landed: a short lock by another instance is waited for again.
+    const double before = store_.LockWaitSeconds();
+    {
+        Locker again(Db());
+        store_.SetInt("BestScore", 99);
+    }
+    EXPECT_GE(store_.LockWaitSeconds() - before, 0.09);
+
+    // At exit the store waits a bounded time for a held lock, sleeping, and says what is lost.
+    Locker atExit(Db());
+    ASSERT_TRUE(atExit.ok());
+    store_.AddInt("CountPlay", 5, 0, 0, INT_MAX);
+    const double cpu0 = ThreadCpuSeconds();
+    const double wall = SecondsOf([&] { store_.Close(); });
+    const double cpu = ThreadCpuSeconds() - cpu0;
+    EXPECT_GE(wall, 2.0) << "it waits for the lock";
+    EXPECT_LT(wall, 10.0) << "but not for ever";
+    EXPECT_LT(cpu, 0.25 * wall) << "the wait sleeps: " << cpu << " s of CPU in " << wall << " s";
+    bool told = false;
+    for (auto& l : Log::Captured()) told |= l.text.find("could not be saved") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 TEST_F(StoreTest, ADecisionWhoseCommitFailsKeepsNoneOfItsWrites) {

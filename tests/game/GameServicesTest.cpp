@@ -57,7 +57,7 @@ bool SignIn(engine::testing::Harness& h) {
 
 }  // namespace
 
-TEST(GameManager, EverySetUpAppliesTheSettingsAgainAndAttachesOneMoreLocalpush) {
+TEST(GameManager, EverySetUpAppliesTheSettingsAgainButAttachesOneLocalpushInAll) {
     engine::testing::Harness h(ServiceOptions());
     engine::Device::SetTargetFrameRate(30);
     engine::Device::SetMultiTouch(true);
@@ -71,10 +71,11 @@ TEST(GameManager, EverySetUpAppliesTheSettingsAgainAndAttachesOneMoreLocalpush) 
     EXPECT_EQ(engine::Device::GetSleepTimeout(), engine::Device::SleepTimeout::Never);
     EXPECT_EQ(Localpushes(gm), 1);
     game::GameData::SetCountryCode("xx");
-    gm->Initialized();
-    EXPECT_EQ(Localpushes(gm), 2);
+    engine::Device::SetTargetFrameRate(30);
+    for (int i = 0; i < 20; ++i) gm->Initialized();  // every scene start of a long session
+    EXPECT_EQ(engine::Device::TargetFrameRate(), 60) << "applied again";
+    EXPECT_EQ(Localpushes(gm), 1) << "one more per set-up would grow without end";
     EXPECT_NE(game::GameData::CountryCode(), "xx") << "rewritten on every call";
-    // The extra components change nothing: no notification is ever scheduled.
     h.Seconds(0.5);
 }
 

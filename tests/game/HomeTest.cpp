@@ -137,10 +137,12 @@ TEST(StartScenes, SplashThenTitleThenHomeAtTheirTimes) {
     EXPECT_TRUE(pm->isFade);
     EXPECT_FALSE(pm->commonUI->fade->gameObject()->activeSelf());
     EXPECT_EQ(pm->sceneType, game::SceneType::Home);
-    // The system set-up ran in the splash and again in the title; home replaces that step.
+    // The system set-up ran in the splash and again in the title (home replaces that step);
+    // it attaches its reminder component once, not once per run (a session would keep one
+    // more for every scene it starts).
     std::vector<game::Localpush*> pushes;
     game::GameManager::Instance()->gameObject()->GetAll(pushes);
-    EXPECT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes.size(), 1u);
 }
 
 TEST(HomeStart, TheNicknameComesFromTheServiceOnlyWhenNoneIsStored) {
