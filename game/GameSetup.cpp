@@ -2,6 +2,9 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/render/RenderModule.h"
+#include "game/bot/AutoPlay.h"
+#include "game/bot/BotContent.h"
+#include "game/bot/HomeAutoPlay.h"
 #include "game/content/GameMark.h"
 #include "game/home/hub/HomeContent.h"
 #include "game/home/profile/ProfileContent.h"
@@ -21,12 +24,13 @@ void Setup() {
     if (done) return;
     done = true;
     RegisterGameOptions();
-    RegisterPlayContent();
+    RegisterPlayContent(AutoPlay::AttachTo);
     RegisterScenesContent();
     RegisterPlayExtrasContent();
     RegisterResultContent();
-    RegisterHomeContent();
+    RegisterHomeContent(HomeAutoPlay::StartOnce);
     RegisterProfileContent();
+    RegisterBotContent();
 }
 
 const char* FirstScene() { return "0_Splash"; }

@@ -38,6 +38,14 @@ bool AutoPlay::Enabled() {
     return app && app->config().Has("autoplay");
 }
 
+void AutoPlay::AttachTo(engine::GameObject* hud, DragRotation* aim) {
+    if (!Enabled() || !hud) return;
+    auto* bot = hud->Add<AutoPlay>();
+    bot->aimArea = aim;
+    bot->simple = SimpleWanted();
+    bot->turnCap = TurnCap();
+}
+
 bool AutoPlay::SimpleWanted() {
     engine::App* app = engine::App::Instance();
     return app && app->config().Get("autoplay") == "simple";

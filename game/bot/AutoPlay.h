@@ -33,6 +33,8 @@ public:
     int turnCap = 0;
 
     static bool Enabled();
+    // Puts the bot the command line asks for (if any) on the play HUD, driving its aim area.
+    static void AttachTo(engine::GameObject* hud, DragRotation* aim);
     // True when the command line asks for the plain bot (--autoplay=simple).
     static bool SimpleWanted();
     // The turn at which the bot gives the run up (--autoplay-turns), 0 for never.

@@ -23,6 +23,13 @@ bool HomeAutoPlay::Enabled() {
     return app && app->config().Has("autoplay");
 }
 
+void HomeAutoPlay::StartOnce() {
+    if (!Enabled() || engine::Find<HomeAutoPlay>()) return;
+    auto* bot = engine::GameObject::Create("HomeAutoPlay");
+    bot->Add<HomeAutoPlay>();
+    engine::KeepAcrossScenes(bot);
+}
+
 std::vector<HomeAutoPlay::NamedVisit>& HomeAutoPlay::Visits() {
     static std::vector<NamedVisit> visits;
     return visits;

@@ -47,6 +47,9 @@ public:
     int giveUpMost = 16;
 
     static bool Enabled();
+    // Starts the home bot once per run when the command line asks for one; it then stays
+    // across the scenes.
+    static void StartOnce();
     static void AddVisit(std::string name, Visit visit);
     // Clicks an active, interactable button found by name or path; false if there is none.
     static bool Press(const std::string& nameOrPath);

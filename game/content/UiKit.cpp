@@ -15,7 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiFactory.h"
 #include "game/content/ItemIcons.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "game/content/Palette.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace engine {
 class GameObject;

@@ -8,8 +8,6 @@
 #include "game/data/BoolPrefs.h"
 #include "game/data/PlayerStore.h"
 #include "game/data/StoredValue.h"
-#include "game/scenes/CtrBase.h"  // PlayManager.h needs the complete type
-#include "game/scenes/PlayManager.h"
 
 namespace game {
 namespace {
@@ -198,19 +196,17 @@ void GameData::SetIconUnlock(int id) {
     StoredValue::Set(StoredValue::Int{key.c_str(), 0}, 1);
 }
 
-void GameData::SaveData() {
-    PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;
+void GameData::SaveData(const PlayCounts& run) {
     // One transaction of atomic additions: another instance's totals are never lost, and a
     // crash leaves all of them counted or none.
     StoredValue::Transaction([&] {
-        StoredValue::Add(kCountPlay, pm->countPlay);
-        StoredValue::Add(kCountBreakBricks, pm->countBreakeBrick);
-        StoredValue::Add(kCountAllClear, pm->countAllClear);
-        StoredValue::Add(kCountLuckyBonus, pm->countLuckyBonus);
+        StoredValue::Add(kCountPlay, run.plays);
+        StoredValue::Add(kCountBreakBricks, run.bricksBroken);
+        StoredValue::Add(kCountAllClear, run.allClears);
+        StoredValue::Add(kCountLuckyBonus, run.luckyBonuses);
         // The highest combo is a best, not a total: the larger of the stored one and the run's.
-        if (pm->countHighestCombo > StoredValue::Get(kCountHighestCombo))
-            StoredValue::Set(kCountHighestCombo, pm->countHighestCombo);
+        if (run.highestCombo > StoredValue::Get(kCountHighestCombo))
+            StoredValue::Set(kCountHighestCombo, run.highestCombo);
     });
 }
 

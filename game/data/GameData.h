@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "game/data/PlayCounts.h"
+
 namespace engine {
 class Sprite;
 }
@@ -127,9 +129,8 @@ public:
     static bool IconUnlock(int id);
     static void SetIconUnlock(int id);
 
-    // Adds the finished run's counters of the play manager into the stored totals.
-    // The run counters are left as they are; the play scene resets them when it starts.
-    static void SaveData();
+    // Adds the finished run's counters into the stored totals.
+    static void SaveData(const PlayCounts& run);
 
     // The picture every avatar image shows; not stored. Set by the home screen.
     static inline std::shared_ptr<engine::Sprite> Avatar;

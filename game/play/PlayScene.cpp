@@ -24,7 +24,6 @@
 #include "game/content/PlayArt.h"
 #include "game/content/UiKit.h"
 #include "game/data/Data.h"
-#include "game/bot/AutoPlay.h"
 #include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/CtrPool.h"
@@ -49,7 +48,7 @@
 #include "game/replay/ReplayDriver.h"
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 namespace {
@@ -297,7 +296,7 @@ void BuildReplay(CtrGame* game, Player* player) {
     if (driver->verify && player->guideLine) player->guideLine->isOff = true;
 }
 
-CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
+CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game, const PlayBot& bot) {
     UiKit::RegisterSprites();
     engine::Canvas* canvas = UiKit::Canvas("Canvas HUD", 10);
     canvas->camera = cam;
@@ -371,16 +370,11 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game) {
         keys->buttonReturn = holder->gameObject();
     }
 
-    if (AutoPlay::Enabled() && !game->IsReplaying()) {
-        auto* bot = canvas->gameObject()->Add<AutoPlay>();
-        bot->aimArea = drag;
-        bot->simple = AutoPlay::SimpleWanted();
-        bot->turnCap = AutoPlay::TurnCap();
-    }
+    if (bot && !game->IsReplaying()) bot(canvas->gameObject(), drag);
     return ui;
 }
 
-void BuildPlayScene() {
+void BuildPlayScene(const PlayBot& bot) {
     PlayLayers::SetUp();
     engine::Camera* cam = BuildCamera();
     BuildPools();
@@ -390,21 +384,23 @@ void BuildPlayScene() {
     Player* player = BuildLauncher();
     CtrGame* game = BuildTurnLoop(cam->Get<TiltCamera>());
     BuildReplay(game, player);
-    BuildHud(cam, player, game);
+    BuildHud(cam, player, game, bot);
 }
 
 }  // namespace
 
-void RegisterPlayScene() { engine::Scenes::Register(Data::scene_play, BuildPlayScene); }
+void RegisterPlayScene(PlayBot bot) {
+    engine::Scenes::Register(Data::scene_play, [bot] { BuildPlayScene(bot); });
+}
 
-void RegisterPlayContent() {
+void RegisterPlayContent(PlayBot bot) {
     static bool done = false;
     if (done) return;
     done = true;
     PlayLayers::SetUp();
     RegisterBlockTemplates();
     RegisterBallTemplates();
-    RegisterPlayScene();
+    RegisterPlayScene(std::move(bot));
 }
 
 }  // namespace game

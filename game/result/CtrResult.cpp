@@ -83,7 +83,7 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
     // Everything in one transaction: a crash or a full disk leaves the run counted with all
     // its rewards, or not at all; another instance's changes are read, never overwritten.
     const bool saved = StoredValue::Transaction([&] {
-        GameData::SaveData();
+        if (PlayManager* pm = PlayManager::Instance()) GameData::SaveData(pm->counts());
         o.oldBest = GameData::BestScore();
         o.oldLevel = o.newLevel = GameData::PlayerLevel();
         o.oldExp = o.newExp = GameData::PlayerExp();

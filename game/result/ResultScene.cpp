@@ -16,7 +16,7 @@
 #include "game/content/UiKit.h"
 #include "game/result/CtrResult.h"
 #include "game/data/Data.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 #include "game/scenes/CentredRow.h"
 
 namespace game {

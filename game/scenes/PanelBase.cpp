@@ -8,22 +8,13 @@
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
-#if __has_include("game/home/hub/CtrHome.h")
-#include "game/home/hub/CtrHome.h"
-#define GAME_HAS_CTR_HOME 1
-#endif
-
 namespace game {
 
 namespace {
-// The current controller taken as the home controller; anything else is left alone
-// instead of being treated as one.
-void SwitchHome([[maybe_unused]] bool value, [[maybe_unused]] engine::CanvasGroup* group) {
-#ifdef GAME_HAS_CTR_HOME
+// Only the home controller has a hub to show or hide; others do nothing.
+void SwitchHome(bool value, engine::CanvasGroup* group) {
     PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;
-    if (auto* home = dynamic_cast<CtrHome*>(pm->currentBase())) home->SetHomeUI(value, group, 0.25f);
-#endif
+    if (CtrBase* current = pm ? pm->currentBase() : nullptr) current->SetHomeUI(value, group, 0.25f);
 }
 
 void PlaySound(const std::string& name) {

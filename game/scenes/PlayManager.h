@@ -5,9 +5,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/data/PlayCounts.h"
 #include "game/scenes/GameSpeed.h"
 #include "game/scenes/SceneType.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ public:
     int countAllClear = 0;
     int countLuckyBonus = 0;
     int countHighestCombo = 0;
+    PlayCounts counts() const {
+        return {countPlay, countBreakeBrick, countAllClear, countLuckyBonus, countHighestCombo};
+    }
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/content/UiKit.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 #include "game/scenes/PopupExit.h"
 
 namespace game {

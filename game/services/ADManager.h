@@ -11,7 +11,7 @@
 #include "engine/platform/AdsListener.h"
 #include "engine/platform/ShowResult.h"
 #include "engine/routine/Routine.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Applies the game's system settings (frame rate, one touch, screen never sleeps, the
 // stored language code) whenever a scene controller starts, and signs the player in.
 #include "engine/routine/Routine.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 

@@ -11,22 +11,13 @@
 #include "game/scenes/PlayManager.h"
 #include "game/services/ScoreService.h"
 
-#if __has_include("game/home/hub/CtrHome.h")
-#include "game/home/hub/CtrHome.h"
-#define GAME_HAS_CTR_HOME 1
-#endif
-
 namespace game {
 
 namespace {
-// The current controller taken as the home controller; outside the home scene there is
-// no header to refresh and nothing is done.
+// Outside the home scene there is no header to refresh, and the controller does nothing.
 void RefreshHomeInfo() {
-#ifdef GAME_HAS_CTR_HOME
     PlayManager* pm = PlayManager::Instance();
-    if (!pm) return;
-    if (auto* home = dynamic_cast<CtrHome*>(pm->currentBase())) home->SetMyInfoMyPage();
-#endif
+    if (CtrBase* current = pm ? pm->currentBase() : nullptr) current->SetMyInfoMyPage();
 }
 }  // namespace
 

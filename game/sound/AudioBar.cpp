@@ -6,11 +6,6 @@
 #include "game/sound/SoundList.h"
 #include "game/sound/SoundManager.h"
 
-#if __has_include("game/play/ui/PopupPause.h")
-#include "game/play/ui/PopupPause.h"
-#define GAME_HAS_POPUP_PAUSE 1
-#endif
-
 namespace game {
 
 float AudioBar::Value() const {
@@ -54,10 +49,8 @@ void AudioBar::OnRelease() {
 void AudioBar::RefreshIcon() {
     engine::Slider* s = slider.Get();
     const bool on = s ? s->value() > 0 : Value() > 0;
-#ifdef GAME_HAS_POPUP_PAUSE
     // The chooser takes input while music is audible: only the music bar speaks for that.
-    if (PopupPause* p = _PopupPause.Get(); p && sliderType == SliderType::Music) p->SetMusicOnOff(on);
-#endif
+    if (onMusicAudible && sliderType == SliderType::Music) onMusicAudible(on);
     if (engine::GameObject* mute = iconMude.Get()) mute->SetActive(!on);
     if (engine::Image* icon = audioIcon.Get()) icon->color = on ? colorOn : colorMute;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A volume slider of the pause popup: edits the stored effect or music volume, shows a
 // mute mark at 0 and tells the pause popup whether the music is on.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -15,8 +17,6 @@ class Image;
 
 namespace game {
 
-class PopupPause;
-
 class AudioBar : public engine::Component {
 public:
     SliderType sliderType = SliderType::Effect;
@@ -25,7 +25,8 @@ public:
     engine::Color colorOn = Palette::TextPrimary;
     engine::Ref<engine::Image> audioIcon;
     engine::Ref<engine::GameObject> iconMude;
-    engine::Ref<PopupPause> _PopupPause;  // optional
+    // Told whether the music can be heard, as the music bar moves (optional).
+    std::function<void(bool)> onMusicAudible;
 
     // The stored volume of this slider's type.
     float Value() const;

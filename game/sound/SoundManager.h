@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace engine {
 class AudioSource;

@@ -24,7 +24,7 @@
 #include "game/data/Wallet.h"
 #include "game/scenes/CoinGem.h"
 #include "game/scenes/BackgroundGradient.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PanelBase.h"
 #include "game/scenes/PlayManager.h"

@@ -209,7 +209,7 @@ TEST(GameData, SaveDataAddsTheRunCountersToTheTotals) {
     pm->countLuckyBonus = 2;
     pm->countHighestCombo = 9;
 
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountPlay(), 5);
     EXPECT_EQ(GameData::CountBreakBricks(), 157);
     EXPECT_EQ(GameData::CountAllClear(), 5);
@@ -217,21 +217,21 @@ TEST(GameData, SaveDataAddsTheRunCountersToTheTotals) {
     EXPECT_EQ(GameData::CountHighestCombo(), 9);
     // The run's own counters are the play scene's to reset, not SaveData's.
     EXPECT_EQ(pm->countBreakeBrick, 57);
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountBreakBricks(), 214);
     // The highest combo keeps the best of the runs: a lower run's never lowers it, and
     // saving the same run twice never adds it up.
     EXPECT_EQ(GameData::CountHighestCombo(), 9);
     pm->countHighestCombo = 4;
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountHighestCombo(), 9);
     pm->countHighestCombo = 10;
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountHighestCombo(), 10);
 
     // A total at the top of the int range stays there instead of turning negative.
     GameData::SetCountBreakBricks(INT_MAX - 10);
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountBreakBricks(), INT_MAX);
 }
 
@@ -414,7 +414,7 @@ TEST(GameData, SumsSaturateInsteadOfTurningNegative) {
     GameData::SetCountPlay(INT_MAX);
     auto* pm = game::PlayManager::Instance();
     pm->countPlay = 5;
-    GameData::SaveData();
+    GameData::SaveData(pm->counts());
     EXPECT_EQ(GameData::CountPlay(), INT_MAX);
 }
 

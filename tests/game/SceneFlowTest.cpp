@@ -15,7 +15,7 @@
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/SceneFlowTestKit.h"
 

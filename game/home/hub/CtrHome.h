@@ -58,10 +58,10 @@ public:
     void SetData();
     // Leaves the home group for `targetGroup` (value false) or comes back from it (true);
     // no target: only the home group moves.
-    void SetHomeUI(bool value, engine::CanvasGroup* targetGroup, float t);
+    void SetHomeUI(bool value, engine::CanvasGroup* targetGroup, float t) override;
     // Shrinks (false) or restores (true) the home group under the settings panel.
     void SetHomeUI(bool value);
-    void SetMyInfoMyPage();
+    void SetMyInfoMyPage() override;
     engine::Routine SetMyInfoMyPageCo();
     engine::Routine KeepCheckingAvatar();
 

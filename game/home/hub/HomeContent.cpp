@@ -3,17 +3,15 @@
 #include "game/content/HomeArt.h"
 #include "game/content/LogoArt.h"
 #include "game/home/hub/PopupControls.h"
-#include "game/bot/ShopAutoPlay.h"
 
 namespace game {
 
-void RegisterHomeScene();
+void RegisterHomeScene(std::function<void()> afterBuild);
 
-void RegisterHomeContent() {
+void RegisterHomeContent(std::function<void()> afterHomeBuilt) {
     LogoArt::RegisterSprites();
     HomeArt::RegisterSprites();
-    RegisterHomeScene();
-    RegisterShopAutoPlay();
+    RegisterHomeScene(std::move(afterHomeBuilt));
     RegisterPopupControlsTemplate();
 }
 

@@ -3,6 +3,7 @@
 // four hub buttons), the start panel, the four home panels, and the settings sheet with its
 // dimmer and input blocker. The buy popup has a canvas of its own above the coin bar.
 // The game-services controller is placed here once per run and then survives scene loads.
+#include <functional>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -26,7 +27,6 @@
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/home/hub/CtrHome.h"
-#include "game/bot/HomeAutoPlay.h"
 #include "game/home/hub/HomeSettings.h"
 #include "game/home/hub/MyInfo.h"
 #include "game/home/skins/PanelBallSkin.h"
@@ -160,7 +160,7 @@ engine::UiRect* BuildHomeGroup(engine::UiRect* root, CtrHome* ctr) {
     return home;
 }
 
-void BuildHomeScene() {
+void BuildHomeScene(const std::function<void()>& afterBuild) {
     auto* camGo = engine::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     auto* cam = camGo->Add<engine::Camera>();
@@ -205,15 +205,13 @@ void BuildHomeScene() {
         services->Add<PlayGamesController>();
         services->Add<ScoreService>();
     }
-    if (HomeAutoPlay::Enabled() && !engine::Find<HomeAutoPlay>()) {
-        auto* bot = engine::GameObject::Create("HomeAutoPlay");
-        bot->Add<HomeAutoPlay>();
-        engine::KeepAcrossScenes(bot);
-    }
+    if (afterBuild) afterBuild();
 }
 
 }  // namespace
 
-void RegisterHomeScene() { engine::Scenes::Register(Data::scene_home, BuildHomeScene); }
+void RegisterHomeScene(std::function<void()> afterBuild) {
+    engine::Scenes::Register(Data::scene_home, [afterBuild] { BuildHomeScene(afterBuild); });
+}
 
 }  // namespace game

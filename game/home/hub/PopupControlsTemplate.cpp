@@ -10,7 +10,7 @@
 #include "game/content/UiKit.h"
 #include "game/home/hub/ControlsList.h"
 #include "game/home/hub/PopupControls.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/home/profile/NickNameRules.h"
 #include "game/home/profile/PanelNickName.h"
 #include "game/home/profile/PopupInputName.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "game/home/profile/PanelMyPageScrollContent.h"
 #include "game/home/shop/PriceTag.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 
 #include "game/content/ProfileIcons.h"
 #include "game/home/profile/PanelNickName.h"
-#include "game/bot/ProfileAutoPlay.h"
 #include "game/home/profile/PopupInputName.h"
 
 namespace game {
@@ -11,7 +10,6 @@ void RegisterProfileContent() {
     ProfileIcons::RegisterSprites();
     RegisterPanelNickNameTemplate();
     RegisterPopupInputNameTemplate();
-    RegisterProfileAutoPlay();
 }
 
 }  // namespace game

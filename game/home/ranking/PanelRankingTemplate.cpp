@@ -16,7 +16,7 @@
 #include "game/home/ranking/PanelRanking.h"
 #include "game/home/ranking/RankingList.h"
 #include "game/home/ranking/RankingListTemplate.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/home/hub/PanelFrame.h"
 #include "game/home/shop/PanelShop.h"
 #include "game/home/shop/PriceTag.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 namespace {

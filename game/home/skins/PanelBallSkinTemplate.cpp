@@ -15,7 +15,7 @@
 #include "game/home/skins/PanelBallSkinList.h"
 #include "game/home/hub/PanelFrame.h"
 #include "game/home/shop/PriceTag.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/content/UiKit.h"
 #include "game/play/ui/FastForward.h"
 #include "game/play/ui/PlayExtras.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 namespace {

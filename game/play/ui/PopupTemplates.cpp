@@ -16,7 +16,7 @@
 #include "game/play/ui/PlayExtras.h"
 #include "game/play/ui/PopupContinue.h"
 #include "game/play/ui/PopupPause.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 #include "game/scenes/Switch.h"
 #include "game/sound/AudioBar.h"
 
@@ -126,7 +126,10 @@ AudioBar* VolumeRow(engine::UiRect* parent, const std::string& name, SliderType 
     bar->sliderType = type;
     bar->audioIcon = img;
     bar->iconMude = mute->gameObject();
-    bar->_PopupPause = popup;
+    engine::Ref<PopupPause> pause = popup;
+    bar->onMusicAudible = [pause](bool on) {
+        if (PopupPause* p = pause.Get()) p->SetMusicOnOff(on);
+    };
     return bar;
 }
 

@@ -21,7 +21,7 @@
 #include "game/play/ui/PlayExtras.h"
 #include "game/play/ui/RocketArea.h"
 #include "game/play/ui/Roket.h"
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 namespace game {
 

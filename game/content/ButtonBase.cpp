@@ -1,4 +1,4 @@
-#include "game/scenes/ButtonBase.h"
+#include "game/content/ButtonBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
