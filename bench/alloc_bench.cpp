@@ -6,8 +6,9 @@
 //   bench_alloc_bench                       every scene below, logic only
 //   bench_alloc_bench examples/Render draw  one scene, drawing every frame too
 //
-// Scenes: "idle" (objects, routines, tweens, no modules' content), examples/Render
-// (300 balls and world drawables), examples/Ui, 3_Play with the autoplay bot.
+// Scenes: "idle" (objects, routines, tweens, no modules' content), "text" (24 labels and
+// 60 world numbers, every one changed every frame, drawn), examples/Render (300 balls and
+// world drawables), examples/Ui, 3_Play with the autoplay bot.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/examples/Examples.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/tween/Tween.h"
 #include "game/GameSetup.h"
 
@@ -33,6 +39,48 @@ struct Idle : Component {
     int n = 0;
     void OnUpdate() override { ++n; }
 };
+
+// Every label and number gets a new string each frame, as a counting score does.
+struct Counting : Component {
+    std::vector<Text*> labels;
+    std::vector<WorldText*> numbers;
+    int n = 0;
+    void OnUpdate() override {
+        char b[32];
+        ++n;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            std::snprintf(b, sizeof b, "Score %d", n * 37 + static_cast<int>(i) * 1013);
+            labels[i]->SetText(b);
+        }
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            std::snprintf(b, sizeof b, "%d", (n + static_cast<int>(i) * 7) % 1000);
+            numbers[i]->SetText(b);
+        }
+    }
+};
+
+void BuildText() {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->Add<Camera>()->size = 8;
+    Canvas* canvas = Canvas::Create("Canvas");
+    auto* counting = canvas->gameObject()->Add<Counting>();
+    for (int i = 0; i < 24; ++i) {
+        Text* t = UiFactory::Label(canvas->rootRect(), "Label", "Score 0", 28 + i % 3 * 8, Color{1, 1, 1, 1}, i % 2 == 0,
+                                   Text::Align::MiddleCenter, {300, 48});
+        t->rect()->Place({0.5f, 1}, {0.5f, 1}, {(i % 2) * 320.f - 160, -40.f - i / 2 * 56}, {300, 48});
+        t->SetWrap(false);
+        counting->labels.push_back(t);
+    }
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = GameObject::Create("Number");
+        go->transform()->SetPosition({(i % 5) * 1.6f - 3.2f, (i / 5) * 0.55f - 7.5f});
+        auto* w = go->Add<WorldText>("0", 0.45f, Color{1, 1, 1, 1});
+        w->bold = true;
+        counting->numbers.push_back(w);
+    }
+}
 
 Routine Waiter() {
     for (;;) co_await Seconds(0.25);
@@ -46,12 +94,14 @@ void Run(const std::string& scene, bool draw) {
     cfg.seed = 7;
     if (scene == "3_Play") cfg.extra["autoplay"] = "1";
     App app(cfg);
+    const bool own = scene == "idle" || scene == "text";  // built here, not registered
     if (scene != "idle") InstallModules(app);
     Log::SetPrintLevel(LogLevel::Error);
-    if (!app.Init(scene == "idle" ? "" : scene)) {
+    if (!app.Init(own ? "" : scene)) {
         std::printf("%s: cannot start\n", scene.c_str());
         return;
     }
+    if (scene == "text") BuildText();
     if (scene == "idle") {
         std::vector<Idle*> idle;
         for (int i = 0; i < 2000; ++i) idle.push_back(GameObject::Create("idle")->Add<Idle>());
@@ -89,6 +139,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const char* s : {"idle", "examples/Render", "examples/Ui", "3_Play"}) Run(s, false);
-    for (const char* s : {"examples/Render", "examples/Ui"}) Run(s, true);
+    for (const char* s : {"text", "examples/Render", "examples/Ui"}) Run(s, true);
     return 0;
 }

@@ -35,6 +35,7 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
         if (e.key == key && static_cast<int>(e.mesh.size()) == mesh.count &&
             std::equal(e.mesh.begin(), e.mesh.end(), mesh.data)) {
             e.used = clock_;
+            e.usedFrame = frame;
             return &e.copy;
         }
     Asked* end = asked_ + askedCount_;
@@ -53,20 +54,23 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
     return nullptr;
 }
 
-CopyCache::Copy* CopyCache::Make(const Key& key, int w, int h, int left, int top, std::uint32_t pixmanFormat,
-                                 Mesh mesh) {
+CopyCache::Copy* CopyCache::Make(const Key& key, long long frame, int w, int h, int left, int top,
+                                 std::uint32_t pixmanFormat, Mesh mesh) {
     const long size = static_cast<long>(w) * h;
     if (w <= 0 || h <= 0 || size > kLargest) return nullptr;
-    // Room: the least recently used go until the new copy fits.
-    while (!entries_.empty() && (static_cast<int>(entries_.size()) >= kEntries || Pixels() + size > kPixelBudget)) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    // Room: the least recently used of those not drawn lately go until the new copy fits.
+    while (static_cast<int>(entries_.size()) >= kEntries || Pixels() + size > kPixelBudget) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->usedFrame < frame - 1 && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
+        if (oldest == entries_.end()) return nullptr;
         if (oldest->copy.image) pixman_image_unref(oldest->copy.image);
         entries_.erase(oldest);
     }
     Entry e;
     e.key = key;
     e.used = clock_;
+    e.usedFrame = frame;
     if (mesh.count > 0) e.mesh.assign(mesh.data, mesh.data + mesh.count);
     e.pixels.assign(static_cast<size_t>(size), 0);
     e.copy.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(pixmanFormat), w, h, e.pixels.data(),

@@ -45,8 +45,11 @@ public:
     // The kept copy for key, or null; wanted says the key has been asked for in enough
     // frames (counted by the caller's frame number) that the caller should Make it now.
     const Copy* Find(const Key& key, long long frame, bool& wanted, Mesh mesh = {nullptr, 0});
-    // Room for a w × h copy, cleared; the caller paints its pixels, then calls Finish.
-    Copy* Make(const Key& key, int w, int h, int left, int top, std::uint32_t pixmanFormat, Mesh mesh = {nullptr, 0});
+    // Room for a w × h copy, cleared; the caller paints its pixels, then calls Finish. Only
+    // copies not drawn in this frame or the last make room: when more keep being drawn than
+    // fit (the glyphs of a page), the rest stay direct (null) instead of trading places.
+    Copy* Make(const Key& key, long long frame, int w, int h, int left, int top, std::uint32_t pixmanFormat,
+               Mesh mesh = {nullptr, 0});
     static void Finish(Copy& copy);  // finds the transparent margin
     void Clear();                    // the texture's pixels changed
     int size() const { return static_cast<int>(entries_.size()); }
@@ -64,6 +67,7 @@ private:
         std::vector<std::uint32_t> pixels;
         std::vector<float> mesh;
         unsigned long long used = 0;
+        long long usedFrame = 0;
     };
     long Pixels() const;
 

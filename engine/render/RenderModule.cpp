@@ -274,7 +274,6 @@ void RenderModule::Render() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         Trace::Event("firstframe", {{"monotonic", std::chrono::duration<double>(now).count()}});
     }
-    TextCache::Shared().ReleaseEvicted();
     ++frames_;
 }
 

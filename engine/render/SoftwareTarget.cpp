@@ -187,7 +187,7 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     bool wanted = false;
     const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted);
     if (!kept && wanted) {
-        if (CopyCache::Copy* made = texture.copies().Make(key, w, h, 0, 0, SourcePixman())) {
+        if (CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, 0, 0, SourcePixman())) {
             pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, made->image, 0, 0, 0, 0, 0, 0, w, h);
             CopyCache::Finish(*made);
             kept = made;
@@ -479,7 +479,7 @@ const CopyCache::Copy* SoftwareTarget::PaintMesh(Texture& texture, const CopyCac
     }
     const int left = static_cast<int>(std::floor(minX - baseX)), top = static_cast<int>(std::floor(minY - baseY));
     const int w = static_cast<int>(std::ceil(maxX - baseX)) - left, h = static_cast<int>(std::ceil(maxY - baseY)) - top;
-    CopyCache::Copy* made = texture.copies().Make(key, w, h, left, top, SourcePixman(), mesh);
+    CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, left, top, SourcePixman(), mesh);
     if (!made) return nullptr;
     const int tw = texture.width(), th = texture.height();
     auto corner = [&](int i) {

@@ -9,11 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/FontLookup.h"
-#include "engine/render/SoftwareTarget.h"
 
 namespace engine {
-
-TextCache::TextCache(size_t capacity) : capacity_(capacity) {}
 
 TextCache::~TextCache() { Clear(); }
 
@@ -58,14 +55,15 @@ TTF_Font* TextCache::Open(const std::string& file, int pixelSize, std::string& w
         why = TTF_GetError();
         return nullptr;
     }
+    // Numbers and labels look best with light hinting at small sizes. Set before anything
+    // is measured: the shaper keeps the advances it saw first.
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, kProbe, &w, &h) != 0 || w <= 0) {
         why = std::string("its glyphs cannot be read: ") + TTF_GetError();
         TTF_CloseFont(f);
         return nullptr;
     }
-    // Numbers and labels look best with light hinting at small sizes.
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     return f;
 }
 
@@ -106,6 +104,7 @@ TTF_Font* TextCache::Font(const std::string& fontFile, int pixelSize) {
     }
     if (!f && !standIn->second.empty()) f = Open(standIn->second, pixelSize, why);
     if (!f) return nullptr;
+    shaper_.Add(f, standIn == standIns_.end() ? fontFile : standIn->second, pixelSize);
     fonts_.emplace(std::make_pair(fontFile, pixelSize), f);
     return f;
 }
@@ -136,118 +135,65 @@ TTF_Font* TextCache::FaceFor(const std::string& fontFile, int pixelSize, char32_
     return font;
 }
 
-bool TextCache::SplitRuns(const std::string& fontFile, int pixelSize, const std::string& text) {
-    runs_.clear();
-    if (!Font(fontFile, pixelSize)) return false;
-    for (size_t i = 0; i < text.size();) {
-        const size_t at = i;
-        TTF_Font* face = FaceFor(fontFile, pixelSize, Utf8::Next(text, i));
-        if (!runs_.empty() && runs_.back().face == face) runs_.back().end = i;
-        else runs_.push_back({face, at, i});
-    }
-    return true;
-}
-
-const char* TextCache::RunText(const std::string& text, const Run& r) {
-    runText_.assign(text, r.begin, r.end - r.begin);
-    return runText_.c_str();
-}
-
-// Each run drawn by its face, side by side on the font's baseline, in a surface of the
-// font's height (what the layout measured).
-SDL_Surface* TextCache::RenderRuns(TTF_Font* font, const std::string& text) {
-    const SDL_Color white{255, 255, 255, 255};
-    if (runs_.size() == 1 && runs_[0].face == font) return TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    std::vector<SDL_Surface*> parts;
-    int w = 0;
-    for (const Run& r : runs_) {
-        SDL_Surface* p = TTF_RenderUTF8_Blended(r.face, RunText(text, r), white);
-        parts.push_back(p);
-        if (p) w += p->w;
-    }
-    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, TTF_FontHeight(font), 32, SDL_PIXELFORMAT_ARGB8888)
-                             : nullptr;
+// Pen positions from the glyphs' advances alone, for a face HarfBuzz could not open.
+int TextCache::Spaced(TTF_Font* face, std::string_view text, size_t begin, size_t end) {
+    placed_.clear();
     int x = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        SDL_Surface* p = parts[k];
-        if (!p) continue;
-        if (out) {
-            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
-            SDL_Rect at{x, TTF_FontAscent(font) - TTF_FontAscent(runs_[k].face), p->w, p->h};
-            SDL_BlitSurface(p, nullptr, out, &at);
-        }
-        x += p->w;
-        SDL_FreeSurface(p);
+    for (size_t i = begin; i < end;) {
+        const size_t at = i;
+        const Glyph* g = atlas_.Find(face, Utf8::Next(text, i));
+        placed_.push_back({at, x, 0});
+        if (g) x += g->advance * 64;
     }
-    if (out) SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-    return out;
+    return x;
 }
 
-std::shared_ptr<Texture> TextCache::Get(const std::string& fontFile, int pixelSize, const std::string& text) {
-    if (text.empty()) return nullptr;
-    std::string& key = key_;
-    key.clear();
-    key.append(fontFile).push_back('\x1f');
-    char px[16];
-    int n = std::snprintf(px, sizeof px, "%d", pixelSize);
-    key.append(px, static_cast<size_t>(n)).push_back('\x1f');
-    key.append(text);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->texture;
-    }
-    if (!SplitRuns(fontFile, pixelSize, text)) return nullptr;
-    SDL_Surface* s = RenderRuns(Font(fontFile, pixelSize), text);
-    if (!s) {
-        Log::Warning("Text: cannot render '" + text + "': " + TTF_GetError());
-        return nullptr;
-    }
-    ++rendered_;
-    auto tex = Texture::FromSurface(s);
-    // Drawing in software wants the pixels premultiplied: made now, with the text, so the
-    // frame that draws it first does not allocate.
-    if (SoftwareTarget* soft = SoftwareTarget::Bound()) tex->SoftwareImage(soft->sourceFormat());
-    lru_.push_front(Entry{key, tex});
-    entries_[key] = lru_.begin();
-    Trim();
-    return tex;
-}
-
-bool TextCache::Measure(const std::string& fontFile, int pixelSize, const std::string& text, int& w, int& h) {
-    w = h = 0;
-    if (!SplitRuns(fontFile, pixelSize, text)) return false;
+int TextCache::Line(const std::string& fontFile, int pixelSize, std::string_view text, std::vector<GlyphQuad>* out) {
+    if (pixelSize < 1) pixelSize = 1;
     TTF_Font* font = Font(fontFile, pixelSize);
+    if (!font) return 0;
+    const int ascent = TTF_FontAscent(font);
+    const size_t firstQuad = out ? out->size() : 0;
+    int pen = 0;  // 26.6
+    int minX = 0, maxX = 0;
+    for (size_t i = 0; i < text.size();) {
+        // A run: the characters one face draws, shaped together.
+        const size_t begin = i;
+        TTF_Font* face = FaceFor(fontFile, pixelSize, Utf8::Next(text, i));
+        for (size_t j = i; j < text.size() && FaceFor(fontFile, pixelSize, Utf8::Next(text, j)) == face;) i = j;
+        int advance = shaper_.Shape(face, text, begin, i, placed_);
+        if (advance < 0) advance = Spaced(face, text, begin, i);
+        const int lift = face == font ? 0 : ascent - TTF_FontAscent(face);
+        for (const TextShaper::Placed& p : placed_) {
+            size_t at = p.at;
+            const Glyph* g = atlas_.Find(face, Utf8::Next(text, at));
+            if (!g) continue;
+            const int x = (pen + p.x) >> 6;  // whole pixels, as the library draws a string
+            minX = std::min(minX, x + g->left);
+            maxX = std::max(maxX, x + g->right);
+            const int y = ((ascent * 64 - p.y) >> 6) - ascent;
+            if (out && g->page) out->push_back({g->page, g->src, x + g->dx, y + g->dy + lift});
+        }
+        pen += advance;
+    }
+    // A glyph reaching left of the start moves the whole line right, as in a drawn string.
+    if (out && minX < 0)
+        for (size_t q = firstQuad; q < out->size(); ++q) (*out)[q].x -= minX;
+    return std::max(maxX, pen >> 6) - minX;
+}
+
+bool TextCache::Measure(const std::string& fontFile, int pixelSize, std::string_view text, int& w, int& h) {
+    w = h = 0;
+    TTF_Font* font = Font(fontFile, pixelSize);
+    if (!font) return false;
     h = TTF_FontHeight(font);
-    if (text.empty()) return true;
-    if (runs_.size() == 1 && runs_[0].face == font) return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0;
-    for (const Run& r : runs_) {
-        int rw = 0, rh = 0;
-        if (TTF_SizeUTF8(r.face, RunText(text, r), &rw, &rh) != 0) return false;
-        w += rw;
-    }
+    w = Line(fontFile, pixelSize, text, nullptr);
     return true;
-}
-
-void TextCache::SetCapacity(size_t n) {
-    capacity_ = n;
-    Trim();
-}
-
-void TextCache::Trim() {
-    if (entries_.size() <= capacity_) return;
-    for (auto it = lru_.end(); it != lru_.begin() && entries_.size() > capacity_;) {
-        --it;
-        if (it->texture.use_count() > 1) continue;  // still on screen somewhere
-        evicted_.push_back(std::move(it->texture));
-        entries_.erase(it->key);
-        it = lru_.erase(it);
-    }
 }
 
 void TextCache::Clear() {
-    evicted_.clear();
-    entries_.clear();
-    lru_.clear();
+    atlas_.Clear();
+    shaper_.Clear();
     // After the font library has been shut down its faces are already gone.
     if (TTF_WasInit())
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);

@@ -43,22 +43,29 @@ void WorldText::Draw(const RenderContext& ctx) {
     if (want < 1.f) return;  // too small to read
     int px = PixelBucket(want);
     const std::string& font = FontPath();
-    if (!tex_ || px != texPx_ || font != texFont_ || text_ != texText_) {
-        tex_ = TextCache::Shared().Get(font, px, text_);
-        texPx_ = px;
-        texFont_ = font;
-        texText_ = text_;
+    if (px != laidPx_ || font != laidFont_ || text_ != laidText_) {
+        quads_.clear();
+        lineW_ = 0;
+        TextCache& cache = TextCache::Shared();
+        if (cache.Measure(font, px, {}, lineW_, lineH_)) lineW_ = cache.Line(font, px, text_, &quads_);
+        laidPx_ = px;
+        laidFont_ = font;
+        laidText_ = text_;
     }
-    if (!tex_) return;
-    float k = want / static_cast<float>(px);
-    float w = tex_->width() * k * (std::fabs(scale.x) / std::max(std::fabs(scale.y), 1e-6f));
-    float h = tex_->height() * k;
+    if (lineH_ <= 0) return;
+    const float ky = want / static_cast<float>(px);
+    const float kx = ky * (std::fabs(scale.x) / std::max(std::fabs(scale.y), 1e-6f));
+    const float w = lineW_ * kx, h = lineH_ * ky;
     Vec2 at = ctx.ToScreen(t->position().xy());
     float ax = alignment == TextAlign::Left ? 0.f : alignment == TextAlign::Center ? 0.5f : 1.f;
-    SDL_FRect dst{at.x - ax * w, at.y - 0.5f * h, w, h};
-    if (dst.x > ctx.width || dst.y > ctx.height || dst.x + w < 0 || dst.y + h < 0) return;
-    SpriteDraw::Region(ctx.renderer, *tex_, PixelRect{0, 0, tex_->width(), tex_->height()}, dst, color,
-                       -t->rotation(), {at.x, at.y});
+    const float left = at.x - ax * w, top = at.y - 0.5f * h;
+    if (left > ctx.width || top > ctx.height || left + w < 0 || top + h < 0) return;
+    for (const GlyphQuad& q : quads_) {
+        SDL_FRect dst{left + q.x * kx, top + q.y * ky, q.src.w * kx, q.src.h * ky};
+        const bool unscaled = static_cast<int>(dst.w) == q.src.w && static_cast<int>(dst.h) == q.src.h;
+        SpriteDraw::Region(ctx.renderer, q.page->For(unscaled), PixelRect{q.src.x, q.src.y, q.src.w, q.src.h}, dst,
+                           color, -t->rotation(), {at.x, at.y});
+    }
 }
 
 }  // namespace engine

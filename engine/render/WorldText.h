@@ -2,14 +2,16 @@
 // One line of text placed in the world (brick numbers, combo counts). `fontSize` is the
 // font's em size in world units before the transform's scale; the line is centred
 // vertically on the position and aligned horizontally by `alignment`.
-// The string is rendered once per (text, pixel size) through the shared TextCache and the
-// texture is kept here, so an unchanged text costs one textured quad per frame.
+// The line is laid out as glyphs of the shared TextCache once per (text, pixel size) and
+// kept here, so an unchanged text costs one small copy per glyph a frame, and a changed
+// one no allocation once its characters have been drawn before.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/Texture.h"
+#include "engine/render/TextCache.h"
 
 namespace engine {
 
@@ -42,10 +44,12 @@ private:
     const std::string& FontPath() const;
 
     std::string text_;
-    std::shared_ptr<Texture> tex_;
-    std::string texText_;
-    std::string texFont_;
-    int texPx_ = 0;
+    // The laid-out line, for (laidText_, laidFont_, laidPx_).
+    std::vector<GlyphQuad> quads_;
+    int lineW_ = 0, lineH_ = 0;
+    std::string laidText_;
+    std::string laidFont_;
+    int laidPx_ = 0;
 };
 
 }  // namespace engine

@@ -15,14 +15,6 @@ namespace engine {
 
 namespace {
 
-enum class TokKind { Word, Space, Break };
-
-struct Tok {
-    std::string s;
-    size_t run;
-    TokKind kind;
-    float w = 0;
-};
 
 struct Metrics {
     float ascent = 0, height = 0, skip = 0;
@@ -35,7 +27,7 @@ Metrics MetricsOf(const std::string& file, int px) {
             static_cast<float>(TTF_FontLineSkip(f))};
 }
 
-float MeasureW(const std::string& file, int px, const std::string& s) {
+float MeasureW(const std::string& file, int px, std::string_view s) {
     int w = 0, h = 0;
     if (!TextCache::Shared().Measure(file, px, s, w, h)) return static_cast<float>(s.size()) * px * 0.5f;
     return static_cast<float>(w);
@@ -77,24 +69,33 @@ std::vector<RichRun> Shortened(const std::vector<RichRun>& runs, size_t keep) {
     return out;
 }
 
-void SplitRun(const std::string& s, size_t run, std::vector<Tok>& out) {
+// Whether a glyph's copy lands on the screen at its own size, with its edges on whole
+// pixels as the draw list puts them (an upright box), so the 1:1 twin of its page draws it.
+bool LandsUnscaled(const UiDrawList::Frame& f, const UiBounds& box, const SDL_Rect& src) {
+    if (f.angle != 0 || f.flipX) return false;
+    const float x0 = f.pivot.x + box.x * f.sx, y0 = f.pivot.y - box.yMax() * f.sy;
+    const float w = std::round(x0 + box.w * f.sx) - std::round(x0), h = std::round(y0 + box.h * f.sy) - std::round(y0);
+    return static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+}
+
+}  // namespace
+
+void Text::SplitRun(const std::string& s, size_t run, std::vector<Tok>& out) {
     size_t i = 0;
     while (i < s.size()) {
         char c = s[i];
         if (c == '\n') {
-            out.push_back({"", run, TokKind::Break});
+            out.push_back({run, i, i, TokKind::Break});
             ++i;
             continue;
         }
         size_t j = i;
         bool space = c == ' ';
         while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
-        out.push_back({s.substr(i, j - i), run, space ? TokKind::Space : TokKind::Word});
+        out.push_back({run, i, j, space ? TokKind::Space : TokKind::Word});
         i = j;
     }
 }
-
-}  // namespace
 
 void Text::SetText(const std::string& s) {
     if (s == text_) return;
@@ -156,7 +157,7 @@ void Text::EnsureLayout(float scale, float boxUnits) {
     Fit fit{fitMin_ > 0 ? boxPx : -1.f, FloorPixels()};
     if (!dirty_ && scale == laidScale_ && wrapPx == laidWrap_ && fit.widthPx == laidFit_ && fit.floorPx == laidFloor_)
         return;
-    laid_ = Compose(scale, wrapPx, fit, true);
+    Compose(scale, wrapPx, fit, true, laid_);
     dirty_ = false;
     laidScale_ = scale;
     laidWrap_ = wrapPx;
@@ -191,65 +192,88 @@ void Text::FitRuns(std::vector<RichRun>& runs, float& shrink, float scale, Fit f
     runs = Shortened(runs, lo);
 }
 
-Text::Laid Text::Compose(float scale, float wrapPx, Fit fit, bool textures) const {
-    Laid out;
-    if (scale <= 0) return out;
-    std::vector<RichRun> runs = rich_ ? RichText::Parse(text_, fontSize_, bold_) : RichText::Plain(text_, fontSize_, bold_);
+void Text::ParseRuns(std::vector<RichRun>& runs) const {
+    if (rich_ && text_.find('<') != std::string::npos) {
+        runs = RichText::Parse(text_, fontSize_, bold_);
+        return;
+    }
+    if (text_.empty()) {
+        runs.clear();
+        return;
+    }
+    // Plain text: one run, refilled in place so its string keeps its room.
+    runs.resize(1);
+    RichRun& r = runs[0];
+    r.text = text_;
+    r.size = fontSize_;
+    r.bold = bold_;
+    r.hasColor = false;
+    r.color = {};
+}
+
+void Text::Compose(float scale, float wrapPx, Fit fit, bool glyphs, Laid& out) const {
+    out.pieces.clear();
+    out.lines.clear();
+    out.shown.clear();
+    out.w = out.h = 0;
+    if (scale <= 0) return;
+    std::vector<RichRun>& runs = scratch_.runs;
+    ParseRuns(runs);
     float shrink = 1;
     if (fit.widthPx > 0) FitRuns(runs, shrink, scale, fit);
     for (const RichRun& r : runs) out.shown += r.text;
     auto fileOf = [&](bool b) -> const std::string& { return font_.empty() ? TextCache::DefaultFont(b) : font_; };
     auto pxOf = [&](float size) { return PixelsOf(size, scale * shrink, fit.floorPx); };
+    auto textOf = [&](const Tok& t) { return std::string_view(runs[t.run].text).substr(t.begin, t.end - t.begin); };
 
-    std::vector<Tok> toks;
+    std::vector<Tok>& toks = scratch_.toks;
+    toks.clear();
     for (size_t i = 0; i < runs.size(); ++i) SplitRun(runs[i].text, i, toks);
     for (Tok& t : toks)
-        if (t.kind != TokKind::Break) t.w = MeasureW(fileOf(runs[t.run].bold), pxOf(runs[t.run].size), t.s);
+        if (t.kind != TokKind::Break) t.w = MeasureW(fileOf(runs[t.run].bold), pxOf(runs[t.run].size), textOf(t));
 
-    // Greedy lines: a word that would pass the width starts a new line, unless it is the
-    // line's first (a lone long word overflows rather than vanishing).
-    std::vector<std::vector<Tok>> lines(1);
+    // Greedy lines, as ranges of kept tokens: a word that would pass the width starts a new
+    // line, unless it is the line's first (a lone long word overflows rather than vanishing).
+    std::vector<size_t>& kept = scratch_.kept;    // token indices, line after line
+    std::vector<size_t>& ends = scratch_.lineEnds;  // where each line's tokens end in `kept`
+    kept.clear();
+    ends.clear();
+    size_t lineStart = 0;
     float cur = 0;
     bool hasWord = false;
-    for (Tok& t : toks) {
+    auto endLine = [&] {
+        if (wrapPx > 0)  // a wrapped line does not end in the spaces it broke at
+            while (kept.size() > lineStart && toks[kept.back()].kind == TokKind::Space) kept.pop_back();
+        ends.push_back(kept.size());
+        lineStart = kept.size();
+        cur = 0;
+        hasWord = false;
+    };
+    for (size_t ti = 0; ti < toks.size(); ++ti) {
+        const Tok& t = toks[ti];
         if (t.kind == TokKind::Break) {
-            lines.emplace_back();
-            cur = 0;
-            hasWord = false;
+            endLine();
             continue;
         }
-        if (t.kind == TokKind::Word && wrapPx > 0 && hasWord && cur + t.w > wrapPx + 0.5f) {
-            while (!lines.back().empty() && lines.back().back().kind == TokKind::Space) lines.back().pop_back();
-            lines.emplace_back();
-            cur = 0;
-            hasWord = false;
-        }
-        if (t.kind == TokKind::Space && wrapPx > 0 && !hasWord && lines.size() > 1 && lines.back().empty())
+        if (t.kind == TokKind::Word && wrapPx > 0 && hasWord && cur + t.w > wrapPx + 0.5f) endLine();
+        if (t.kind == TokKind::Space && wrapPx > 0 && !hasWord && !ends.empty() && kept.size() == lineStart)
             continue;  // a wrapped line does not start with the space it broke at
-        lines.back().push_back(t);
+        kept.push_back(ti);
         cur += t.w;
         hasWord |= t.kind == TokKind::Word;
     }
+    endLine();
 
+    std::vector<GlyphQuad>& quads = scratch_.quads;
     Metrics base = MetricsOf(fileOf(bold_), pxOf(fontSize_));
     float top = 0;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        auto& toksOfLine = lines[li];
-        while (!toksOfLine.empty() && toksOfLine.back().kind == TokKind::Space && wrapPx > 0) toksOfLine.pop_back();
-        // Merge neighbours of one run into one texture: fewer draws, proper kerning.
-        struct Seg {
-            std::string s;
-            size_t run;
-        };
-        std::vector<Seg> segs;
-        for (Tok& t : toksOfLine) {
-            if (!segs.empty() && segs.back().run == t.run) segs.back().s += t.s;
-            else segs.push_back({t.s, t.run});
-        }
+    size_t from = 0;
+    for (size_t end : ends) {
         Metrics m{};
         bool any = false;
-        for (Seg& s : segs) {
-            Metrics sm = MetricsOf(fileOf(runs[s.run].bold), pxOf(runs[s.run].size));
+        for (size_t k = from; k < end; ++k) {
+            const RichRun& r = runs[toks[kept[k]].run];
+            Metrics sm = MetricsOf(fileOf(r.bold), pxOf(r.size));
             m.ascent = std::max(m.ascent, sm.ascent);
             m.height = std::max(m.height, sm.height);
             m.skip = std::max(m.skip, sm.skip);
@@ -261,26 +285,39 @@ Text::Laid Text::Compose(float scale, float wrapPx, Fit fit, bool textures) cons
         line.height = m.height;
         line.first = out.pieces.size();
         float x = 0;
-        for (Seg& s : segs) {
-            const RichRun& r = runs[s.run];
+        // Neighbouring tokens of one run are laid as one stretch: kerned across the spaces.
+        for (size_t k = from; k < end;) {
+            const Tok& first = toks[kept[k]];
+            size_t stop = k + 1;
+            while (stop < end && toks[kept[stop]].run == first.run) ++stop;
+            const RichRun& r = runs[first.run];
             const std::string& file = fileOf(r.bold);
-            int px = pxOf(r.size);
-            Metrics sm = MetricsOf(file, px);
-            Piece p;
-            p.hasColor = r.hasColor;
-            p.color = r.color;
-            p.x = x;
-            p.y = top + m.ascent - sm.ascent;
-            bool blank = s.s.find_first_not_of(' ') == std::string::npos;
-            if (!blank && textures) p.texture = TextCache::Shared().Get(file, px, s.s);
-            if (p.texture) {
-                p.w = static_cast<float>(p.texture->width());
-                p.h = static_cast<float>(p.texture->height());
-                out.pieces.push_back(p);
-            } else {
-                p.w = MeasureW(file, px, s.s);
+            const int px = pxOf(r.size);
+            const Tok& last = toks[kept[stop - 1]];
+            const std::string_view stretch = std::string_view(r.text).substr(first.begin, last.end - first.begin);
+            const Metrics sm = MetricsOf(file, px);
+            const float y = top + m.ascent - sm.ascent;
+            quads.clear();
+            const int w = TextCache::Shared().Line(file, px, stretch, glyphs ? &quads : nullptr);
+            for (const GlyphQuad& q : quads) {
+                Piece p;
+                p.page = q.page;
+                p.src = q.src;
+                p.runX = x;
+                p.runY = y;
+                p.runH = sm.height;
+                p.dx = q.x;
+                p.dy = q.y;
+                p.x = x + static_cast<float>(q.x);
+                p.y = y + static_cast<float>(q.y);
+                p.w = static_cast<float>(q.src.w);
+                p.h = static_cast<float>(q.src.h);
+                p.hasColor = r.hasColor;
+                p.color = r.color;
+                out.pieces.push_back(std::move(p));
             }
-            x += p.w;
+            x += static_cast<float>(w);
+            k = stop;
         }
         line.count = out.pieces.size() - line.first;
         line.width = x;
@@ -288,8 +325,8 @@ Text::Laid Text::Compose(float scale, float wrapPx, Fit fit, bool textures) cons
         out.w = std::max(out.w, x);
         out.h = top + m.height;
         top += m.skip * lineSpacing_;
+        from = end;
     }
-    return out;
 }
 
 float Text::BlockTop(const UiBounds& r, float blockH) const {
@@ -304,8 +341,8 @@ float Text::LineLeft(const UiBounds& r, float lineW) const {
 
 Vec2 Text::PreferredSize() {
     float scale = PixelScale();
-    Laid l = Compose(scale, -1, Fit{-1, FloorPixels()}, false);
-    return {l.w / scale, l.h / scale};
+    Compose(scale, -1, Fit{-1, FloorPixels()}, false, scratch_.measured);
+    return {scratch_.measured.w / scale, scratch_.measured.h / scale};
 }
 
 UiBounds Text::EndCaret() {
@@ -365,15 +402,28 @@ void Text::Draw(UiDrawContext& ctx) {
     EnsureLayout(scale, r.w);
     if (laid_.pieces.empty()) return;
     auto f = UiDrawList::FrameOf(ctx.canvasToScreen * rt->cachedToCanvas());
+    // Upright at the size it was laid out for: a stretch of text lands on the pixel grid once
+    // and its glyphs keep their whole-pixel places from there, as a string drawn whole did.
+    const bool onGrid =
+        f.angle == 0 && !f.flipX && std::fabs(f.sx / scale - 1) < 1e-3f && std::fabs(f.sy / scale - 1) < 1e-3f;
     float top = BlockTop(r, laid_.h / scale);
     for (const Line& l : laid_.lines) {
         float lx = LineLeft(r, l.width / scale);
         for (size_t i = l.first; i < l.first + l.count; ++i) {
             const Piece& p = laid_.pieces[i];
-            UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};
             Color c = base;
             if (p.hasColor) c = {p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * base.a};
-            ctx.list.AddQuad(p.texture.get(), nullptr, f, box, c, true);
+            if (onGrid) {
+                UiDrawList::Frame g;  // window pixels, y up from the glyph cell's top-left
+                // The stretch's box as one piece of its line's height (rounded as such a box is).
+                const UiBounds run{lx + p.runX / scale, top - (p.runY + p.runH) / scale, 0, p.runH / scale};
+                g.pivot = {std::round(f.pivot.x + run.x * f.sx) + static_cast<float>(p.dx),
+                           std::round(f.pivot.y - run.yMax() * f.sy) + static_cast<float>(p.dy)};
+                ctx.list.AddQuad(&p.page->exact, &p.src, g, UiBounds{0, -p.h, p.w, p.h}, c, true);
+                continue;
+            }
+            UiBounds box{lx + p.x / scale, top - (p.y + p.h) / scale, p.w / scale, p.h / scale};
+            ctx.list.AddQuad(&p.page->For(LandsUnscaled(f, box, p.src)), &p.src, f, box, c, true);
         }
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
-// A label. Sizes are reference pixels on the canvas; the string is drawn with the font
-// library at the canvas's real pixel size (crisp on any window) through the shared text
-// cache, and only again when something that changes the pixels changes: the string, the
-// size, the weight, the line spacing, wrapping width or the canvas's scale. Colour, alpha
-// and position changes cost nothing.
+// A label. Sizes are reference pixels on the canvas; the string is laid out in glyphs of
+// the shared text cache at the canvas's real pixel size (crisp on any window), and only
+// again when something that changes the pixels changes: the string, the size, the weight,
+// the line spacing, wrapping width or the canvas's scale. Colour, alpha and position
+// changes cost nothing; a new plain string (no tags, no fitting cut) allocates nothing
+// once its characters have been drawn before.
 //
 // Rich tags (<size>, <color>, <b>) are honoured unless richText is false; '\n' breaks a
 // line; with wrap on, lines also break between words to fit the box's width.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextCache.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiBounds.h"
@@ -68,8 +70,11 @@ public:
 
 private:
     struct Piece {
-        std::shared_ptr<Texture> texture;
+        std::shared_ptr<GlyphPage> page;  // of the glyph atlas
+        SDL_Rect src{};                    // the glyph's cell in it
         float x = 0, y = 0, w = 0, h = 0;  // pixels, from the block's top-left, y down
+        float runX = 0, runY = 0, runH = 0;  // where its stretch of text starts (x, y = run + offset), its line height
+        int dx = 0, dy = 0;                // whole pixels from there
         bool hasColor = false;
         Color color;
     };
@@ -93,8 +98,24 @@ private:
     float BlockTop(const UiBounds& r, float blockH) const;
     float LineLeft(const UiBounds& r, float lineW) const;
     void EnsureLayout(float pixelScale, float boxWidthUnits);
-    // Lines and pieces at a pixel scale; textures only when asked (measuring needs none).
-    Laid Compose(float pixelScale, float wrapWidthPx, Fit fit, bool textures) const;
+    enum class TokKind { Word, Space, Break };
+    struct Tok {
+        size_t run, begin, end;  // bytes of the run's text
+        TokKind kind;
+        float w = 0;
+    };
+    // Buffers that laying out refills, kept for their room.
+    struct Scratch {
+        std::vector<RichRun> runs;
+        std::vector<Tok> toks;
+        std::vector<size_t> kept, lineEnds;
+        std::vector<GlyphQuad> quads;
+        Laid measured;
+    };
+    static void SplitRun(const std::string& s, size_t run, std::vector<Tok>& out);
+    void ParseRuns(std::vector<RichRun>& runs) const;
+    // Lines and pieces at a pixel scale into `out`; glyphs only when asked (measuring needs none).
+    void Compose(float pixelScale, float wrapWidthPx, Fit fit, bool glyphs, Laid& out) const;
     // Shrinks then shortens the runs until one line of them is at most fit.widthPx wide.
     void FitRuns(std::vector<RichRun>& runs, float& shrink, float scale, Fit fit) const;
     void Dirty() { dirty_ = true; }
@@ -111,6 +132,7 @@ private:
     bool dirty_ = true;
     float laidScale_ = 0, laidWrap_ = -1, laidFit_ = -1, laidFloor_ = 0;
     Laid laid_;
+    mutable Scratch scratch_;
     int layouts_ = 0;
 };
 

@@ -23,7 +23,9 @@ if [ "$wm" = openbox ]; then
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 fi
 for i in $(seq "$runs"); do
-  "$VOLLEY_BIN" --data-dir "$VOLLEY_TEST_DIR/data" --seconds 5 >"$VOLLEY_TEST_DIR/run-$wm-$i.log" 2>&1 &
+  # A long limit and a polite stop once measured: on a busy machine a short run could end
+  # before its window was read.
+  "$VOLLEY_BIN" --data-dir "$VOLLEY_TEST_DIR/data" --seconds 60 >"$VOLLEY_TEST_DIR/run-$wm-$i.log" 2>&1 &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Volley$' | head -1)
   sleep 2.5  # the window manager has framed it and the game has settled its place
@@ -33,6 +35,7 @@ for i in $(seq "$runs"); do
     xprop -id "$wid" _NET_FRAME_EXTENTS
     xprop -id "$wid" _NET_WM_ICON | awk 'NR == 1'  # reads it all: no broken pipe
   } >>"$out"
+  kill -TERM $pid  # a quit request: the game saves its place as on any exit
   wait $pid
   cp "$XDG_CONFIG_HOME/volley/window.json" "$VOLLEY_TEST_DIR/saved-$wm-$i.json"
 done

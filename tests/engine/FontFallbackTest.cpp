@@ -15,30 +15,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/TextCache.h"
-#include "engine/render/Texture.h"
+#include "tests/engine/TextTestKit.h"
 
 namespace fs = std::filesystem;
 using engine::TextCache;
 
 namespace {
 
-// How much each pixel of a rendered line is covered (its alpha), row by row.
-std::vector<int> Coverage(const engine::Texture& t) {
-    std::vector<int> a;
-    SDL_Surface* s = t.surface();
-    if (!s || s->format->BytesPerPixel != 4) return a;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) a.push_back(static_cast<int>(row[x] >> 24));
-    }
-    return a;
-}
-
-int Ink(const engine::Texture& t) {
-    int n = 0;
-    for (int v : Coverage(t)) n += v > 128;
-    return n;
-}
+using text_test::Painted;
 
 // Log lines that mention `what`, while `fn` runs.
 template <class Fn>
@@ -70,24 +54,18 @@ TEST(FontFallback, NamesInOtherScriptsAreDrawnByAFaceThatHasEachCharacter) {
             ASSERT_NE(face, nullptr);
             EXPECT_TRUE(TTF_GlyphIsProvided32(face, c)) << name << ": U+" << std::hex << static_cast<unsigned>(c);
         }
-        auto tex = cache.Get(font, px, name);
-        ASSERT_TRUE(tex) << name;
-        int w = 0, h = 0;
-        ASSERT_TRUE(cache.Measure(font, px, name, w, h));
-        EXPECT_EQ(tex->width(), w) << name << ": drawn as wide as measured";
-        EXPECT_EQ(tex->height(), h);
+        EXPECT_GT(Painted(cache, font, px, name).Ink(), 40) << name;
         EXPECT_EQ(cache.uncoveredCount(), uncovered) << name << " has no character without a face";
     }
 
     // The Chinese name is not the font's missing-glyph boxes, and a character no face has
     // is counted (and drawn as that box).
     const long long before = cache.uncoveredCount();
-    auto boxes = cache.Get(font, px, kNoFace + kNoFace + kNoFace);
-    ASSERT_TRUE(boxes);
+    const text_test::Coverage boxes = Painted(cache, font, px, kNoFace + kNoFace + kNoFace);
     EXPECT_GT(cache.uncoveredCount(), before);
-    auto chinese = cache.Get(font, px, "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99");
-    EXPECT_NE(Coverage(*chinese), Coverage(*boxes));
-    EXPECT_GT(Ink(*chinese), Ink(*boxes)) << "ideographs carry more strokes than three hollow boxes";
+    const text_test::Coverage chinese = Painted(cache, font, px, "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99");
+    EXPECT_NE(chinese.a, boxes.a);
+    EXPECT_GT(chinese.Ink(), boxes.Ink()) << "ideographs carry more strokes than three hollow boxes";
 
     // Mixed scripts in one string: runs side by side, as wide as their parts.
     int wl = 0, wc = 0, wm = 0, h = 0;
@@ -95,7 +73,6 @@ TEST(FontFallback, NamesInOtherScriptsAreDrawnByAFaceThatHasEachCharacter) {
     ASSERT_TRUE(cache.Measure(font, px, "\xE6\x9D\x8E", wc, h));
     ASSERT_TRUE(cache.Measure(font, px, "Li \xE6\x9D\x8E", wm, h));
     EXPECT_EQ(wm, wl + wc);
-    EXPECT_EQ(cache.Get(font, px, "Li \xE6\x9D\x8E")->width(), wm);
 }
 
 TEST(FontFallback, ABrokenFontFileIsReplacedByAnInstalledFaceWithOneErrorLine) {
@@ -136,17 +113,13 @@ TEST(FontFallback, ABrokenFontFileIsReplacedByAnInstalledFaceWithOneErrorLine) {
     };
     for (const Case& c : cases) {
         TextCache cache;
-        std::shared_ptr<engine::Texture> a, b;
+        text_test::Coverage a, b;
         auto lines = Logged(c.file, [&] {
-            a = cache.Get(c.file, 20, "Volley");
-            b = cache.Get(c.file, 24, "Score 1,234");
+            a = Painted(cache, c.file, 20, "Volley");
+            b = Painted(cache, c.file, 24, "Score 1,234");
         });
-        ASSERT_TRUE(a && b) << c.what;
-        EXPECT_GT(Ink(*a), 20) << c.what << ": the text is drawn";
-        EXPECT_GT(Ink(*b), 20) << c.what;
-        int w = 0, h = 0;
-        EXPECT_TRUE(cache.Measure(c.file, 20, "Volley", w, h)) << c.what;
-        EXPECT_EQ(w, a->width()) << c.what;
+        EXPECT_GT(a.Ink(), 20) << c.what << ": the text is drawn";
+        EXPECT_GT(b.Ink(), 20) << c.what;
         if (c.usable) {
             EXPECT_TRUE(lines.empty()) << c.what;
             continue;
@@ -159,11 +132,11 @@ TEST(FontFallback, ABrokenFontFileIsReplacedByAnInstalledFaceWithOneErrorLine) {
 
 TEST(FontFallback, TextStillDrawsAfterTheFontLibrariesWereShutDown) {
     TextCache& shared = TextCache::Shared();
-    ASSERT_TRUE(shared.Get(TextCache::DefaultFont(true), 20, "\xE6\x9D\x8E A"));
+    const int ink = Painted(shared, TextCache::DefaultFont(true), 20, "\xE6\x9D\x8E A").Ink();
+    EXPECT_GT(ink, 20);
     shared.Shutdown();
     EXPECT_FALSE(TTF_WasInit());
-    auto again = shared.Get(TextCache::DefaultFont(true), 20, "\xE6\x9D\x8E A");
-    ASSERT_TRUE(again);
-    EXPECT_GT(Ink(*again), 20);
+    EXPECT_EQ(shared.atlas().glyphCount(), 0u);
+    EXPECT_EQ(Painted(shared, TextCache::DefaultFont(true), 20, "\xE6\x9D\x8E A").Ink(), ink);
     shared.Shutdown();
 }

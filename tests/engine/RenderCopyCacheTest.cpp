@@ -140,7 +140,7 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
             bool wanted = false;
             const engine::CopyCache::Key key{0, 0, 8, 8, size, size, false, false};
             if (cache.Find(key, ++frame, wanted) || !wanted) continue;
-            if (auto* c = cache.Make(key, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
+            if (auto* c = cache.Make(key, frame, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
                 engine::CopyCache::Finish(*c);
                 ++kept;
             }
@@ -148,4 +148,17 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
     EXPECT_GT(kept, 100) << "each size asked for in enough frames is kept while it fits";
     EXPECT_LE(cache.size(), engine::CopyCache::kEntries);
     EXPECT_LE(cache.pixels(), engine::CopyCache::kPixelBudget);
+
+    // More keys drawn every frame than fit: the first ones stay, the rest are drawn
+    // directly, and nothing is made again frame after frame.
+    engine::CopyCache page;
+    int made = 0;
+    for (long long f = 1; f <= 10; ++f)
+        for (int glyph = 0; glyph < 2 * engine::CopyCache::kEntries; ++glyph) {
+            bool wanted = false;
+            const engine::CopyCache::Key key{glyph * 8, 0, 8, 8, 7, 7, false, false};
+            if (page.Find(key, f, wanted) || !wanted) continue;
+            if (page.Make(key, f, 7, 7, 0, 0, PIXMAN_a8r8g8b8)) ++made;
+        }
+    EXPECT_EQ(made, engine::CopyCache::kEntries);
 }

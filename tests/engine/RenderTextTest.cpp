@@ -5,6 +5,7 @@
 #include "RenderTestKit.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/WorldText.h"
+#include "tests/engine/TextTestKit.h"
 #include "engine/tween/TransformTweens.h"
 
 using namespace render_test;
@@ -77,8 +78,8 @@ TEST(WorldTextRender, SameTextDrawnForAThousandFramesMakesOneTexture) {
     long long uploads = Texture::UploadCount();
     s.harness().Frames(1000);
     EXPECT_EQ(RenderModule::Instance()->drawnLastFrame(), 1);
-    EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 1);
-    EXPECT_EQ(Texture::UploadCount() - uploads, 1);
+    EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 2) << "two glyphs, drawn once";
+    EXPECT_EQ(Texture::UploadCount() - uploads, 1) << "one atlas page";
 }
 
 TEST(WorldTextRender, ChangedTextRendersOnceAndOldTextsComeFromTheCache) {
@@ -107,55 +108,81 @@ TEST(WorldTextRender, AHitPulseReusesAFewSizesInsteadOfRenderingEveryFrame) {
     s.harness().Seconds(2.2);
     long long made = TextCache::Shared().renderedCount() - rendered;
     EXPECT_GE(made, 1);
-    EXPECT_LE(made, 4) << "sizes come from a fixed ladder";
+    EXPECT_LE(made, 4 * 3) << "sizes come from a fixed ladder (three glyphs each)";
     EXPECT_EQ(WorldText::PixelBucket(47.f), WorldText::PixelBucket(48.f));
     EXPECT_GE(WorldText::PixelBucket(47.f), 47);
 }
 
-TEST(TextCacheLru, EvictsLeastRecentlyUsedButNeverAHeldEntry) {
-    TextCache cache(2);
-    const std::string& font = TextCache::DefaultFont(false);
-    auto held = cache.Get(font, 20, "held");
-    ASSERT_TRUE(held);
-    EXPECT_GT(held->height(), 0);
-    cache.Get(font, 20, "a");
-    cache.Get(font, 20, "b");
-    cache.Get(font, 20, "c");
-    EXPECT_EQ(cache.size(), 2u);
-    long long n = cache.renderedCount();
-    EXPECT_EQ(cache.Get(font, 20, "held"), held) << "held entries stay";
-    EXPECT_EQ(cache.renderedCount(), n);
-    cache.Get(font, 20, "c");
-    EXPECT_EQ(cache.renderedCount(), n) << "most recent stays";
-    cache.Get(font, 20, "a");
-    EXPECT_EQ(cache.renderedCount(), n + 1) << "oldest unused went first";
+TEST(GlyphAtlas, EachGlyphIsDrawnOnceAndThePagesStayBounded) {
+    TextCache cache;
+    const std::string& font = TextCache::DefaultFont(true);
+    cache.Line(font, 20, "Score 1,234", nullptr);
+    const long long n = cache.renderedCount();
+    EXPECT_EQ(n, 11) << "S c o r e, space, 1 , 2 3 4: each distinct character once";
+    std::vector<engine::GlyphQuad> quads;
+    cache.Line(font, 20, "Score 4,321", &quads);
+    EXPECT_EQ(cache.renderedCount(), n) << "a new string of known characters draws nothing";
+    EXPECT_EQ(quads.size(), 10u) << "one cell for each character with ink";
+    cache.Line(font, 20, "Score 5", nullptr);
+    EXPECT_EQ(cache.renderedCount(), n + 1);
+    cache.Line(font, 24, "Score", nullptr);
+    EXPECT_EQ(cache.renderedCount(), n + 6) << "another size is another set of glyphs";
 
-    // Distinct keys per size and font.
-    auto small = cache.Get(font, 12, "held");
-    auto bold = cache.Get(TextCache::DefaultFont(true), 20, "held");
-    EXPECT_NE(small, held);
-    EXPECT_NE(bold, held);
-    EXPECT_LT(small->width(), held->width());
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    ASSERT_TRUE(cache.Measure(font, 32, "8", w1, h1));
+    ASSERT_TRUE(cache.Measure(font, 32, "8888", w2, h2));
+    EXPECT_NEAR(w2, 4 * w1, 2) << "digits are one width (to a fraction of a pixel)";
+    EXPECT_EQ(h1, h2);
+
+    // Thousands of large ideographs: the atlas starts again rather than growing, and what
+    // was laid out before keeps its pixels.
+    std::vector<engine::GlyphQuad> held;
+    cache.Line(font, 20, "Held", &held);
+    std::string many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) {
+        many.clear();
+        many += static_cast<char>(0xE0 | (c >> 12));
+        many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+        cache.Line(font, 64, many, nullptr);
+        EXPECT_LE(cache.atlas().pageCount(), engine::GlyphAtlas::kMostPages);
+    }
+    ASSERT_EQ(held.size(), 4u);
+    EXPECT_GT(text_test::AlphaAt(held[0].page->exact.surface(), held[0].src.x + held[0].src.w / 2,
+                                 held[0].src.y + held[0].src.h / 2) +
+                  text_test::AlphaAt(held[0].page->exact.surface(), held[0].src.x + 2, held[0].src.y + held[0].src.h / 2),
+              0)
+        << "the H's stem still stands in its old page";
 }
 
-TEST(TextCacheLru, MeasureAndMissingFonts) {
+// Text drawn glyph by glyph looks as the font library's rendering of the whole string did:
+// same size, nearly every pixel the same (overlapping neighbours may differ by a level).
+TEST(GlyphAtlas, LinesLookAsTheFontLibraryRendersThem) {
     TextCache cache;
-    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    ASSERT_TRUE(cache.Measure(TextCache::DefaultFont(true), 32, "8", w1, h1));
-    ASSERT_TRUE(cache.Measure(TextCache::DefaultFont(true), 32, "8888", w2, h2));
-    EXPECT_GT(w2, 3 * w1);
-    EXPECT_EQ(h1, h2);
-    EXPECT_EQ(cache.Get(TextCache::DefaultFont(true), 32, ""), nullptr);
-    EXPECT_EQ(cache.renderedCount(), 0) << "measuring renders nothing";
-
-    engine::Log::SetCapture(true);
-    engine::Log::ClearCaptured();
-    EXPECT_NE(cache.Get("/nonexistent/font.ttf", 20, "x"), nullptr) << "drawn in a stand-in face";
-    EXPECT_NE(cache.Get("/nonexistent/font.ttf", 24, "y"), nullptr);
-    int errors = 0;
-    for (auto& l : engine::Log::Captured()) errors += l.text.find("/nonexistent/font.ttf") != std::string::npos;
-    EXPECT_EQ(errors, 1) << "a missing font is reported once";
-    engine::Log::SetCapture(false);
+    const char* texts[] = {"Score 1,234", "Volley", "Best turn 87", "Change nickname", "Letters and digits, 3-12",
+                           "WAVE Today", "x300", "Zo\xC3\xAB \xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0"};
+    double sumDiff = 0;
+    long pixels = 0, far = 0;
+    for (bool bold : {false, true})
+        for (int px : {12, 16, 22, 28, 36, 56, 96})
+            for (const char* t : texts) {
+                const std::string& font = TextCache::DefaultFont(bold);
+                const text_test::Coverage mine = text_test::Painted(cache, font, px, t);
+                const text_test::Coverage ref = text_test::Reference(cache.Font(font, px), t);
+                SCOPED_TRACE(std::string(t) + " at " + std::to_string(px) + (bold ? " bold" : ""));
+                EXPECT_EQ(mine.w, ref.w) << "spaced as the whole string was";
+                for (int y = 0; y < ref.h; ++y)
+                    for (int x = 0; x < ref.w; ++x) {
+                        const int d = std::abs(mine.At(x, y) - ref.At(x, y));
+                        sumDiff += d;
+                        far += d > 96;
+                        ++pixels;
+                    }
+            }
+    std::printf("glyph lines against whole strings: mean difference %.2f levels, %.3f %% of pixels over 96\n",
+                sumDiff / pixels, 100.0 * far / pixels);
+    EXPECT_LT(sumDiff / pixels, 0.5);
+    EXPECT_LT(static_cast<double>(far) / pixels, 0.001);
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST(TextFaces, ADamagedFontStillLeavesTheScreensReadable) {
     for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) fs::resize_file(dir / "fonts" / f, 300000);
     if (engine::TextCache::DefaultFont(false) != (dir / "fonts" / "DejaVuSans.ttf").string()) {
         unsetenv("FONTCONFIG_FILE");
+        fs::remove_all(dir);
         GTEST_SKIP() << "the default font was looked up before this test (run it in its own process)";
     }
 
