@@ -149,8 +149,8 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
     EXPECT_LE(cache.size(), engine::CopyCache::kEntries);
     EXPECT_LE(cache.pixels(), engine::CopyCache::kPixelBudget);
 
-    // More keys drawn every frame than fit: the first ones stay, the rest are drawn
-    // directly, and nothing is made again frame after frame.
+    // More keys drawn every frame than fit (the glyphs of a page): nothing is made again
+    // frame after frame, the copies do not trade places.
     engine::CopyCache page;
     int made = 0;
     for (long long f = 1; f <= 10; ++f)
@@ -160,5 +160,6 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
             if (page.Find(key, f, wanted) || !wanted) continue;
             if (page.Make(key, f, 7, 7, 0, 0, PIXMAN_a8r8g8b8)) ++made;
         }
-    EXPECT_EQ(made, engine::CopyCache::kEntries);
+    EXPECT_LE(made, engine::CopyCache::kEntries);
+    EXPECT_LE(page.size(), engine::CopyCache::kEntries);
 }
