@@ -222,13 +222,10 @@ void ProceduralArt::FillGradient(SDL_Surface* s, Color from, Color to, bool vert
 
 void ProceduralArt::DrawIcon(SDL_Surface* s, IconKind kind, float ox, float oy, float S, Color color) {
     // Icons are designed on a unit square; P maps a unit point, R a unit length.
-    auto P = [&](float x, float y) { return Vec2{ox + x * S, oy + y * S}; };
-    auto R = [&](float r) { return r * S; };
-    auto poly = [&](std::initializer_list<Vec2> unitPts) {
-        std::vector<Vec2> v;
-        for (Vec2 u : unitPts) v.push_back(P(u.x, u.y));
-        return v;
-    };
+    const IconSquare sq{ox, oy, S};
+    auto P = [&](float x, float y) { return sq.At(x, y); };
+    auto R = [&](float r) { return sq.Length(r); };
+    auto poly = [&](std::initializer_list<Vec2> unitPts) { return sq.Polygon(unitPts); };
     switch (kind) {
     case IconKind::Pause:
         FillRoundedRect(s, P(0.27f, 0.2f).x, P(0.27f, 0.2f).y, R(0.16f), R(0.6f), R(0.05f), color);
@@ -328,6 +325,12 @@ std::shared_ptr<Sprite> ProceduralArt::SoftDot(int diameter, Color color, float 
         return (g - edge) / (1 - edge);
     });
     return Finish(s, ppu, name);
+}
+
+std::vector<Vec2> IconSquare::Polygon(std::initializer_list<Vec2> unitPoints) const {
+    std::vector<Vec2> v;
+    for (Vec2 u : unitPoints) v.push_back(At(u.x, u.y));
+    return v;
 }
 
 void ProceduralArt::FillSdf(SDL_Surface* s, Color c, const std::function<float(Vec2)>& sdf) { PaintSdf(s, c, sdf); }

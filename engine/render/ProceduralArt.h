@@ -9,6 +9,7 @@
 // over what is already there. Transparent pixels keep the colour of what is drawn
 // nearest, so filtered edges never go dark.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ struct SDL_Surface;
 namespace engine {
 
 enum class IconKind { Pause, Play, Home, ArrowLeft, ArrowRight, Close, Star };
+
+// An icon's unit square placed at (x, y) with side `size`, in surface pixels.
+struct IconSquare {
+    float x = 0, y = 0, size = 1;
+    Vec2 At(float ux, float uy) const { return {x + ux * size, y + uy * size}; }
+    float Length(float u) const { return u * size; }
+    std::vector<Vec2> Polygon(std::initializer_list<Vec2> unitPoints) const;
+};
 
 struct ShadowStyle {
     float blur = 0;          // width of the soft edge in pixels; 0: no shadow

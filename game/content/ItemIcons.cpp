@@ -26,20 +26,18 @@ float SdCircle(Vec2 p, Vec2 c, float r) { return (p - c).Length() - r; }
 void ItemIcons::Draw(SDL_Surface* s, ItemIcon icon, float ox, float oy, float S, engine::Color color,
                      engine::Color accent) {
     // P maps a unit point, R a unit length.
-    auto P = [&](float x, float y) { return Vec2{ox + x * S, oy + y * S}; };
-    auto R = [&](float r) { return r * S; };
-    auto poly = [&](std::initializer_list<Vec2> unitPts) {
-        std::vector<Vec2> v;
-        for (Vec2 u : unitPts) v.push_back(P(u.x, u.y));
-        return v;
-    };
+    const engine::IconSquare sq{ox, oy, S};
+    auto P = [&](float x, float y) { return sq.At(x, y); };
+    auto R = [&](float r) { return sq.Length(r); };
+    auto poly = [&](std::initializer_list<Vec2> unitPts) { return sq.Polygon(unitPts); };
     switch (icon) {
     case ItemIcon::Coin: {
         Vec2 c = P(0.5f, 0.5f);
         ProceduralArt::FillCircle(s, c.x, c.y, R(0.44f), Darker(color, 0.22f));
         ProceduralArt::FillCircle(s, c.x, c.y, R(0.37f), color);
         ProceduralArt::FillRing(s, c.x, c.y, R(0.305f), R(0.025f), Darker(color, 0.14f));
-        ProceduralArt::FillPolygon(s, ProceduralArt::Star(P(0.5f, 0.52f), R(0.2f), R(0.085f), 5), Darker(color, 0.18f), R(0.01f));
+        ProceduralArt::FillPolygon(s, ProceduralArt::Star(P(0.5f, 0.52f), R(0.2f), R(0.085f), 5), Darker(color, 0.18f),
+                                   R(0.01f));
         // A crescent of light on the upper left.
         Vec2 shifted = P(0.56f, 0.56f);
         ProceduralArt::FillSdf(s, engine::Color{1, 1, 1, 0.35f}, [&](Vec2 p) {
@@ -50,11 +48,14 @@ void ItemIcons::Draw(SDL_Surface* s, ItemIcon icon, float ox, float oy, float S,
     case ItemIcon::Gem: {
         auto outline = poly({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.9f, 0.42f}, {0.5f, 0.86f}, {0.1f, 0.42f}});
         ProceduralArt::FillPolygon(s, outline, color, R(0.012f));
-        ProceduralArt::FillPolygon(s, poly({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.9f, 0.42f}, {0.1f, 0.42f}}), Lighter(color, 0.3f));
-        ProceduralArt::FillPolygon(s, poly({{0.4f, 0.2f}, {0.6f, 0.2f}, {0.67f, 0.42f}, {0.33f, 0.42f}}), Lighter(color, 0.55f));
+        ProceduralArt::FillPolygon(s, poly({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.9f, 0.42f}, {0.1f, 0.42f}}),
+                                   Lighter(color, 0.3f));
+        ProceduralArt::FillPolygon(s, poly({{0.4f, 0.2f}, {0.6f, 0.2f}, {0.67f, 0.42f}, {0.33f, 0.42f}}),
+                                   Lighter(color, 0.55f));
         ProceduralArt::FillPolygon(s, poly({{0.1f, 0.42f}, {0.33f, 0.42f}, {0.5f, 0.86f}}), Darker(color, 0.12f));
         ProceduralArt::FillPolygon(s, poly({{0.67f, 0.42f}, {0.9f, 0.42f}, {0.5f, 0.86f}}), Darker(color, 0.25f));
-        ProceduralArt::FillPolygon(s, ProceduralArt::Star(P(0.36f, 0.3f), R(0.07f), R(0.02f), 4), engine::Color{1, 1, 1, 0.9f});
+        ProceduralArt::FillPolygon(s, ProceduralArt::Star(P(0.36f, 0.3f), R(0.07f), R(0.02f), 4),
+                                   engine::Color{1, 1, 1, 0.9f});
         break;
     }
     case ItemIcon::Rocket: {
@@ -66,7 +67,8 @@ void ItemIcons::Draw(SDL_Surface* s, ItemIcon icon, float ox, float oy, float S,
         };
         engine::Color flame{1.f, 0.78f, 0.25f, 1.f};
         ProceduralArt::FillPolygon(s, poly({{0.42f, 0.72f}, {0.58f, 0.72f}, {0.5f, 0.93f}}), flame, R(0.03f));
-        ProceduralArt::FillPolygon(s, poly({{0.46f, 0.74f}, {0.54f, 0.74f}, {0.5f, 0.86f}}), Lighter(flame, 0.6f), R(0.015f));
+        ProceduralArt::FillPolygon(s, poly({{0.46f, 0.74f}, {0.54f, 0.74f}, {0.5f, 0.86f}}), Lighter(flame, 0.6f),
+                                   R(0.015f));
         ProceduralArt::FillPolygon(s, poly({{0.38f, 0.56f}, {0.2f, 0.8f}, {0.39f, 0.74f}}), accent, R(0.02f));
         ProceduralArt::FillPolygon(s, poly({{0.62f, 0.56f}, {0.8f, 0.8f}, {0.61f, 0.74f}}), accent, R(0.02f));
         ProceduralArt::FillSdf(s, color, body);
