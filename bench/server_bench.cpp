@@ -1,19 +1,20 @@
 // The score service under load, on loopback: a real volley-server process over a store of
-// 100,000 registered players with a verified best run each, with SQLite and (given --pg
-// URL) PostgreSQL. Measures, each against a reference request in the same run (GET of an
-// unknown run: routing, one indexed miss, a JSON error):
+// 100,000 registered players with a verified best run each, once with SQLite and once with
+// a PostgreSQL cluster this bench starts in a temporary folder (and removes). Measures,
+// each against a reference request in the same run (GET of an unknown run: routing, one
+// indexed miss, a JSON error):
 //   - top-100 ranking reads at a paced 1,000 requests/s: achieved rate, p50, p99;
-//   - the player's own rank (bearer token, count of better players): p50, p99;
+//   - the player's own rank (bearer token, rank among all players) at 1,000/s: p50, p99;
 //   - submissions per second (stored and answered; a stand-in verifier that accepts);
-//   - verification CPU per run: user + system CPU of `VERIFIER --verify FILE`, when a
-//     replay is given with --replay FILE (VERIFIER: --verifier PATH, else the volley beside
-//     this binary).
-// usage: bench_server_bench [--players N] [--pg postgresql://...] [--replay FILE] [--verifier PATH]
+//   - verification CPU per run: user + system CPU of `volley --verify FILE` on a run the
+//     planning bot plays here (or on --replay FILE).
+// usage: bench_server_bench [--players N] [--turns N] [--replay FILE] [--no-pg]
 #include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/replay/ReplayFiles.h"
 #include "server/Tokens.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +38,76 @@ namespace {
 
 struct Options {
     int players = 100000;
-    std::string pg, replay, verifier;
+    int turns = 100;
+    bool pg = true;
+    std::string replay;
+};
+
+const char* kPgBin = "/usr/lib/postgresql/15/bin";
+
+// CPU seconds (user + system) of a child process run to its end (its output dropped, in
+// the root folder), its exit code in `code`; -1 when it could not be run.
+double ChildCpu(std::vector<std::string> args, int& code) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (std::FILE* null = std::fopen("/dev/null", "w")) {
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+        }
+        if (chdir("/") != 0) _exit(127);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return secs(use.ru_utime) + secs(use.ru_stime);
+}
+
+// Runs a command (as `nobody` when we are root: PostgreSQL will not run as root); its exit code.
+int RunCommand(std::vector<std::string> args, bool asNobody) {
+    if (asNobody) args.insert(args.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    int code = -1;
+    return ChildCpu(std::move(args), code) < 0 ? -1 : code;
+}
+
+// A throw-away PostgreSQL cluster in a temporary folder, reached over its own socket.
+struct TempPostgres {
+    fs::path dir;
+    bool asNobody = geteuid() == 0;
+    std::string url;
+
+    bool Start() {
+        if (!fs::exists(fs::path(kPgBin) / "initdb")) return false;
+        char tmpl[] = "/tmp/volley-bench-pg-XXXXXX";
+        if (!mkdtemp(tmpl)) return false;
+        dir = tmpl;
+        if (asNobody) {
+            passwd* nobody = getpwnam("nobody");
+            if (!nobody || chown(tmpl, nobody->pw_uid, nobody->pw_gid) != 0) return false;
+        }
+        const std::string bin = kPgBin, data = (dir / "data").string();
+        if (RunCommand({bin + "/initdb", "-D", data, "-A", "trust", "-U", "volley", "-E", "UTF8", "--no-sync"},
+                       asNobody) != 0)
+            return false;
+        const std::string opts = "-k " + dir.string() + " -c listen_addresses='' -p 5432 -c max_connections=50";
+        if (RunCommand({bin + "/pg_ctl", "-D", data, "-o", opts, "-l", (dir / "log").string(), "-w", "start"},
+                       asNobody) != 0)
+            return false;
+        url = "postgresql://volley@/postgres?host=" + dir.string() + "&port=5432";
+        return true;
+    }
+    ~TempPostgres() {
+        if (dir.empty()) return;
+        RunCommand({std::string(kPgBin) + "/pg_ctl", "-D", (dir / "data").string(), "-m", "immediate", "stop"},
+                   asNobody);
+        fs::remove_all(dir);
+    }
 };
 
 std::string Beside(const char* argv0, const std::string& name) {
@@ -130,23 +201,29 @@ void FillSqlite(const std::string& file, int players) {
     sqlite3_close(db);
 }
 
+// The same players as FillSqlite, made by the database itself (the token hash is the
+// SHA-256 hex of TokenOf(i), which is itself a SHA-256 hex).
 void FillPostgres(const std::string& url, int players) {
     pqxx::connection c(url);
-    pqxx::work w(c);
-    w.exec("TRUNCATE best, runs, players RESTART IDENTITY CASCADE");
-    for (int i = 1; i <= players; ++i) {
-        const std::string name = "P" + std::to_string(i);
-        const int score = (i * 7919) % 200000, turn = score / 400;
-        w.exec_params("INSERT INTO players VALUES($1, $2, $3, 'de', 0, 0)", i, server::Tokens::Sha256Hex(TokenOf(i)),
-                      name);
-        w.exec_params("INSERT INTO runs VALUES($1, $1, $2, '\\x00', 'verified', '', $3, $4, 0, 0, NULL)", i,
-                      server::Tokens::Sha256Hex(name), turn, score);
-        w.exec_params("INSERT INTO best VALUES($1, $1, $2, $3)", i, score, turn);
+    {
+        pqxx::work w(c);
+        w.exec("TRUNCATE rank_tree, best, runs, players RESTART IDENTITY CASCADE");
+        const std::string series = " FROM generate_series(1, $1) AS i";
+        w.exec_params("INSERT INTO players SELECT i, encode(sha256(convert_to(encode(sha256(convert_to("
+                      "'bench-player-' || i, 'UTF8')), 'hex'), 'UTF8')), 'hex'), 'P' || i, 'de', 0, 0" + series,
+                      players);
+        w.exec_params("INSERT INTO runs SELECT i, i, encode(sha256(convert_to('P' || i, 'UTF8')), 'hex'), '\\x00', "
+                      "'verified', '', (i::bigint * 7919 % 200000) / 400, i::bigint * 7919 % 200000, 0, 0, NULL" +
+                          series,
+                      players);
+        w.exec_params("INSERT INTO best SELECT i, i, i::bigint * 7919 % 200000, (i::bigint * 7919 % 200000) / 400" +
+                          series,
+                      players);
+        w.exec_params("SELECT setval('players_id_seq', $1)", players);
+        w.exec_params("SELECT setval('runs_id_seq', $1)", players);
+        w.commit();
     }
-    w.exec_params("SELECT setval('players_id_seq', $1)", players);
-    w.exec_params("SELECT setval('runs_id_seq', $1)", players);
-    w.commit();
-    w.exec("ANALYZE");
+    pqxx::nontransaction(c).exec("ANALYZE");
 }
 
 struct Latencies {
@@ -207,29 +284,38 @@ void Report(const char* what, Latencies& l, Latencies& ref) {
                 p99 / std::max(ref.Pct(0.99), 1e-6), l.errors);
 }
 
-void VerifyCpu(const std::string& verifier, const std::string& replay) {
-    const int runs = 5;
-    rusage before{}, after{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    int failed = 0;
-    for (int i = 0; i < runs; ++i) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen("/dev/null", "w", stdout);
-            execl(verifier.c_str(), verifier.c_str(), "--verify", replay.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+// A replay to verify: the given one, else a run the planning bot plays headless now.
+std::string ReplayToVerify(const std::string& volley, const Options& o, const fs::path& dir) {
+    if (!o.replay.empty()) return o.replay;
+    const std::string data = (dir / "bot-run").string();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int code = 0;
+    // Game time, enough for the run; after it the result screen would wait to the end.
+    ChildCpu({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns", std::to_string(o.turns),
+              "--seed", "1", "--seconds", std::to_string(20 * o.turns + 120), "--data-dir", data},
+             code);
+    const auto runs = game::ReplayFiles::List(data);
+    if (code != 0 || runs.empty()) return "";
+    std::printf("bot run to verify: %d turns, score %lld\n", runs.front().claim.turn,
+                static_cast<long long>(runs.front().claim.score));
+    return runs.front().path;
+}
+
+void VerifyCpu(const std::string& volley, const std::string& replay) {
+    if (replay.empty()) {
+        std::printf("verification: no replay (the bot run left none)\n");
+        return;
     }
-    getrusage(RUSAGE_CHILDREN, &after);
-    auto secs = [](const rusage& r) {
-        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    };
-    std::printf("verification: %.3f s CPU per run (%d runs of %s, %d not equal)\n",
-                (secs(after) - secs(before)) / runs, runs, replay.c_str(), failed);
+    std::vector<double> cpu;
+    int failed = 0;
+    for (int i = 0; i < 5; ++i) {
+        int code = 0;
+        cpu.push_back(ChildCpu({volley, "--verify", replay}, code));
+        if (code != 0) ++failed;
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("verification: %.3f s CPU per run (median of 5, %s, %d not equal)\n", cpu[2], replay.c_str(), failed);
 }
 
 void Bench(const char* name, const std::string& serverBin, const std::string& db, const Options& o,
@@ -250,7 +336,10 @@ void Bench(const char* name, const std::string& serverBin, const std::string& db
     std::printf("%s: %d players with a verified run, filled in %.1f s\n", name, o.players,
                 std::chrono::duration<double>(Clock::now() - t0).count());
     ServerProcess s;
+    t0 = Clock::now();
     if (!Start(s, serverBin, data, db, verifier)) return;
+    std::printf("  server up in %.2f s (its first start over these rows counts the board once)\n",
+                std::chrono::duration<double>(Clock::now() - t0).count());
 
     const int n = 5000;
     auto ref = Load(s.port, n, 8, 1000, [](int) { return Req{"/v1/runs/0", "", ""}; });
@@ -270,22 +359,25 @@ void Bench(const char* name, const std::string& serverBin, const std::string& db
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i], v = argv[i + 1];
-        if (a == "--players") o.players = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--pg") o.pg = v;
-        else if (a == "--replay") o.replay = v;
-        else if (a == "--verifier") o.verifier = v;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--no-pg") o.pg = false;
+        else if (a == "--players" && ++i < argc) o.players = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--turns" && ++i < argc) o.turns = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--replay" && ++i < argc) o.replay = v;
     }
-    const std::string serverBin = Beside(argv[0], "volley-server");
+    const std::string serverBin = Beside(argv[0], "volley-server"), volley = Beside(argv[0], "volley");
     fs::path dir = fs::temp_directory_path() / ("volley-server-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     Bench("sqlite", serverBin, "", o, dir);
-    if (!o.pg.empty()) Bench("postgresql", serverBin, o.pg, o, dir);
-    else std::printf("postgresql: skipped (give --pg postgresql://...)\n");
-    if (!o.replay.empty()) VerifyCpu(o.verifier.empty() ? Beside(argv[0], "volley") : o.verifier, o.replay);
-    else std::printf("verification: skipped (give --replay FILE)\n");
+    if (o.pg) {
+        TempPostgres pg;
+        if (pg.Start()) Bench("postgresql", serverBin, pg.url, o, dir);
+        else std::printf("postgresql: could not start a server from %s\n", kPgBin);
+    }
+    VerifyCpu(volley, ReplayToVerify(volley, o, dir));
     fs::remove_all(dir);
     return 0;
 }

@@ -1,16 +1,69 @@
 #include "server/PostgresScoreDatabase.h"
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "server/RankTree.h"
 #include "server/ScoreSchema.h"
 
 namespace server {
 
 namespace {
 
+// How many best runs stand above (score $1, run $2): the tree's sum over the nodes in
+// $3 plus the ties with an earlier run. One statement, so one snapshot.
 const char* kRankSql =
-    "SELECT (SELECT COUNT(*) FROM best WHERE score > $1) + "
+    "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_tree WHERE node = ANY($3::bigint[])) + "
     "(SELECT COUNT(*) FROM best WHERE score = $1 AND run_id < $2)";
+
+// "{1,2,3}": a bigint[] parameter.
+template <class Numbers>
+std::string ArrayLiteral(const Numbers& numbers) {
+    std::string out = "{";
+    for (int64_t n : numbers) out += (out.size() > 1 ? "," : "") + std::to_string(n);
+    return out + "}";
+}
+
+int RankAbove(pqxx::transaction_base& w, int64_t score, int64_t runId) {
+    return w.exec_params1(kRankSql, score, runId, ArrayLiteral(RankTree::NodesAbove(score)))[0].as<int>();
+}
+
+// Rows are locked in the map's (ascending) order, the same in every process.
+void AddToTree(pqxx::transaction_base& w, const std::map<int64_t, int64_t>& changes) {
+    if (changes.empty()) return;
+    std::vector<int64_t> nodes, counts;
+    for (const auto& [node, by] : changes) {
+        nodes.push_back(node);
+        counts.push_back(by);
+    }
+    w.exec_params0(
+        "INSERT INTO rank_tree(node, n) SELECT * FROM unnest($1::bigint[], $2::bigint[]) "
+        "ON CONFLICT (node) DO UPDATE SET n = rank_tree.n + excluded.n",
+        ArrayLiteral(nodes), ArrayLiteral(counts));
+}
+
+// A store written before the tree existed (or mended by hand) is counted again. The
+// caller holds the schema lock; writers of `best` wait for this transaction.
+void RebuildRankTreeIfStale(pqxx::transaction_base& w) {
+    w.exec("LOCK TABLE best IN SHARE MODE");
+    auto check = w.exec_params1(
+        "SELECT (SELECT COUNT(*) FROM best), (SELECT COALESCE(SUM(n), 0) FROM rank_tree WHERE node = $1)",
+        RankTree::kRootNode);
+    if (check[0].as<int64_t>() == check[1].as<int64_t>()) return;
+    w.exec("DELETE FROM rank_tree");
+    std::map<int64_t, int64_t> changes;
+    int64_t lastPlayer = 0;
+    for (;;) {  // in pages, so memory stays bounded however large the board
+        auto page = w.exec_params("SELECT player_id, score FROM best WHERE player_id > $1 ORDER BY player_id LIMIT 10000",
+                                  lastPlayer);
+        if (page.empty()) break;
+        for (const auto& row : page) RankTree::Add(changes, row[1].as<int64_t>(), 1);
+        lastPlayer = page[page.size() - 1][0].as<int64_t>();
+        AddToTree(w, changes);
+        changes.clear();
+    }
+}
 
 RankingRow RowFrom(const pqxx::row& r) {
     RankingRow row;
@@ -26,35 +79,52 @@ RankingRow RowFrom(const pqxx::row& r) {
 
 }  // namespace
 
-template <class Body>
-auto PostgresScoreDatabase::InTransaction(Body body) {
-    std::lock_guard<std::mutex> lock(mutex_);
+template <class Tx, class Body>
+auto PostgresScoreDatabase::WithConnection(Body body) {
     for (int attempt = 0;; ++attempt) {
+        PgConnectionPool::Lease conn = pool_.Take();
         try {
-            if (!conn_ || !conn_->is_open()) conn_ = std::make_unique<pqxx::connection>(url_);
-            pqxx::work w(*conn_);
+            Tx w(*conn);
             auto result = body(w);
             w.commit();
             return result;
         } catch (const pqxx::broken_connection&) {
-            conn_.reset();
+            conn.Drop();
             if (attempt > 0) throw;
+        } catch (const pqxx::transaction_rollback&) {
+            // A deadlock or serialization failure rolled the work back: run it again.
+            if (attempt > 2) throw;
         }
     }
 }
 
-PostgresScoreDatabase::PostgresScoreDatabase(const std::string& url) : url_(url) {
-    conn_ = std::make_unique<pqxx::connection>(url_);
-    InTransaction([](pqxx::work& w) {
+template <class Body>
+auto PostgresScoreDatabase::InTransaction(Body body) {
+    return WithConnection<pqxx::work>(body);
+}
+
+template <class Body>
+auto PostgresScoreDatabase::Read(Body body) {
+    return WithConnection<pqxx::nontransaction>(body);
+}
+
+template <class Body>
+auto PostgresScoreDatabase::InSnapshot(Body body) {
+    return WithConnection<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(body);
+}
+
+PostgresScoreDatabase::PostgresScoreDatabase(const std::string& url, int connections) : pool_(url, connections) {
+    InTransaction([](pqxx::transaction_base& w) {
         // Two servers starting together must not race on the schema.
         w.exec("SELECT pg_advisory_xact_lock(734501)");
-        w.exec(ScoreSchema::Sql("BIGSERIAL PRIMARY KEY", "BYTEA"));
+        w.exec(ScoreSchema::Sql("BIGSERIAL PRIMARY KEY", "BIGINT PRIMARY KEY", "BYTEA"));
+        RebuildRankTreeIfStale(w);
         return 0;
     });
 }
 
 int64_t PostgresScoreDatabase::AddPlayer(const std::string& tokenHash, const Player& f) {
-    return InTransaction([&](pqxx::work& w) {
+    return InTransaction([&](pqxx::transaction_base& w) {
         return w
             .exec_params1("INSERT INTO players(token_hash, nickname, country, icon, created) "
                           "VALUES($1, $2, $3, $4, extract(epoch from now())::bigint) RETURNING id",
@@ -64,7 +134,7 @@ int64_t PostgresScoreDatabase::AddPlayer(const std::string& tokenHash, const Pla
 }
 
 std::optional<Player> PostgresScoreDatabase::PlayerByTokenHash(const std::string& tokenHash) {
-    return InTransaction([&](pqxx::work& w) -> std::optional<Player> {
+    return Read([&](pqxx::transaction_base& w) -> std::optional<Player> {
         auto r = w.exec_params("SELECT id, nickname, country, icon FROM players WHERE token_hash = $1", tokenHash);
         if (r.empty()) return std::nullopt;
         return Player{r[0][0].as<int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
@@ -73,7 +143,7 @@ std::optional<Player> PostgresScoreDatabase::PlayerByTokenHash(const std::string
 }
 
 void PostgresScoreDatabase::UpdatePlayer(int64_t playerId, const PlayerPatch& p) {
-    InTransaction([&](pqxx::work& w) {
+    InTransaction([&](pqxx::transaction_base& w) {
         if (p.nickname) w.exec_params0("UPDATE players SET nickname = $2 WHERE id = $1", playerId, *p.nickname);
         if (p.country) w.exec_params0("UPDATE players SET country = $2 WHERE id = $1", playerId, *p.country);
         if (p.icon) w.exec_params0("UPDATE players SET icon = $2 WHERE id = $1", playerId, *p.icon);
@@ -83,7 +153,7 @@ void PostgresScoreDatabase::UpdatePlayer(int64_t playerId, const PlayerPatch& p)
 
 SubmitResult PostgresScoreDatabase::AddRun(int64_t playerId, const std::string& sha256,
                                            const std::string& replay, int64_t now) {
-    return InTransaction([&](pqxx::work& w) {
+    return InTransaction([&](pqxx::transaction_base& w) {
         SubmitResult result;
         auto added = w.exec_params(
             "INSERT INTO runs(player_id, sha256, replay, state, reason, turn, score, submitted) "
@@ -102,7 +172,7 @@ SubmitResult PostgresScoreDatabase::AddRun(int64_t playerId, const std::string& 
 }
 
 std::optional<Run> PostgresScoreDatabase::GetRun(int64_t runId) {
-    return InTransaction([&](pqxx::work& w) -> std::optional<Run> {
+    return Read([&](pqxx::transaction_base& w) -> std::optional<Run> {
         auto r = w.exec_params("SELECT id, player_id, state, reason, turn, score FROM runs WHERE id = $1", runId);
         if (r.empty()) return std::nullopt;
         return Run{r[0][0].as<int64_t>(), r[0][1].as<int64_t>(), r[0][2].as<std::string>(),
@@ -111,7 +181,7 @@ std::optional<Run> PostgresScoreDatabase::GetRun(int64_t runId) {
 }
 
 std::optional<std::string> PostgresScoreDatabase::VerifiedReplay(int64_t runId) {
-    return InTransaction([&](pqxx::work& w) -> std::optional<std::string> {
+    return Read([&](pqxx::transaction_base& w) -> std::optional<std::string> {
         auto r = w.exec_params("SELECT replay FROM runs WHERE id = $1 AND state = 'verified'", runId);
         if (r.empty()) return std::nullopt;
         return pqxx::binarystring(r[0][0]).str();
@@ -119,13 +189,13 @@ std::optional<std::string> PostgresScoreDatabase::VerifiedReplay(int64_t runId) 
 }
 
 int64_t PostgresScoreDatabase::PendingCount() {
-    return InTransaction([](pqxx::work& w) {
+    return Read([](pqxx::transaction_base& w) {
         return w.exec1("SELECT COUNT(*) FROM runs WHERE state = 'pending'")[0].as<int64_t>();
     });
 }
 
 std::optional<PendingRun> PostgresScoreDatabase::ClaimPending(int64_t now, int64_t leaseSeconds) {
-    return InTransaction([&](pqxx::work& w) -> std::optional<PendingRun> {
+    return InTransaction([&](pqxx::transaction_base& w) -> std::optional<PendingRun> {
         auto r = w.exec_params(
             "UPDATE runs SET lease_until = $2 WHERE id = ("
             "  SELECT id FROM runs WHERE state = 'pending' AND (lease_until IS NULL OR lease_until < $1)"
@@ -137,30 +207,39 @@ std::optional<PendingRun> PostgresScoreDatabase::ClaimPending(int64_t now, int64
 }
 
 void PostgresScoreDatabase::ReleaseClaim(int64_t runId) {
-    InTransaction([&](pqxx::work& w) {
+    InTransaction([&](pqxx::transaction_base& w) {
         w.exec_params0("UPDATE runs SET lease_until = NULL WHERE id = $1", runId);
         return 0;
     });
 }
 
 void PostgresScoreDatabase::Accept(int64_t runId, int turn, int64_t score, int64_t now) {
-    InTransaction([&](pqxx::work& w) {
+    InTransaction([&](pqxx::transaction_base& w) {
         auto decided = w.exec_params(
             "UPDATE runs SET state = 'verified', turn = $2, score = $3, decided = $4, lease_until = NULL "
             "WHERE id = $1 AND state = 'pending' RETURNING player_id",
             runId, turn, score, now);
         if (decided.empty()) return 0;  // decided already
+        const int64_t playerId = decided[0][0].as<int64_t>();
+        // Two of one player's runs decided at once (two servers) take turns here. NO KEY
+        // leaves the player's new submissions (a foreign key's KEY SHARE lock) unblocked.
+        w.exec_params("SELECT 1 FROM players WHERE id = $1 FOR NO KEY UPDATE", playerId);
+        auto was = w.exec_params("SELECT score FROM best WHERE player_id = $1", playerId);
+        std::optional<int64_t> old;
+        if (!was.empty()) old = was[0][0].as<int64_t>();
+        if (old && score <= *old) return 0;
         w.exec_params0(
             "INSERT INTO best(player_id, run_id, score, turn) VALUES($1, $2, $3, $4) "
             "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, score = excluded.score, "
-            "turn = excluded.turn WHERE excluded.score > best.score",
-            decided[0][0].as<int64_t>(), runId, score, turn);
+            "turn = excluded.turn",
+            playerId, runId, score, turn);
+        AddToTree(w, RankTree::Move(old ? &*old : nullptr, score));
         return 0;
     });
 }
 
 void PostgresScoreDatabase::Reject(int64_t runId, const std::string& reason, int64_t now) {
-    InTransaction([&](pqxx::work& w) {
+    InTransaction([&](pqxx::transaction_base& w) {
         w.exec_params0(
             "UPDATE runs SET state = 'rejected', reason = $2, decided = $3, lease_until = NULL "
             "WHERE id = $1 AND state = 'pending'",
@@ -170,7 +249,7 @@ void PostgresScoreDatabase::Reject(int64_t runId, const std::string& reason, int
 }
 
 std::vector<RankingRow> PostgresScoreDatabase::Top(int n) {
-    return InTransaction([&](pqxx::work& w) {
+    return Read([&](pqxx::transaction_base& w) {
         auto r = w.exec_params(
             "SELECT b.player_id, b.run_id, p.nickname, p.country, p.icon, b.score, b.turn "
             "FROM best b JOIN players p ON p.id = b.player_id ORDER BY b.score DESC, b.run_id LIMIT $1",
@@ -185,7 +264,7 @@ std::vector<RankingRow> PostgresScoreDatabase::Top(int n) {
 }
 
 RankingRow PostgresScoreDatabase::RankOf(int64_t playerId) {
-    return InTransaction([&](pqxx::work& w) {
+    return InSnapshot([&](pqxx::transaction_base& w) {
         RankingRow row;
         row.playerId = playerId;
         auto r = w.exec_params(
@@ -195,13 +274,13 @@ RankingRow PostgresScoreDatabase::RankOf(int64_t playerId) {
             playerId);
         if (r.empty()) return row;
         row = RowFrom(r[0]);
-        if (r[0][7].as<bool>()) row.rank = w.exec_params1(kRankSql, row.score, row.runId)[0].as<int>() + 1;
+        if (r[0][7].as<bool>()) row.rank = RankAbove(w, row.score, row.runId) + 1;
         return row;
     });
 }
 
 int PostgresScoreDatabase::RankOfScore(int64_t score, int64_t runId) {
-    return InTransaction([&](pqxx::work& w) { return w.exec_params1(kRankSql, score, runId)[0].as<int>() + 1; });
+    return Read([&](pqxx::transaction_base& w) { return RankAbove(w, score, runId) + 1; });
 }
 
 }  // namespace server

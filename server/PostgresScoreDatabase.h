@@ -1,12 +1,12 @@
 #pragma once
 // The score store in PostgreSQL, for several server processes on one database: runs are
 // claimed with a lease (FOR UPDATE SKIP LOCKED), so two workers never verify the same run
-// at once and a dead worker's claim runs out by itself. One connection per process, one
-// call at a time; a broken connection is opened again once per call.
-#include <memory>
-#include <mutex>
-
+// at once and a dead worker's claim runs out by itself. Calls share a few connections
+// (PgConnectionPool); a broken connection is opened again once per call, a deadlock or
+// serialization failure is run again.
 #include <pqxx/pqxx>
+
+#include "server/PgConnectionPool.h"
 
 #include "server/ScoreDatabase.h"
 
@@ -14,8 +14,9 @@ namespace server {
 
 class PostgresScoreDatabase : public ScoreDatabase {
 public:
-    // Connects and creates the schema when missing; throws when it cannot.
-    explicit PostgresScoreDatabase(const std::string& url);
+    // Connects and creates the schema when missing; throws when it cannot. At most
+    // `connections` are open at once.
+    PostgresScoreDatabase(const std::string& url, int connections);
 
     int64_t AddPlayer(const std::string& tokenHash, const Player& fields) override;
     std::optional<Player> PlayerByTokenHash(const std::string& tokenHash) override;
@@ -36,13 +37,19 @@ public:
     int RankOfScore(int64_t score, int64_t runId) override;
 
 private:
+    template <class Tx, class Body>
+    auto WithConnection(Body body);
     // Runs `body` in one transaction and commits it.
     template <class Body>
     auto InTransaction(Body body);
+    // One statement on its own (it sees one snapshot by itself).
+    template <class Body>
+    auto Read(Body body);
+    // Several reads that must see the same moment.
+    template <class Body>
+    auto InSnapshot(Body body);
 
-    std::string url_;
-    std::unique_ptr<pqxx::connection> conn_;
-    std::mutex mutex_;
+    PgConnectionPool pool_;
 };
 
 }  // namespace server

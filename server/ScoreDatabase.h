@@ -57,8 +57,9 @@ public:
     virtual int RankOfScore(int64_t score, int64_t runId) = 0;
 
     // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a folder
-    // that holds the SQLite file scores.db.
-    static std::unique_ptr<ScoreDatabase> Open(const std::string& dataDir, const std::string& dbUrl);
+    // that holds the SQLite file scores.db. PostgreSQL keeps up to `connections` open.
+    static std::unique_ptr<ScoreDatabase> Open(const std::string& dataDir, const std::string& dbUrl,
+                                               int connections);
 };
 
 }  // namespace server

@@ -2,7 +2,7 @@
 
 namespace server {
 
-std::string ScoreSchema::Sql(const std::string& serialId, const std::string& bytes) {
+std::string ScoreSchema::Sql(const std::string& serialId, const std::string& bigKey, const std::string& bytes) {
     return "CREATE TABLE IF NOT EXISTS players(\n"
            "  id " + serialId + ",\n"
            "  token_hash TEXT NOT NULL UNIQUE,\n"
@@ -28,7 +28,11 @@ std::string ScoreSchema::Sql(const std::string& serialId, const std::string& byt
            "  run_id BIGINT NOT NULL UNIQUE REFERENCES runs(id),\n"
            "  score BIGINT NOT NULL,\n"
            "  turn INTEGER NOT NULL);\n"
-           "CREATE INDEX IF NOT EXISTS best_order ON best(score DESC, run_id);\n";
+           "CREATE INDEX IF NOT EXISTS best_order ON best(score DESC, run_id);\n"
+           // The counts behind a rank (RankTree): kept with `best` in the same transaction.
+           "CREATE TABLE IF NOT EXISTS rank_tree(\n"
+           "  node " + bigKey + ",\n"
+           "  n BIGINT NOT NULL);\n";
 }
 
 }  // namespace server

@@ -22,7 +22,7 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
 std::string ServerOptions::Usage() {
     return "usage: volley-server --data DIR [--port N] [--bind ADDR] [--db postgresql://...]\n"
            "  [--verifier PATH] [--verify-cpu SECONDS] [--verify-memory MB] [--verify-seconds SECONDS]\n"
-           "  [--workers N] [--http-threads N] [--max-replay-bytes N] [--max-pending N]\n"
+           "  [--workers N] [--http-threads N] [--db-connections N] [--max-replay-bytes N] [--max-pending N]\n"
            "  [--rate-per-minute N] [--token-rate-per-minute N] [--timeout SECONDS] [--quiet]\n"
            "The database may also be given in $VOLLEY_SERVER_DB. --port 0 takes any free port.\n";
 }
@@ -55,6 +55,7 @@ std::string ServerOptions::Parse(const std::vector<std::string>& args, bool& hel
         {"--verify-seconds", intOpt(limits.wallSeconds, 1, 7200)},
         {"--workers", intOpt(workers, 1, 64)},
         {"--http-threads", intOpt(httpThreads, 1, 256)},
+        {"--db-connections", intOpt(dbConnections, 1, 256)},
         {"--max-replay-bytes", intOpt(maxReplayBytes, 64, 64LL << 20)},
         {"--max-pending", intOpt(maxPending, 1, 1000000)},
         {"--rate-per-minute", intOpt(perAddressPerMinute, 0, 100000000)},

@@ -17,6 +17,7 @@ struct ServerOptions {
     VerifierLimits limits;
     int workers = 1;             // verification threads
     int httpThreads = 16;
+    int dbConnections = 8;       // PostgreSQL connections of this process
     size_t maxReplayBytes = 1 << 20;
     size_t maxJsonBytes = 4096;
     int maxPending = 1000;       // runs waiting for verification; beyond it, 503

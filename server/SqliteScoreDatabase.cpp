@@ -1,7 +1,9 @@
 #include "server/SqliteScoreDatabase.h"
 
+#include <map>
 #include <stdexcept>
 
+#include "server/RankTree.h"
 #include "server/ScoreSchema.h"
 #include "server/SqliteStatement.h"
 
@@ -26,6 +28,26 @@ private:
     bool done_ = false;
 };
 
+// How many best runs stand above (score ?1, run ?2): the tree's sum over the nodes in
+// ?3 … plus the ties with an earlier run. Unused node slots hold 0, which is no node.
+constexpr int kNodeSlots = RankTree::kMaxNodes;
+const std::string& RankSql() {
+    static const std::string sql = [] {
+        std::string nodes;
+        for (int i = 0; i < kNodeSlots; ++i) nodes += (i ? ", ?" : "?") + std::to_string(i + 3);
+        return "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_tree WHERE node IN (" + nodes +
+               ")) + (SELECT COUNT(*) FROM best WHERE score = ?1 AND run_id < ?2)";
+    }();
+    return sql;
+}
+
+void AddToTree(sqlite3* db, const std::map<int64_t, int64_t>& changes) {
+    SqliteStatement add(db,
+                        "INSERT INTO rank_tree(node, n) VALUES(?1, ?2) "
+                        "ON CONFLICT(node) DO UPDATE SET n = n + excluded.n");
+    for (const auto& [node, by] : changes) add.Bind(1, node).Bind(2, by).Run();
+}
+
 }  // namespace
 
 SqliteScoreDatabase::SqliteScoreDatabase(const std::string& path) {
@@ -38,7 +60,31 @@ SqliteScoreDatabase::SqliteScoreDatabase(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     SqliteStatement::Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
-    SqliteStatement::Exec(db_, ScoreSchema::Sql("INTEGER PRIMARY KEY", "BLOB").c_str());
+    SqliteStatement::Exec(db_, ScoreSchema::Sql("INTEGER PRIMARY KEY", "INTEGER PRIMARY KEY", "BLOB").c_str());
+    RebuildRankTreeIfStale();
+}
+
+void SqliteScoreDatabase::RebuildRankTreeIfStale() {
+    Transaction t(db_);
+    SqliteStatement check(db_,
+                          "SELECT (SELECT COUNT(*) FROM best), "
+                          "(SELECT COALESCE(SUM(n), 0) FROM rank_tree WHERE node = ?1)");
+    check.Bind(1, RankTree::kRootNode);
+    check.Step();
+    if (check.Int(0) == check.Int(1)) return;
+    // A store written before the tree existed (or mended by hand): count it again.
+    SqliteStatement::Exec(db_, "DELETE FROM rank_tree");
+    SqliteStatement scores(db_, "SELECT score FROM best");
+    std::map<int64_t, int64_t> changes;
+    while (scores.Step()) {
+        RankTree::Add(changes, scores.Int(0), 1);
+        if (changes.size() > 100000) {  // bounded memory, however large the board
+            AddToTree(db_, changes);
+            changes.clear();
+        }
+    }
+    AddToTree(db_, changes);
+    t.Commit();
 }
 
 SqliteScoreDatabase::~SqliteScoreDatabase() { sqlite3_close(db_); }
@@ -164,11 +210,20 @@ void SqliteScoreDatabase::Accept(int64_t runId, int turn, int64_t score, int64_t
     if (!decide.Step()) return;  // decided already (another worker, or twice)
     int64_t playerId = decide.Int(0);
     decide.Run();
-    SqliteStatement best(db_,
-                         "INSERT INTO best(player_id, run_id, score, turn) VALUES(?1, ?2, ?3, ?4) "
-                         "ON CONFLICT(player_id) DO UPDATE SET run_id = excluded.run_id, "
-                         "score = excluded.score, turn = excluded.turn WHERE excluded.score > best.score");
-    best.Bind(1, playerId).Bind(2, runId).Bind(3, score).Bind(4, int64_t{turn}).Run();
+    std::optional<int64_t> old;
+    {
+        SqliteStatement was(db_, "SELECT score FROM best WHERE player_id = ?1");
+        was.Bind(1, playerId);
+        if (was.Step()) old = was.Int(0);
+    }
+    if (!old || score > *old) {
+        SqliteStatement best(db_,
+                             "INSERT INTO best(player_id, run_id, score, turn) VALUES(?1, ?2, ?3, ?4) "
+                             "ON CONFLICT(player_id) DO UPDATE SET run_id = excluded.run_id, "
+                             "score = excluded.score, turn = excluded.turn");
+        best.Bind(1, playerId).Bind(2, runId).Bind(3, score).Bind(4, int64_t{turn}).Run();
+        AddToTree(db_, RankTree::Move(old ? &*old : nullptr, score));
+    }
     t.Commit();
 }
 
@@ -204,10 +259,11 @@ std::vector<RankingRow> SqliteScoreDatabase::Top(int n) {
 }
 
 int SqliteScoreDatabase::RankLocked(int64_t score, int64_t runId) {
-    SqliteStatement s(db_,
-                      "SELECT (SELECT COUNT(*) FROM best WHERE score > ?1) + "
-                      "(SELECT COUNT(*) FROM best WHERE score = ?1 AND run_id < ?2)");
+    SqliteStatement s(db_, RankSql().c_str());
     s.Bind(1, score).Bind(2, runId);
+    const std::vector<int64_t> nodes = RankTree::NodesAbove(score);
+    for (int i = 0; i < kNodeSlots; ++i)
+        s.Bind(i + 3, i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : 0);
     s.Step();
     return static_cast<int>(s.Int(0)) + 1;
 }

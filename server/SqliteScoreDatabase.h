@@ -34,6 +34,7 @@ public:
 
 private:
     int RankLocked(int64_t score, int64_t runId);
+    void RebuildRankTreeIfStale();
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;

@@ -23,7 +23,7 @@ public:
 
     // True while a row is there to read; false when done.
     bool Step();
-    // Runs a statement that returns no rows.
+    // Runs a statement that returns no rows; then it may be bound and run again.
     void Run();
 
     int64_t Int(int column) const;

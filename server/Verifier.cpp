@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include "server/RankTree.h"
 
 namespace server {
 
@@ -119,7 +122,11 @@ VerifyOutcome Verifier::Judge(int exitCode, int signal, bool timedOut, const std
     bool equal = line.contains("equal") && line["equal"] == true;
     if (exitCode == 0 && equal && outcome.is_object() && claim.is_object() && SameFigures(claim, outcome) &&
         outcome["turn"].is_number_integer() && outcome["score"].is_number_integer()) {
-        return {Kind::Accepted, outcome["turn"].get<int>(), outcome["score"].get<int64_t>(), ""};
+        // No real run comes near these ends; the board's counts (RankTree) stop there.
+        const int64_t turn = outcome["turn"].get<int64_t>(), score = outcome["score"].get<int64_t>();
+        if (turn < 0 || turn > INT32_MAX || score < 0 || score >= RankTree::kSize)
+            return {Kind::Rejected, 0, 0, "the re-played figures are out of range"};
+        return {Kind::Accepted, static_cast<int>(turn), score, ""};
     }
     std::string why = "the re-played run differs from the claim";
     if (line.contains("firstDiff") && line["firstDiff"].is_object()) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScoreDatabase> db;
     try {
         std::filesystem::create_directories(options.dataDir);
-        db = ScoreDatabase::Open(options.dataDir, options.db);
+        db = ScoreDatabase::Open(options.dataDir, options.db, options.dbConnections);
         db->ReleaseAllClaims();  // claims of a previous run of this process: verify them again
     } catch (const std::exception& e) {
         std::cerr << "volley-server: cannot open the score store: " << e.what() << "\n";

@@ -46,10 +46,13 @@ void UiDrawList::AddQuad(Texture* tex, const SDL_Rect* src, const Frame& f, UiBo
     float x0 = f.flipX ? -r.xMax() : r.x;
     SDL_FRect d{f.pivot.x + x0 * f.sx, f.pivot.y - r.yMax() * f.sy, r.w * f.sx, r.h * f.sy};
     if (snap && f.angle == 0) {
-        // Round the edges, not the size: neighbouring pieces then meet without a seam.
-        float x1 = std::round(d.x + d.w), y1 = std::round(d.y + d.h);
-        d.x = std::round(d.x);
-        d.y = std::round(d.y);
+        // Round the edges, not the size: neighbouring pieces then meet without a seam. An
+        // edge halfway between pixels (common at fractional canvas scales) reaches here as
+        // a hair below or above the half from each neighbour: both must round the same way.
+        auto snapEdge = [](float v) { return std::floor(v + 0.5f + 1e-3f); };
+        float x1 = snapEdge(d.x + d.w), y1 = snapEdge(d.y + d.h);
+        d.x = snapEdge(d.x);
+        d.y = snapEdge(d.y);
         d.w = x1 - d.x;
         d.h = y1 - d.y;
         if (d.w <= 0 || d.h <= 0) return;

@@ -65,13 +65,13 @@ json ProfileFields() {
 
 // The requests are built outside the routines: g++ 12 mishandles braced lists of strings
 // inside a coroutine body.
-engine::HttpRequest RegisterRequest(const std::string& address) {
-    return MakeRequest("POST", address + "/v1/players", {"Content-Type: application/json"}, ProfileFields().dump());
+engine::HttpRequest RegisterRequest(const std::string& address, std::string profile) {
+    return MakeRequest("POST", address + "/v1/players", {"Content-Type: application/json"}, std::move(profile));
 }
 
-engine::HttpRequest ProfileRequest(const std::string& address) {
+engine::HttpRequest ProfileRequest(const std::string& address, std::string profile) {
     return MakeRequest("PATCH", address + "/v1/players/me",
-                       {"Content-Type: application/json", ScoreServer::AuthHeader(address)}, ProfileFields().dump());
+                       {"Content-Type: application/json", ScoreServer::AuthHeader(address)}, std::move(profile));
 }
 
 engine::HttpRequest UploadRequest(const std::string& address, std::string bytes) {
@@ -123,9 +123,9 @@ engine::Routine ScoreService::RunCo() {
                 co_await engine::RealSeconds(static_cast<double>(PauseMs(registerTries++)) / 1000.0);
                 continue;
             }
-            profileSent_ = true;  // registration sent the profile already
         }
-        if (!profileSent_) co_await UpdateProfileCo(address);
+        // A nickname the player changes in the profile goes to the board before the next run.
+        if (ProfileFields().dump() != sentProfile_) co_await UpdateProfileCo(address);
 
         SubmitQueue queue = SubmitQueue::ForThisGame();
         const long long now = NowMs();
@@ -142,7 +142,8 @@ engine::Routine ScoreService::RunCo() {
 }
 
 engine::Routine ScoreService::RegisterCo(const std::string& address) {
-    co_await SendCo(RegisterRequest(address));
+    const std::string profile = ProfileFields().dump();
+    co_await SendCo(RegisterRequest(address, profile));
     if (result_.status != 201) {
         engine::Log::Warning("Score service: registration failed: " + ErrorOf(result_));
         co_return;
@@ -152,16 +153,19 @@ engine::Routine ScoreService::RegisterCo(const std::string& address) {
         engine::Log::Warning("Score service: registration gave no token");
         co_return;
     }
+    sentProfile_ = profile;  // registration sent it
     GameData::SetServicesToken(TextOf(j, "token"));
     GameData::SetServicesPlayer(std::to_string(IntOf(j, "id")));
     engine::Log::Info("Score service: registered as player " + GameData::ServicesPlayer());
 }
 
 engine::Routine ScoreService::UpdateProfileCo(const std::string& address) {
-    co_await SendCo(ProfileRequest(address));
+    const std::string profile = ProfileFields().dump();
+    co_await SendCo(ProfileRequest(address, profile));
     if (result_.status == 401) GameData::SetServicesToken("");  // the server does not know us: register again
-    // Sent once per start when it got an answer; a network failure tries again next loop.
-    if (result_.status != 0) profileSent_ = true;
+    // Answered (even refused): not sent again until it changes. A network failure tries
+    // again next loop.
+    else if (result_.status != 0) sentProfile_ = profile;
 }
 
 void ScoreService::Postpone(SubmitQueue& queue, SubmitEntry& e, const std::string& why) {
@@ -176,9 +180,9 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
     SubmitQueue queue = SubmitQueue::ForThisGame();
     std::string bytes, error;
     if (!engine::TextFile::Read(e.replay, bytes, error, kMaxReplayBytes) || bytes.empty()) {
+        queue.Remove(e);
         TraceSubmit("rejected", {{"replay", e.replay}, {"reason", "replay unreadable: " + error}});
         engine::Log::Warning("Score service: dropping " + e.replay + ": " + error);
-        queue.Remove(e);
         co_return;
     }
     co_await SendCo(UploadRequest(address, std::move(bytes)));
@@ -198,8 +202,8 @@ engine::Routine ScoreService::UploadCo(const std::string& address, SubmitEntry e
         GameData::SetServicesToken("");  // registered again on the next loop; the entry waits
     } else if (status == 400 || status == 409 || status == 413) {
         // The server will never take these bytes: keeping them would retry forever.
-        TraceSubmit("rejected", {{"replay", e.replay}, {"status", status}, {"reason", ErrorOf(result_)}});
         queue.Remove(e);
+        TraceSubmit("rejected", {{"replay", e.replay}, {"status", status}, {"reason", ErrorOf(result_)}});
     } else {
         Postpone(queue, e, "sending a run failed: " + ErrorOf(result_));
     }
@@ -214,8 +218,8 @@ engine::Routine ScoreService::CheckCo(const std::string& address, SubmitEntry e)
         json fields{{"run", e.run}, {"turn", IntOf(j, "turn")}, {"score", IntOf(j, "score")}};
         if (state == "verified") fields["rank"] = IntOf(j, "rank");
         else fields["reason"] = TextOf(j, "reason");
+        queue.Remove(e);  // first, so a verdict in the trace is one the queue no longer holds
         TraceSubmit(state, fields);
-        queue.Remove(e);
     } else if (result_.status == 200) {
         e.notBefore = NowMs() + 1000;  // still pending: look again in a second
         queue.Save(e);

@@ -2,7 +2,8 @@
 // The game as a client of the score service. Lives on the game-services object (which
 // survives scene loads) and, while a "Ranking server" is set, works through the
 // submission queue in a routine: registers the player once (the token goes to the player
-// store), brings the profile up to date once per start, sends each queued replay and
+// store), sends the profile whenever the nickname, country or icon is not what the server
+// last took (once per start at least), sends each queued replay and
 // follows it until the server has verified or rejected it. Offline or refused attempts
 // wait and are retried with a growing pause; nothing leaves the queue until the server
 // has answered for it.
@@ -45,7 +46,7 @@ private:
     void Postpone(SubmitQueue& queue, SubmitEntry& entry, const std::string& why);
 
     engine::WebResult result_;
-    bool profileSent_ = false;
+    std::string sentProfile_;  // the profile the server last answered for; "" this start: none
     bool warnedPlainHttp_ = false;
 };
 

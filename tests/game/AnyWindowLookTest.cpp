@@ -69,8 +69,9 @@ bool Under(engine::GameObject* go, const std::string& name) {
 }
 
 // Saves the frame, then checks what every screen owes the player at this window shape.
-// `reading`: where the labels to read are when a sheet stands over the dimmed, shrunk
-// screen (the bars are dimmed with it then); empty: every label, no dim.
+// `reading`: the sheet that stands over the dimmed, shrunk screen, whose labels are the ones
+// to read (the bars are dimmed with the screen; beside the sheet, which runs to the canvas
+// edge, they are not its colour); empty: every label, no dim.
 void Look(engine::testing::Harness& h, const std::string& screen, const Size& size, const std::string& reading = "") {
     SCOPED_TRACE(screen);
     game::ShapeScreen();  // the window's shape as the binary sets it up
@@ -93,6 +94,8 @@ void Look(engine::testing::Harness& h, const std::string& screen, const Size& si
     }
     if (a.x > 0)
         for (int y : {f.h / 3, f.h / 2, f.h * 7 / 8}) {
+            const engine::UiBounds sheet = Bounds(reading);
+            if (dimmed && y >= sheet.y && y <= sheet.yMax()) continue;
             const engine::Color bar = f.At(a.x / 2, y);
             EXPECT_TRUE(game::testing::Near(bar, f.At(a.x + 1, y), 0.02f)) << "left bar, row " << y;
             if (!dimmed) {
@@ -109,6 +112,28 @@ void Look(engine::testing::Harness& h, const std::string& screen, const Size& si
         if (b.w <= 0 || b.xMax() < 0 || b.x > a.w || b.yMax() < 0 || b.y > a.h) continue;
         EXPECT_GE(b.h, game::UiKit::kMinTextPixels * 1.1f) << t->gameObject()->name() << " \"" << t->text() << "\"";
     }
+}
+
+// A card drawn whole: no pixel column across it falls dark between two of the card's own
+// colour (a seam between the pieces of its rounded box shows the background through).
+void ExpectNoSeam(const std::string& card) {
+    SCOPED_TRACE(card);
+    Output f;
+    ASSERT_TRUE(engine::RenderModule::Instance()->ReadPixels(f.px, f.w, f.h, true));
+    const engine::PixelBox a = engine::RenderModule::Instance()->content();  // the card's box is within it
+    const engine::UiBounds b = Bounds(card);
+    ASSERT_GT(b.w, 0);
+    int seams = 0;
+    for (float at : {0.12f, 0.88f}) {  // clear of the card's content
+        const int y = a.y + static_cast<int>(b.y + b.h * at);
+        for (int x = a.x + static_cast<int>(b.x) + 1; x + 1 < a.x + static_cast<int>(b.xMax()); ++x) {
+            const engine::Color l = f.At(x - 1, y), m = f.At(x, y), r = f.At(x + 1, y);
+            const bool card = game::testing::Near(l, game::Palette::Panel, 0.01f) &&
+                              game::testing::Near(r, game::Palette::Panel, 0.01f);
+            if (card && l.r + l.g + l.b > m.r + m.g + m.b + 0.1f) ++seams;
+        }
+    }
+    EXPECT_EQ(seams, 0);
 }
 
 engine::testing::HarnessOptions Options(const Size& s, const std::string& scene = "") {
@@ -153,7 +178,7 @@ TEST(AnyWindowLook, EveryScreenAtEachWindowShape) {
             Look(h, "home", size);
             ASSERT_TRUE(h.Click("ButtonSettings"));
             h.Seconds(0.5);
-            Look(h, "settings", size, "Settings");
+            Look(h, "settings", size, "PanelSetting");
             ASSERT_TRUE(h.Click("ButtonCloseSettings"));
             h.Seconds(0.5);
             const std::pair<const char*, const char*> panels[] = {{"ButtonShop", "shop"},
@@ -164,6 +189,7 @@ TEST(AnyWindowLook, EveryScreenAtEachWindowShape) {
                 ASSERT_TRUE(h.Click(std::string("Home/HubButtons/") + button)) << button;
                 h.Seconds(0.8);
                 Look(h, screen, size);
+                if (std::string(screen) == "profile") ExpectNoSeam("ProfileCard");
                 h.Back();
                 h.Seconds(0.8);
             }
@@ -205,6 +231,8 @@ TEST(AnyWindowLook, TheLongestNicknameFitsEveryBoxThatShowsIt) {
         ASSERT_TRUE(h.Click("Home/HubButtons/ButtonMyPage"));
         h.Seconds(0.8);
         ExpectFits("ButtonName/TextName", "ButtonName/Pencil");
+        EXPECT_EQ(engine::World::Instance().FindObject("ButtonName/TextName")->Get<engine::Text>()->ShownText(),
+                  kLongestName);  // shrunk to the small size at most, not cut
         ASSERT_TRUE(h.Click("ButtonName"));
         h.Seconds(0.8);
         h.Type(kLongestName);

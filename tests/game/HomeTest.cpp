@@ -1,6 +1,7 @@
 // The way in and out of a run on the real registered scenes: splash → title → home at
 // their times, the nickname and avatar at home start, the panel flow and the back key,
-// the settings sheet, the start panel's offer, and switches that cannot happen.
+// the settings sheet, the start panel's offer, the leaderboard from the ranking panel,
+// and switches that cannot happen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputDispatcher.h"
+#include "engine/ui/LayerStack.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/Data.h"
@@ -34,10 +36,12 @@
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/scenes/PopupExit.h"
+#include "game/services/GPGIds.h"
 #include "game/services/GameManager.h"
 #include "game/services/Localpush.h"
 #include "game/services/PlayGamesController.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/LookTestKit.h"
 #include "tests/game/SceneFlowTestKit.h"
 
 using game::CtrHome;
@@ -560,5 +564,67 @@ TEST(HomeScreen, AnEmptyLinkOpensNothingAndIsLoggedOnceAndOnlyWebLinksOpen) {
                                       std::pair{"ButtonFacebook", game::Data::url_facebook}}) {
         ASSERT_TRUE(h.Click(button));
         EXPECT_EQ(count("open link " + url), 1) << button;
+    }
+}
+
+TEST(HomeScreen, TheRankingPanelOpensTheLeaderboardAsALayerThatBackCloses) {
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "signed in");
+        auto o = Options();
+        if (offline) o.extra["offline"] = "";
+        engine::testing::Harness h(o);
+        ASSERT_NE(GoHome(h), nullptr);
+        // A score the stand-in recorded at a game over: the leaderboard lists it.
+        game::PlayGamesController::AddScoreToLeaderBoard(game::GPGIds::leaderboard_highscore, 4321);
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonRanking"));
+        h.Seconds(0.6);
+        engine::LayerStack& layers = engine::LayerStack::Instance();
+        const std::string ranking = layers.TopName();
+        ASSERT_FALSE(ranking.empty());
+        ASSERT_TRUE(h.Click("PanelRanking/ButtonLeaderboard"));
+        h.Seconds(0.5);  // an offline sign-in answers a frame later, and fails
+        if (offline) {
+            EXPECT_EQ(layers.TopName(), ranking) << "no leaderboard without a signed-in player";
+            EXPECT_EQ(h.Find("LeaderboardOverlay"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(layers.TopName(), "Leaderboard");
+        ASSERT_NE(h.Find("LeaderboardOverlay"), nullptr);
+        EXPECT_TRUE(h.app().Screenshot(game::testing::ShotDir() + "/leaderboard-over-ranking.png"));
+        EXPECT_EQ(h.Find("LeaderboardOverlay/Panel/Row1/Name")->Get<engine::Text>()->text(), "Tester");
+        EXPECT_EQ(h.Find("LeaderboardOverlay/Panel/Row1/Score")->Get<engine::Text>()->text(), "4,321");
+        // Back closes the leaderboard only; the ranking panel is still there beneath it.
+        h.Back();
+        h.Frames(2);
+        EXPECT_EQ(h.Find("LeaderboardOverlay"), nullptr);
+        EXPECT_EQ(layers.TopName(), ranking);
+        EXPECT_TRUE(PlayManager::Instance()->panelBase);
+        h.Back();
+        h.Seconds(0.6);
+        EXPECT_FALSE(PlayManager::Instance()->panelBase);
+        EXPECT_TRUE(layers.Empty());
+    }
+}
+
+TEST(HomeScreen, TheRankingRowShowsTheChosenNicknameElseTheServicesName) {
+    struct Case {
+        const char* chosen;  // "" : the player never chose one
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", "Tester"}, Case{"Mina", "Mina"}}) {
+        SCOPED_TRACE(c.chosen);
+        engine::testing::Harness h(Options());
+        if (*c.chosen) {
+            GameData::SetNickName(c.chosen);
+            GameData::SetNickNameChosen(true);
+        }
+        CtrHome* home = GoHome(h);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->_MyInfo->textName->text(), c.shown) << "the home header";
+        ASSERT_TRUE(h.Click("Home/HubButtons/ButtonRanking"));
+        h.Seconds(1);
+        engine::GameObject* name = h.Find("MyCard/MyRankingList/TextName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Get<engine::Text>()->text(), c.shown) << "the player's ranking row";
     }
 }

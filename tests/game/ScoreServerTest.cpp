@@ -1,13 +1,18 @@
-// Where the game may send its score-service token, and the queue of runs that wait for the
-// server: written whole, read back in order, bad entries put aside, bounded.
+// Where the game may send its score-service token, the profile it keeps up to date, and
+// the queue of runs that wait for the server: written whole, read back in order, bad
+// entries put aside, bounded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/GameObject.h"
+#include "game/data/GameData.h"
 #include "game/services/ScoreServer.h"
 #include "game/services/ScoreService.h"
 #include "game/services/SubmitQueue.h"
+#include "tests/engine/LoopbackHttpServer.h"
+#include "tests/game/GameHarness.h"
 #include "tests/game/ProfileTestKit.h"
 
 using game::ScoreServer;
@@ -73,4 +78,22 @@ TEST(SubmitQueue, AFullQueueTakesNoMore) {
     for (size_t i = 0; i < SubmitQueue::kMaxEntries; ++i) ASSERT_TRUE(q.Add(replay, 1, 1));
     EXPECT_FALSE(q.Add(replay, 1, 1));
     EXPECT_EQ(q.Entries().size(), SubmitQueue::kMaxEntries);
+}
+
+TEST(ScoreService, TheProfileGoesOnceAndAgainWhenTheNicknameOrIconChanges) {
+    testing_http::LoopbackHttpServer server({{"/v1/players/me", testing_http::Reply{200, R"({"id":7})"}}});
+    engine::testing::Harness h(game::testing::GameOptions());
+    game::GameData::SetRankingServer(server.Url(""));
+    game::GameData::SetServicesToken("abc");
+    game::GameData::SetNickName("Tester");
+    engine::GameObject::Create("Services")->Add<game::ScoreService>();
+    ASSERT_TRUE(h.RunUntil([&] { return server.requests() == 1; }, 600));
+    h.Seconds(5);
+    EXPECT_EQ(server.requests(), 1) << "an unchanged profile is sent once a start";
+    game::GameData::SetNickName("Mina");  // chosen in the profile, mid-session
+    ASSERT_TRUE(h.RunUntil([&] { return server.requests() == 2; }, 600));
+    game::GameData::SetSelect_Icon(3);
+    ASSERT_TRUE(h.RunUntil([&] { return server.requests() == 3; }, 600));
+    h.Seconds(5);
+    EXPECT_EQ(server.requests(), 3);
 }

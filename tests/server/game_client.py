@@ -7,6 +7,7 @@ usage: game_client.py VOLLEY VOLLEY_SERVER"""
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,13 @@ def seed_queue(data, name, replay_bytes, turn, score):
     open(replay, "wb").write(replay_bytes)
     json.dump({"replay": replay, "turn": turn, "score": score, "run": 0, "tries": 0, "notBefore": 0},
               open(os.path.join(q, name + ".json"), "w"))
+
+
+def free_port():
+    """A loopback port nothing listens on (a server that is down)."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def read_events(trace):
@@ -97,27 +105,34 @@ def main():
         check(not submits, "submitted to a plain-http address: %s" % submits)
         check("no token is sent there" in out, "no word about the refused address:\n" + out[-1500:])
         check(len(os.listdir(os.path.join(other, "submit-queue"))) == 2, "the refused run left the queue")
-        # A real game: the bot plays from home, each finished run's replay goes to the server,
-        # which re-plays it with the real `volley --verify` and ranks it.
-        srv = Server(binary, os.path.join(folder, "real-server"))
+        # A real game: the bot plays from home while no server answers, and the game is killed
+        # (kill -9) as soon as a finished run is queued. The next start, now with the server
+        # there, sends it; the server re-plays it with the real `volley --verify` and ranks it.
         real = os.path.join(folder, "real")
         trace = os.path.join(folder, "real.jsonl")
-        submits, out = play(game, real, srv.base, trace, until=decided(1), wait=240,
+        queued_one = lambda submits: any(e["state"] == "queued" for e in submits)  # noqa: E731
+        submits, out = play(game, real, "http://127.0.0.1:%d" % free_port(), trace, until=queued_one, wait=240,
                             extra=("--autoplay", "--autoplay-turns", "6", "--seed", "5"))
+        queued = [e for e in submits if e["state"] == "queued"]
         written = [e for e in read_events(trace) if e.get("event") == "replay" and e.get("op") == "written"]
-        check(written, "no replay was written:\n" + out[-1500:])
+        check(queued and written, "no run was queued before the kill:\n" + out[-1500:])
+        check(not [e for e in submits if e["state"] == "sent"], "sent with no server there: %s" % submits)
+        check(os.listdir(os.path.join(real, "submit-queue")), "the killed game left an empty queue")
+        srv = Server(binary, os.path.join(folder, "real-server"))
+        submits, out = play(game, real, srv.base, os.path.join(folder, "real-next.jsonl"), until=decided(1),
+                            wait=240)
         verified = [e for e in submits if e["state"] == "verified"]
-        check(verified, "no run was verified: %s\n%s" % (submits, open(srv.log).read()[-1500:]))
-        check(verified[0]["score"] == written[0]["score"] and verified[0]["turn"] == written[0]["turn"],
-              "verified %s, written %s" % (verified[0], written[0]))
+        check(verified, "the queued run was not verified: %s\n%s" % (submits, open(srv.log).read()[-1500:]))
+        # On a busy machine a second run may be queued before the kill lands: each verdict is
+        # one of the written runs, and the board's best is one of them, no lower than a verdict.
+        runs = [(e["score"], e["turn"]) for e in written]
+        check(all((e["score"], e["turn"]) in runs for e in verified), "verified %s, written %s" % (verified, written))
         status, top = srv.call("GET", "/v1/ranking")
-        # Later runs may be verified after the game was closed: the board's best is one of the
-        # written runs, and no lower than any verdict the game saw.
-        check(top and top[0]["userName"] == "Mina" and top[0]["score"] >= max(e["score"] for e in verified)
-              and top[0]["score"] in [e["score"] for e in written],
+        check(top and top[0]["userName"] == "Mina" and top[0]["score"] in [r[0] for r in runs]
+              and top[0]["score"] >= max(e["score"] for e in verified),
               "the played run is not on the board: %s, written %s" % (top, written))
         print("game client: queued runs sent at the next start, verified, ranked; one registration; "
-              "a played run verified by the real re-play and ranked")
+              "a run queued by a game killed offline sent at its next start, verified by the real re-play")
     finally:
         if srv:
             srv.stop()

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The real volley-server on loopback, against SQLite or a PostgreSQL this test starts:
-registration, profile changes, submissions that are verified or refused, the ranking, the
-limits, and a kill -9 in the middle of a verification.
+registration, profile changes, submissions that are verified or refused, the ranking and
+every player's own rank, the limits, and a kill -9 in the middle of a verification.
 
 usage: score_server.py VOLLEY_SERVER sqlite|postgresql"""
 import json
 import os
 import re
 import shutil
+import sqlite3
 import sys
 import tempfile
 import time
@@ -156,6 +157,66 @@ def test_kill_mid_verification(srv, token, folder):
     check(ranking_names(srv)[0] == (ranking_names(srv)[0][0], 20000), "the restarted run is not on top")
 
 
+def check_ranks(servers, tokens, what):
+    """Every player's own rank (from any server) is their place in the list, and the list
+    is ordered by score, then by the earlier run."""
+    status, board = servers[0].call("GET", "/v1/ranking")
+    check(status == 200, "ranking answered %s" % status)
+    order = [(-r["score"], r["run"]) for r in board]
+    check(order == sorted(order), "%s: the list is out of order: %s" % (what, order))
+    place = {r["run"]: r["rank"] for r in board}
+    check(sorted(place.values()) == list(range(1, len(board) + 1)), "%s: ranks are not 1..n" % what)
+    for i, token in enumerate(tokens):
+        srv = servers[i % len(servers)]
+        status, mine = srv.call("GET", "/v1/ranking/me", token=token)
+        check(status == 200 and mine["rank"] == place.get(mine["run"], -1),
+              "%s: player %d's own rank %s, the list says %s" % (what, i, mine, place.get(mine.get("run"))))
+        status, run = srv.call("GET", "/v1/runs/%d" % mine["run"])
+        check(run["rank"] == mine["rank"], "%s: run %d's rank %s, own rank %d" % (what, mine["run"], run, mine["rank"]))
+
+
+def test_ranks(binary, folder, verifier, db, pg):
+    """Own ranks stay right through ties, better and worse runs, two servers deciding at once
+    (on PostgreSQL), and a restart over a store written before the counts were kept."""
+    data = os.path.join(folder, "ranks")
+    extra = ["--verifier", verifier, "--workers", "3", "--rate-per-minute", "0", "--token-rate-per-minute", "0"]
+    servers = [Server(binary, data, db=db, extra=extra)]
+    if pg:
+        servers.append(Server(binary, data + "-2", db=db, extra=extra))
+    try:
+        tokens = [servers[i % len(servers)].register(nickname="R%d" % i) for i in range(12)]
+        # (player, score): ties at 500 and 900, improvements, a worse run, a zero.
+        plays = [(0, 500), (1, 500), (2, 900), (3, 100), (4, 0), (5, 900), (6, 7000), (0, 800),
+                 (7, 500), (3, 50), (8, 1200), (9, 1), (10, 900), (1, 7000), (11, 7001), (6, 7000),
+                 (4, 3), (2, 900)]
+        runs = []
+        for n, (player, score) in enumerate(plays):
+            srv = servers[n % len(servers)]
+            status, body = submit(srv, tokens[player], fake_replay(1 + score // 100, score, nonce=n))
+            check(status == 202, "rank run %d answered %s %s" % (n, status, body))
+            runs.append((srv, body["id"]))
+        for srv, run in runs:
+            check(srv.wait_decided(run)["state"] == "verified", "rank run %d" % run)
+        check_ranks(servers, tokens, "after the runs")
+        status, board = servers[0].call("GET", "/v1/ranking")
+        check([r["score"] for r in board] == [7001, 7000, 7000, 1200, 900, 900, 900, 800, 500, 100, 3, 1],
+              "best scores: %s" % [r["score"] for r in board])
+        check(board[1]["run"] == runs[6][1], "an equal later run replaced the best: %s" % board[1])
+        for s in servers:
+            s.stop()
+        if pg:
+            pg.run(["psql", "-h", pg.dir, "-p", "5432", "-U", "volley", "-d", "ranks",
+                    "-c", "DELETE FROM rank_tree"])
+        else:
+            with sqlite3.connect(os.path.join(data, "scores.db")) as con:
+                con.execute("DELETE FROM rank_tree")
+        servers = [Server(binary, data, db=db, extra=extra)]
+        check_ranks(servers, tokens, "after a restart over a store without counts")
+    finally:
+        for s in servers:
+            s.stop()
+
+
 def test_limits(binary, folder, verifier, db):
     srv = Server(binary, os.path.join(folder, "limits"), db=db,
                  extra=["--verifier", verifier, "--max-pending", "2", "--rate-per-minute", "400",
@@ -197,10 +258,11 @@ def main():
         log = open(srv.log).read()
         check(token not in log and other not in log, "a token reached the server log")
         if pg:
-            # A second database for the limits, so their runs stay out of this ranking.
-            pg.run(["createdb", "-h", pg.dir, "-p", "5432", "-U", "volley", "limits"])
-            db = pg.url.replace("/postgres?", "/limits?")
-        test_limits(binary, folder, verifier, db)
+            # Databases of their own, so these runs stay out of the ranking above.
+            for name in ("ranks", "limits"):
+                pg.run(["createdb", "-h", pg.dir, "-p", "5432", "-U", "volley", name])
+        test_ranks(binary, folder, verifier, pg.url.replace("/postgres?", "/ranks?") if pg else None, pg)
+        test_limits(binary, folder, verifier, pg.url.replace("/postgres?", "/limits?") if pg else None)
         print("score server (%s): players, runs, limits and a kill -9 behave" % backend)
     finally:
         if srv:

@@ -218,7 +218,7 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
                                       engine::Text::Align::MiddleCenter, "TextName");
     name->rect()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {-12, 0}, {360, 80});
     name->SetWrap(false);
-    name->SetFit(UiKit::kBody);
+    name->SetFit(UiKit::kSmall);
     name->raycastTarget = false;
     page->textName = name;
     engine::UiRect* pencil = engine::UiRect::Create("Pencil", nameRow);

@@ -1,5 +1,6 @@
-// The ranking panel: title bar, a card with the column heads and the scrolling list (or
-// the loading indicator, or the unavailable line), and the player's own row below it.
+// The ranking panel: title bar (with the button to the game-services leaderboard), a card
+// with the column heads and the scrolling list (or the loading indicator, or the
+// unavailable line), and the player's own row below it.
 #include "game/home/ranking/PanelRanking.h"
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/home/ranking/RankingList.h"
 #include "game/home/ranking/RankingListTemplate.h"
 #include "game/content/ButtonBase.h"
+#include "game/scenes/PlayManager.h"
 
 namespace game {
 
@@ -25,6 +27,7 @@ namespace {
 using engine::Vec2;
 constexpr float kMyCardHeight = 148;
 constexpr float kHeadHeight = 52;
+constexpr float kLeaderboardButtonWidth = 300;
 
 engine::Image* Card(engine::UiRect* parent, const std::string& name) {
     engine::UiRect* r = engine::UiRect::Create(name, parent);
@@ -61,6 +64,15 @@ PanelRanking* BuildPanelRanking(engine::UiRect* parent) {
     panel->flagSprites = FlagArt::All();
     frame.close->onClick.AddListener([p = engine::Ref<PanelRanking>(panel)] {
         if (PanelRanking* r = p.Get()) r->Close();
+    });
+    // The game-services leaderboard opens over the panel as a layer of its own, so the back
+    // key closes it and leaves the panel. Top right: the coin bar is hidden here.
+    ButtonBase* board = UiKit::Button(frame.root, "Leaderboard", ButtonStyle::Secondary,
+                                      {kLeaderboardButtonWidth, UiKit::kButtonHeight}, "ButtonLeaderboard");
+    board->rect()->Place({1, 1}, {1, 1}, {-UiKit::kMargin, -UiKit::kMargin},
+                         {kLeaderboardButtonWidth, UiKit::kButtonHeight});
+    board->onClick.AddListener([] {
+        if (PlayManager* pm = PlayManager::Instance()) pm->ShowLeaderboardUI();
     });
 
     // The list card, above the player's own card.
