@@ -57,6 +57,10 @@ void RegisterGameOptions() {
     cap.max = 1000000;
     cap.valueName = "N";
     engine::CommandLine::AddOption(cap);
+    engine::CommandLine::AddOption({"autoplay-watch", false,
+                                    "with --autoplay: the bot watches each run's replay from the result screen, "
+                                    "and every other home stay a replay from the profile page or the ranking",
+                                    {}});
     engine::CommandLine::Option speed{"speed", true, "fast-forward every volley at N from its first ball", {"1", "2", "3"}};
     speed.valueName = "N";
     engine::CommandLine::AddOption(speed);

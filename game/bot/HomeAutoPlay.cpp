@@ -1,5 +1,7 @@
 #include "game/bot/HomeAutoPlay.h"
 
+#include <chrono>
+
 #include "engine/app/App.h"
 #include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,9 @@
 #include "game/data/GameData.h"
 #include "game/home/hub/CtrHome.h"
 #include "game/home/hub/PanelStart.h"
+#include "game/home/ranking/PanelRanking.h"
+#include "game/home/ranking/RankingList.h"
+#include "engine/ui/UiRect.h"
 #include "game/bot/AutoPlay.h"
 #include "game/play/CtrGame.h"
 
@@ -21,6 +26,11 @@ namespace game {
 bool HomeAutoPlay::Enabled() {
     engine::App* app = engine::App::Instance();
     return app && app->config().Has("autoplay");
+}
+
+bool HomeAutoPlay::WatchWanted() {
+    engine::App* app = engine::App::Instance();
+    return app && app->config().Has("autoplay-watch");
 }
 
 void HomeAutoPlay::StartOnce() {
@@ -47,6 +57,13 @@ bool HomeAutoPlay::Press(const std::string& nameOrPath) {
     if (!b || !b->isActiveAndEnabled() || !engine::CanvasGroup::InteractableAt(go)) return false;
     b->Click();
     return true;
+}
+
+// A watch is offered only where its replay would play.
+bool HomeAutoPlay::PressWatch(const std::string& name) {
+    engine::GameObject* go = engine::World::Instance().FindObject(name);
+    engine::Button* b = go ? go->Get<engine::Button>() : nullptr;
+    return b && b->interactable && Press(name);
 }
 
 bool HomeAutoPlay::Chance(int percent) {
@@ -78,6 +95,17 @@ void HomeAutoPlay::Traced(const std::string& action) { engine::Trace::Event("aut
 engine::Routine HomeAutoPlay::HomeCo() {
     // The home screen comes in a frame after its start; give it a look.
     co_await engine::Seconds(0.3 + thinkTime);
+    if (WatchWanted()) {
+        if (watchedFromHome_) {
+            watchedFromHome_ = false;
+            co_await engine::Seconds(thinkTime);
+            Press(watchPanel_ + "/ButtonClose");  // the page the watch came back to
+            co_await engine::Seconds(0.6);
+        } else {
+            co_await WatchFromHomeCo();
+            if (watchStarted_) co_return;
+        }
+    }
     const auto& visits = Visits();
     if (!visits.empty() && Chance(50)) {
         const NamedVisit& v = visits[static_cast<size_t>(homeStays_) % visits.size()];
@@ -91,6 +119,56 @@ engine::Routine HomeAutoPlay::HomeCo() {
     co_await engine::Seconds(0.4);
     PanelStart* panel = engine::Find<PanelStart>();
     if (panel) co_await StartOfferCo();
+}
+
+engine::Routine HomeAutoPlay::WatchFromHomeCo() {
+    watchStarted_ = false;
+    if (!Press("ButtonMyPage")) co_return;
+    co_await engine::Seconds(0.5 + thinkTime);
+    if (PressWatch("ButtonWatchBest")) {
+        Traced("profile-watch");
+        watchPanel_ = "PanelMyPage";
+        watchedFromHome_ = watchStarted_ = true;
+        co_return;
+    }
+    Press("PanelMyPage/ButtonClose");  // nothing to watch yet
+    co_await engine::Seconds(0.6);
+    co_await WatchFromRankingCo();
+}
+
+engine::Routine HomeAutoPlay::WallClockWaitCo(std::function<bool()> done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) co_await engine::NextFrame();
+}
+
+engine::Routine HomeAutoPlay::WatchFromRankingCo() {
+    CtrHome* home = engine::Find<CtrHome>();
+    engine::Ref<PanelRanking> panel = home ? home->panelRanking.Get() : nullptr;
+    if (!panel || panel->servicesAddress.empty() || !Press("ButtonRanking")) co_return;
+    // The server answers on the machine's clock, which a headless run outpaces many times.
+    co_await WallClockWaitCo([panel] { return !panel || panel->shownRows() > 0; }, 10);
+    co_await engine::Seconds(0.5 + thinkTime);
+    engine::UiRect* row = nullptr;
+    for (const auto& ref : panel ? panel->rankingLists : std::vector<engine::Ref<RankingList>>{})
+        if (RankingList* r = ref.Get(); r && r->run > 0 && r->gameObject()->activeInHierarchy()) {
+            row = engine::UiRect::Of(r->gameObject());
+            break;
+        }
+    if (row) {
+        // A tap through the real pointer path, as a finger would.
+        const engine::Vec2 c = row->ScreenCenter();
+        Traced("ranking-watch");
+        engine::Input::InjectPress(c.x, c.y);
+        co_await engine::NextFrame();
+        engine::Input::InjectRelease(c.x, c.y);
+        watchPanel_ = "PanelRanking";
+        watchedFromHome_ = watchStarted_ = true;
+        // The replay is fetched first; the scene switch ends this routine.
+        co_await WallClockWaitCo([] { return false; }, 15);
+        watchedFromHome_ = watchStarted_ = false;
+    }
+    Press("PanelRanking/ButtonClose");
+    co_await engine::Seconds(0.6);
 }
 
 engine::Routine HomeAutoPlay::StartOfferCo() {
@@ -115,6 +193,10 @@ engine::Routine HomeAutoPlay::ResultCo() {
     while (ref && (ref->isShow || !ref->buttonPlay || ref->buttonPlay->transform()->localScale().x < 1))
         co_await engine::NextFrame();
     co_await engine::Seconds(thinkTime);
+    if (WatchWanted() && ref && !ref->revisit() && PressWatch("ButtonWatchLast")) {
+        Traced("result-watch");
+        co_return;
+    }
     const int roll = std::uniform_int_distribution<int>(0, 99)(rng_);
     const char* action = roll < homeButtonPercent                    ? "result-home"
                          : roll < homeButtonPercent + backKeyPercent ? "result-back"

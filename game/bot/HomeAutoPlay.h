@@ -10,6 +10,9 @@
 // result screen (an explicit --autoplay-turns wins). Runs opened straight into a scene
 // (--scene) never pass home and play to their end, as before.
 //
+// With --autoplay-watch it also watches: each run's replay from its result screen, and
+// every other home stay a replay from the profile page (or a ranking row's run).
+//
 // Other panels add their visits with AddVisit (at content registration): each home stay
 // runs at most one of them before Play is pressed.
 #include <cstdint>
@@ -47,12 +50,15 @@ public:
     int giveUpMost = 16;
 
     static bool Enabled();
+    static bool WatchWanted();
     // Starts the home bot once per run when the command line asks for one; it then stays
     // across the scenes.
     static void StartOnce();
     static void AddVisit(std::string name, Visit visit);
     // Clicks an active, interactable button found by name or path; false if there is none.
     static bool Press(const std::string& nameOrPath);
+    // Presses a "Watch" button when it offers its replay; false otherwise.
+    static bool PressWatch(const std::string& name);
     // A seeded yes with the given chance.
     bool Chance(int percent);
 
@@ -68,6 +74,12 @@ private:
     // A trace line for each choice, so that a check can follow what the bot did.
     static void Traced(const std::string& action);
     engine::Routine StartOfferCo();
+    // Watches the best run from the profile page, or else, with a score service, the run
+    // of the ranking's first row that has one; watchStarted_ says whether it did.
+    engine::Routine WatchFromHomeCo();
+    engine::Routine WatchFromRankingCo();
+    // Frames until `done` or until `seconds` of the machine's clock (a server's answer).
+    static engine::Routine WallClockWaitCo(std::function<bool()> done, double seconds);
 
     struct NamedVisit {
         std::string name;
@@ -78,6 +90,9 @@ private:
     std::mt19937 rng_;
     std::string scene_;
     int homeStays_ = 0;
+    bool watchedFromHome_ = false;  // this home stay came back from a watch
+    std::string watchPanel_;        // the panel it was watched from, open again
+    bool watchStarted_ = false;
 };
 
 }  // namespace game

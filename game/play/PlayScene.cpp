@@ -49,6 +49,8 @@
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/content/ButtonBase.h"
+#include "game/replay/ReplayWatch.h"
+#include "game/scenes/PlayManager.h"
 
 namespace game {
 namespace {
@@ -291,6 +293,7 @@ void BuildReplay(CtrGame* game, Player* player) {
     driver->replay = replay;
     driver->recorder = recorder;
     driver->verify = kind == ReplayMode::Kind::Verify;
+    if (PlayManager* pm = PlayManager::Instance(); pm && !driver->verify) driver->watch = pm->Watch();
     game->driver = driver;
     // Verifying, nothing is drawn: the aim line's rays would be cast for nobody.
     if (driver->verify && player->guideLine) player->guideLine->isOff = true;
@@ -329,6 +332,10 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game, const PlayBo
     pause->onClick.AddListener([ui] { ui->Click_Pause(); });
     ui->textScore = Caption(band, "TextScore", "0", UiKit::kScore, Palette::TextPrimary, true,
                             engine::Text::Align::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {320, 80});
+    // A watched replay says so under the score.
+    if (game->IsReplaying())
+        Caption(band, "LabelReplay", "REPLAY", UiKit::kSmall, Palette::Accent, true, engine::Text::Align::MiddleCenter,
+                {0.5f, 0.5f}, {0, -52}, {200, 26});
     Caption(band, "LabelTurn", "TURN", UiKit::kSmall, Palette::TextSecondary, true, engine::Text::Align::MiddleRight,
             {1, 0.5f}, {-m, 24}, {150, 28});
     ui->textTurn = Caption(band, "TextTurn", "1", UiKit::kHud + 8, Palette::TextPrimary, true,
@@ -348,7 +355,8 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game, const PlayBo
     recall->onClick.AddListener([ui] { ui->Click_ReturnBall(); });
     ui->btnReturnBall = holder->gameObject();
 
-    BuildAimHint(root, cam, player, drag);
+    // A replay is watched, not aimed: no hint (and its first-volley mark stays as it was).
+    if (!game->IsReplaying()) BuildAimHint(root, cam, player, drag);
 
     // Pieces made elsewhere, in the order they lie over each other.
     ui->_ComboEffectText = HudPiece<ComboEffectText>(root, "Play/ComboEffectText");

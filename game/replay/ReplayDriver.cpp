@@ -14,8 +14,10 @@
 #include "game/play/ui/CtrUI.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/ui/PopupContinue.h"
+#include "game/play/ui/PopupPause.h"
 #include "game/replay/ReplayMode.h"
 #include "game/replay/ReplayRecorder.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 
@@ -112,6 +114,7 @@ void ReplayDriver::BlockPlayerInput() {
         block(offer->buttonContinue.Get());
         block(offer->btnNoThanks.Get());
     }
+    if (PopupPause* pause = ui->_PopupPause.Get()) pause->SetWatching();
 }
 
 bool ReplayDriver::Apply(const Replay::Event& e, std::string& refused) {
@@ -245,9 +248,14 @@ engine::Routine ReplayDriver::LeaveCo() {
     PlayManager* pm = PlayManager::Instance();
     if (pm && pm->commonUI) pm->commonUI->SetToast("The replay is over", 1.5f);
     co_await engine::RealSeconds(2.0);
+    Leave();
+}
+
+void ReplayDriver::Leave() {
     engine::App* app = engine::App::Instance();
     if (ReplayMode::quitAfterWatch() && app) app->Quit(0);
-    else if ((pm = PlayManager::Instance())) pm->LoadScene(Data::scene_home, false);
+    else if (ReplayWatch* w = watch.Get(); w && w->watching()) w->Leave();
+    else if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);
 }
 
 }  // namespace game

@@ -18,18 +18,24 @@
 namespace game {
 
 class ReplayRecorder;
+class ReplayWatch;
 
 class ReplayDriver : public engine::Component {
 public:
     std::shared_ptr<const Replay> replay;
     engine::Ref<ReplayRecorder> recorder;
     bool verify = false;
+    // Watching from a screen of the game: where the watch goes back to.
+    engine::Ref<ReplayWatch> watch;
     // After the last input the run must end within this many steps (10 minutes of play).
     static constexpr std::uint32_t kTailSteps = 30000;
 
     // The turn loop's run is over (instead of the result scene).
     void RunEnded();
     bool ended() const { return ended_; }
+    // The viewer leaves (the end of the replay, or the pause popup's Home): back to the
+    // screen the watch came from, or home; --replay alone quits.
+    void Leave();
 
 protected:
     void OnCreate() override;

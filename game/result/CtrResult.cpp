@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,9 @@
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
 #include "game/scenes/PlayManager.h"
+#include "game/replay/LastReplay.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/services/ADManager.h"
 #include "game/services/PlayGamesController.h"
 #include "game/sound/SoundList.h"
@@ -124,12 +128,21 @@ CtrResult::Outcome CtrResult::CommitRun(int score, int turn, int breaks, int luc
 
 void CtrResult::OnCreate() {
     PlayManager* pm = PlayManager::Instance();
+    ReplayWatch* w = watch.Get();
+    revisit_ = w && w->TakeReturn() == ReplayWatch::Screen::Result;
+    OfferWatch();
+    if (revisit_) {
+        ShowAgain();
+        return;
+    }
     if (pm) pm->countPlay += 1;
 
     SetScale(objRibon, 0);
     SetScale(buttonHome, 0);
     SetScale(buttonPlay, 0);
     SetScale(buttonReplay, 0);
+    SetScale(buttonWatchLast, 0);
+    SetScale(buttonWatchBest, 0);
     SetScale(coinObject, 0);
     if (engine::Text* t = levelupText.Get()) t->SetAlpha(0);
 
@@ -137,6 +150,7 @@ void CtrResult::OnCreate() {
     turn = pm ? pm->turn : 0;
     if (pm) {
         outcome_ = CommitRun(score, turn, pm->countBreakeBrick, pm->countLuckyBonus, pm->countAllClear);
+        pm->bestBefore = outcome_.oldBest;
         PlayGamesController::ReportRun(turn, score);
     }
     else
@@ -157,6 +171,7 @@ void CtrResult::OnStart() {
     if (PlayManager* pm = PlayManager::Instance())
         if (CommonUI* ui = pm->commonUI.Get())
             if (CoinGem* bar = ui->_CoinGem.Get()) bar->Hide();
+    if (revisit_) return;
     PlayEffect(SoundList::sound_gameover_sfx_default);
     gameObject()->SetActive(true);
     StartRoutine(ShowResultCo());
@@ -218,8 +233,9 @@ engine::Routine CtrResult::ShowResultCo() {
     co_await engine::Seconds(0.1f);
     if (engine::GameObject* b = buttonPlay.Get())
         engine::tween::Scale(b->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
-    if (engine::GameObject* b = buttonReplay.Get())
-        engine::tween::Scale(b->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
+    for (const auto& ref : {buttonReplay, buttonWatchLast, buttonWatchBest})
+        if (engine::GameObject* b = ref.Get())
+            engine::tween::Scale(b->transform(), 1.f, 0.25f).SetEase(engine::Ease::OutCubic);
     isShow = false;
 
     if (engine::Trace::Enabled())
@@ -332,6 +348,53 @@ void CtrResult::RePlay() {
     if (!pm) return;
     pm->isSaveGameStart = true;
     pm->LoadScene(Data::scene_play, false);
+}
+
+// The run's replay and the best one, each offered only when its file would play.
+void CtrResult::OfferWatch() {
+    lastReplay_ = LastReplay::Path();
+    engine::App* app = engine::App::Instance();
+    bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
+    ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);
+    ReplayWatch::Offer(buttonWatchBest.Get(), watch.Get(), bestReplay_);
+}
+
+// After a watched replay: the same screen at the end of its show, with the figures that
+// the run stored when it was first shown.
+void CtrResult::ShowAgain() {
+    PlayManager* pm = PlayManager::Instance();
+    score = pm ? pm->score : 0;
+    turn = pm ? pm->turn : 0;
+    const int breaks = pm ? pm->countBreakeBrick : 0;
+    const int lucky = pm ? pm->countLuckyBonus : 0;
+    const int allClear = pm ? pm->countAllClear : 0;
+    outcome_ = Outcome{pm ? pm->bestBefore : GameData::BestScore(), GameData::PlayerLevel(), GameData::PlayerLevel(),
+                       GameData::PlayerExp(), GameData::PlayerExp()};
+    outcome_.earned = breaks >= 1;
+    if (outcome_.earned) {
+        outcome_.expGain = ExpReward(turn, score, lucky, allClear);
+        outcome_.coinGain = CoinReward(turn, score, lucky, allClear);
+    }
+    shownLevel_ = outcome_.newLevel;
+    shownExp_ = outcome_.newExp;
+    bestScore = GameData::BestScore();
+    SetText(textScore, Utility::ChangeThousandsSeparator(score));
+    SetText(textTurn, "Turn " + std::to_string(turn));
+    SetText(textBestScore, Utility::ChangeThousandsSeparator(bestScore));
+    SetText(textLv, std::to_string(shownLevel_));
+    if (engine::Slider* s = slideExpBar.Get()) s->SetValue(shownExp_ / GameData::MaxExpOfLevel(shownLevel_));
+    if (engine::Text* t = levelupText.Get()) t->gameObject()->SetActive(false);
+    if (engine::GameObject* ribbon = objRibon.Get()) ribbon->SetActive(score > outcome_.oldBest);
+    SetScale(objRibon, 1);
+    SetScale(coinObject, outcome_.earned ? 1.f : 0.f);
+    SetText(textCoin, Utility::ChangeThousandsSeparator(outcome_.coinGain));
+    for (const auto& ref : {buttonHome, buttonPlay, buttonReplay, buttonWatchLast, buttonWatchBest}) SetScale(ref, 1);
+    isShow = false;
+}
+
+void CtrResult::Click_Watch(bool best) {
+    ReplayWatch* w = watch.Get();
+    if (w && !isShow && !w->WatchOrToast(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Result)) OfferWatch();
 }
 
 void CtrResult::OnUpdate() {

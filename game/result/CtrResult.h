@@ -2,7 +2,11 @@
 // The result scene's controller ("4_Result"): shows the finished run, celebrates a new
 // best, turns the run into experience, levels and coins, sometimes shows an
 // interstitial advert, then offers home, a fresh run, or a replay after a rewarded
-// advert. Not a CtrBase.
+// advert; the run just played and the best run can be watched again ("Watch"), after
+// which the screen comes back as it was left, without paying the run a second time.
+// Not a CtrBase.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -14,6 +18,8 @@ class Slider;
 }  // namespace engine
 
 namespace game {
+
+class ReplayWatch;
 
 class CtrResult : public engine::Component {
 public:
@@ -37,6 +43,11 @@ public:
     bool isShow = false;          // the show is running; the back key waits for it
     // The replay control (watch an advert, resume the run); grows in with buttonPlay.
     engine::Ref<engine::GameObject> buttonReplay;
+    // "Watch" the run just played and the best run, each with its caption; they grow in
+    // with the other buttons and are disabled when their replay is missing or damaged.
+    engine::Ref<engine::GameObject> buttonWatchLast;
+    engine::Ref<engine::GameObject> buttonWatchBest;
+    engine::Ref<ReplayWatch> watch;
 
     void ClickReplay();
     void Click_Home();
@@ -46,6 +57,9 @@ public:
     void LevelUp();
     void GetCoin(int value);
     void SetADs();
+    void Click_Watch(bool best);
+    // Shown again after a watched replay: the figures as they were left, nothing paid.
+    bool revisit() const { return revisit_; }
 
     // The run's rewards, in single precision in the order the show adds them.
     static float ExpReward(int turn, int score, int lucky, int allClear);
@@ -81,12 +95,16 @@ protected:
 
 private:
     engine::Routine ShowResultCo();
+    void ShowAgain();
+    void OfferWatch();
 
     Outcome outcome_;
     // The figures the show displays: the stored ones before the run, moved on segment by
     // segment until they meet what CommitRun stored.
     int shownLevel_ = 1;
     float shownExp_ = 0;
+    bool revisit_ = false;
+    std::string lastReplay_, bestReplay_;
 };
 
 }  // namespace game

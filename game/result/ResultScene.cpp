@@ -18,6 +18,8 @@
 #include "game/data/Data.h"
 #include "game/content/ButtonBase.h"
 #include "game/scenes/CentredRow.h"
+#include "game/replay/ReplayWatch.h"
+#include "game/scenes/PlayManager.h"
 
 namespace game {
 
@@ -47,6 +49,17 @@ void AdBadge(engine::UiRect* parent, Vec2 pos) {
     badge->raycastTarget = false;
     UiKit::Label(badge->rect(), "AD", UiKit::kSmall, Palette::TextPrimary, true);
 }
+
+// A "Watch" button with its caption above, in the coin row at x. The two grow in as one.
+ButtonBase* WatchButton(engine::UiRect* parent, const std::string& caption, const std::string& name, float x) {
+    engine::UiRect* group = Box(parent, name + "Group", {x, -232}, {190, 130});
+    PlacedLabel(group, "Caption", caption, UiKit::kSmall, Palette::TextSecondary, true, {0, 46}, {190, 30});
+    ButtonBase* b = UiKit::Button(group, "Watch", ButtonStyle::Secondary, {180, 88}, name);
+    b->rect()->SetAnchoredPosition({0, -18});
+    return b;
+}
+
+engine::GameObject* GroupOf(ButtonBase* b) { return b->transform()->parent()->gameObject(); }
 
 void BuildResultScene() {
     auto* camGo = engine::GameObject::Create("Main Camera");
@@ -134,6 +147,10 @@ void BuildResultScene() {
     coinLayout->items = {coin->rect(), plus->rect(), textCoin->rect()};
     coinLayout->gap = 4;
 
+    // Watch again: the run just played on the left of the coins, the best run on the right.
+    ButtonBase* watchLast = WatchButton(screen, "LAST RUN", "ButtonWatchLast", -250);
+    ButtonBase* watchBest = WatchButton(screen, "BEST RUN", "ButtonWatchBest", 250);
+
     // The ways on.
     ButtonBase* replay = UiKit::Button(screen, "Continue run", ButtonStyle::Secondary, {440, 92}, "ButtonReplay");
     replay->rect()->SetAnchoredPosition({0, -420});
@@ -156,11 +173,16 @@ void BuildResultScene() {
     ctr->slideExpBar = bar;
     ctr->textLv = textLv;
     ctr->buttonReplay = replay->gameObject();
+    ctr->buttonWatchLast = GroupOf(watchLast);
+    ctr->buttonWatchBest = GroupOf(watchBest);
+    if (PlayManager* pm = PlayManager::Instance()) ctr->watch = pm->Watch();
 
     engine::Ref<CtrResult> ref = ctr;
     home->onClick.AddListener([ref] { if (ref) ref->Click_Home(); });
     play->onClick.AddListener([ref] { if (ref) ref->Click_Play(); });
     replay->onClick.AddListener([ref] { if (ref) ref->ClickReplay(); });
+    watchLast->onClick.AddListener([ref] { if (ref) ref->Click_Watch(false); });
+    watchBest->onClick.AddListener([ref] { if (ref) ref->Click_Watch(true); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/data/Data.h"
 #include "game/data/GameData.h"
 #include "game/pool/PoolManager.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/CoinGem.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/CtrBase.h"
@@ -18,6 +19,7 @@ namespace game {
 
 void PlayManager::OnCreate() {
     SceneCheck();
+    Watch();
     if (commonUI) return;
     const engine::Template* t = engine::Assets::Template("CommonUI");
     if (!t) return;  // Assets logged it; the game runs without the common layer
@@ -33,6 +35,14 @@ void PlayManager::OnCreate() {
 void PlayManager::OnDestroy() {
     GameData::Avatar.reset();
     Singleton<PlayManager>::OnDestroy();
+}
+
+ReplayWatch* PlayManager::Watch() {
+    if (!watch_) {
+        watch_ = gameObject()->Add<ReplayWatch>();
+        watch_->manager = this;
+    }
+    return watch_.Get();
 }
 
 void PlayManager::SetCurrentBase(CtrBase* c) { _ctrBase = c; }

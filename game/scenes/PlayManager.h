@@ -15,6 +15,7 @@ namespace game {
 class CommonUI;
 class CtrBase;
 class PanelBase;
+class ReplayWatch;
 
 class PlayManager : public Singleton<PlayManager> {
 public:
@@ -29,12 +30,18 @@ public:
     int countAllClear = 0;
     int countLuckyBonus = 0;
     int countHighestCombo = 0;
+    // The best score before the run that the result screen shows (set by it), so that the
+    // screen shown again after a watched replay still knows whether the run was a new best.
+    int bestBefore = 0;
     PlayCounts counts() const {
         return {countPlay, countBreakeBrick, countAllClear, countLuckyBonus, countHighestCombo};
     }
     bool isPopupOn = false;
     engine::Ref<PanelBase> panelBase;
     engine::Ref<CommonUI> commonUI;
+    // The door to watching a replay, on this object; the screens take it at their scene's
+    // set-up (which may run before this manager's OnCreate).
+    ReplayWatch* Watch();
     std::string scene;  // the active scene's name as last looked up
     engine::Ref<CtrBase> _ctrBase;
     engine::RoutineHandle cameraCoroutine;
@@ -65,6 +72,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Ref<ReplayWatch> watch_;
     engine::Routine CameraSoundCo();
     engine::Routine CameraSoundLoopCo();
 };

@@ -24,9 +24,9 @@ TEST(RankingData, ReadsRecordsByMemberNameAndKeepsDefaultsForWrongTypes) {
     std::vector<RankingData> out;
     std::string err;
     ASSERT_TRUE(RankingData::ParseList(R"([
-        {"rank":1,"countryName":"KR","userName":"Ann","score":5000,"turn":40,"extra":true},
-        {"rank":"2","countryName":7,"userName":null,"score":[1],"turn":{"a":1}},
-        {"score":12.0,"turn":12.5,"rank":4294967296},
+        {"rank":1,"countryName":"KR","userName":"Ann","score":5000,"turn":40,"extra":true,"run":8589934592},
+        {"rank":"2","countryName":7,"userName":null,"score":[1],"turn":{"a":1},"run":"7"},
+        {"score":12.0,"turn":12.5,"rank":4294967296,"run":-3},
         "not a record",
         {}
     ])", out, err)) << err;
@@ -36,17 +36,21 @@ TEST(RankingData, ReadsRecordsByMemberNameAndKeepsDefaultsForWrongTypes) {
     EXPECT_EQ(out[0].userName, "Ann");
     EXPECT_EQ(out[0].score, 5000);
     EXPECT_EQ(out[0].turn, 40);
+    EXPECT_EQ(out[0].run, 8589934592LL);  // a run id may pass 32 bits
     // Every member of the wrong type keeps its default.
     EXPECT_EQ(out[1].rank, 0);
     EXPECT_EQ(out[1].countryName, "");
     EXPECT_EQ(out[1].userName, "");
     EXPECT_EQ(out[1].score, 0);
     EXPECT_EQ(out[1].turn, 0);
+    EXPECT_EQ(out[1].run, 0);
     // A whole number written with a point is read; a fraction and a 33-bit number are not.
     EXPECT_EQ(out[2].score, 12);
     EXPECT_EQ(out[2].turn, 0);
     EXPECT_EQ(out[2].rank, 0);
     EXPECT_EQ(out[3].rank, 0);
+    EXPECT_EQ(out[2].run, 0);  // no run below 1
+    EXPECT_EQ(out[3].run, 0);
 
     for (const char* bad : {"", "{\"rank\":1}", "[{\"rank\":1},", "plain words", "42", "null"}) {
         SCOPED_TRACE(bad);

@@ -8,6 +8,7 @@
 
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/ReplayFormat.h"
+#include "tests/game/ProfileTestKit.h"
 
 namespace {
 
@@ -138,8 +139,9 @@ TEST(ReplayFormatTest, DamagedTruncatedOversizedAndForeignFilesAreRefused) {
 }
 
 TEST(ReplayFormatTest, TheFolderKeepsTheLastTwentyAndTheBest) {
-    const std::string dir = ::testing::TempDir() + "/replay-files";
-    std::filesystem::remove_all(dir);
+    // A folder of its own: other test runs on the machine write replays too.
+    const game::testing::ScratchDir scratch("replay-files");
+    const std::string dir = scratch.str();
     Replay r = Sample();
     std::vector<std::string> written;
     for (int i = 0; i < 30; ++i) {
@@ -161,7 +163,6 @@ TEST(ReplayFormatTest, TheFolderKeepsTheLastTwentyAndTheBest) {
     // A damaged file in the folder is passed over, not a crash.
     std::ofstream(written.back(), std::ios::trunc) << "volley-replay 1\nbroken";
     EXPECT_EQ(game::ReplayFiles::List(dir).size(), 20u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

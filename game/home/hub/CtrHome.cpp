@@ -30,6 +30,7 @@
 #include "game/home/shop/PopupBuy.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PanelBase.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/PlayManager.h"
 #include "game/services/ADManager.h"
 #include "game/sound/SoundList.h"
@@ -99,6 +100,9 @@ void CtrHome::SetData() {
     if (PopupBuy* p = _PopupBuy.Get()) p->UIReset();
     if (engine::GameObject* haptic = settingObjHaptic.Get()) haptic->SetActive(false);
     if (!GameData::NickName().empty()) StartRoutine(SetMyInfoMyPageCo());
+    const ReplayWatch::Screen back = watch ? watch->TakeReturn() : ReplayWatch::Screen::None;
+    if (back == ReplayWatch::Screen::Profile) Click_MyPage();
+    else if (back == ReplayWatch::Screen::Ranking) Click_Ranking();
 }
 
 void CtrHome::SetHomeUI(bool value, engine::CanvasGroup* targetGroup, float t) {

@@ -30,6 +30,7 @@ class PanelRanking;
 class PanelBallSkin;
 class PanelShop;
 class PopupBuy;
+class ReplayWatch;
 
 class CtrHome : public CtrBase {
 public:
@@ -53,6 +54,8 @@ public:
     engine::Ref<engine::Text> textSettingName;
     // The sheet with its dimmer and blocker: the layer the open sheet puts on top.
     engine::Ref<engine::GameObject> settingRoot;
+    // Back from a watched replay, the page it was watched from opens again.
+    engine::Ref<ReplayWatch> watch;
 
     // The start sequence; runs once, when the controller starts.
     void SetData();

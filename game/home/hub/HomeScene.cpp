@@ -37,6 +37,8 @@
 #include "game/home/hub/PanelStart.h"
 #include "game/home/shop/PopupBuy.h"
 #include "game/services/PlayGamesController.h"
+#include "game/replay/ReplayWatch.h"
+#include "game/scenes/PlayManager.h"
 #include "game/services/ScoreServer.h"
 #include "game/services/ScoreService.h"
 
@@ -186,6 +188,12 @@ void BuildHomeScene(const std::function<void()>& afterBuild) {
     ctr->panelMyPage = BuildPanelMyPage(root);
     ctr->panelRanking = BuildPanelRanking(root);
     ctr->panelRanking->servicesAddress = ScoreServer::Address();
+    if (PlayManager* pm = PlayManager::Instance()) {
+        ReplayWatch* watch = pm->Watch();
+        ctr->watch = watch;
+        ctr->panelMyPage->watch = watch;
+        ctr->panelRanking->watch = watch;
+    }
     BuildHomeSettings(root, ctr);
 
     engine::Canvas* popups = UiKit::Canvas("CanvasPopup", UiKit::kOrderPopup);

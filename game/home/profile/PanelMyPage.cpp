@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/app/App.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@
 #include "game/home/profile/PanelMyPageScroll.h"
 #include "game/home/profile/PanelNickName.h"
 #include "game/home/profile/PopupInputName.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
 #include "game/sound/SoundList.h"
@@ -57,9 +60,24 @@ void PanelMyPage::SetMyPage() {
             s->SetValue(max > 0 ? GameData::PlayerExp() / max : 0.f);
         }
         Set(textLevel, std::to_string(GameData::PlayerLevel()));
+        OfferWatch();
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("Profile page: ") + e.what());
     }
+}
+
+void PanelMyPage::OfferWatch() {
+    engine::App* app = engine::App::Instance();
+    lastReplay_ = app ? ReplayFiles::Latest(app->dataDir()) : std::string();
+    bestReplay_ = app ? ReplayFiles::Best(app->dataDir()) : std::string();
+    ReplayWatch::Offer(buttonWatchLast.Get(), watch.Get(), lastReplay_);
+    ReplayWatch::Offer(buttonWatchBest.Get(), watch.Get(), bestReplay_);
+}
+
+// A file that went bad since the page was filled brings a toast, and its button goes grey.
+void PanelMyPage::Click_Watch(bool best) {
+    ReplayWatch* w = watch.Get();
+    if (w && !w->WatchOrToast(best ? bestReplay_ : lastReplay_, ReplayWatch::Screen::Profile)) OfferWatch();
 }
 
 void PanelMyPage::UIReset() {

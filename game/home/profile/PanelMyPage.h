@@ -3,7 +3,10 @@
 // statistics and the profile icon. Change mode turns the icon area into a carousel of
 // every icon (PanelMyPageScroll); the close button or the back key leaves change mode
 // first and closes the page on the next press. Tapping the nickname opens the nickname
-// popup.
+// popup. "Watch" plays the last run's or the best run's replay; the page opens again
+// when the replay is over.
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/scenes/PanelBase.h"
@@ -19,6 +22,7 @@ class Transform;
 namespace game {
 
 class PanelMyPageScroll;
+class ReplayWatch;
 
 class PanelMyPage : public PanelBase {
 public:
@@ -35,6 +39,10 @@ public:
     engine::Ref<engine::CanvasGroup> myInfoGroup;
     engine::Ref<engine::Transform> iconButtons;
     engine::Ref<PanelMyPageScroll> panelMyPageScroll;
+    // Disabled while their replay is missing or damaged.
+    engine::Ref<engine::GameObject> buttonWatchLast;
+    engine::Ref<engine::GameObject> buttonWatchBest;
+    engine::Ref<ReplayWatch> watch;
 
     // Fills the texts from the stored record.
     void SetMyPage();
@@ -44,7 +52,13 @@ public:
     void Click_ChangeIcon();
     // Opens the nickname popup over the page.
     void Click_Name();
+    void Click_Watch(bool best);
     void Close() override;
+
+private:
+    // Finds the newest and the best replay and offers those that would play.
+    void OfferWatch();
+    std::string lastReplay_, bestReplay_;
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

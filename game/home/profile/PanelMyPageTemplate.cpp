@@ -1,6 +1,7 @@
 // The profile page's object tree: the shared panel frame; a card with the icon carousel,
 // the change-icon button, the nickname (tap to edit) and the level bar; the icon buttons
-// of change mode in the same place; and a card of statistics.
+// of change mode in the same place; a card of statistics; and "Watch" for the last run
+// and the best run.
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -30,7 +31,7 @@ constexpr float kCardHeight = 508;     // the icon, name and level card
 constexpr float kCarouselHeight = 240;
 constexpr float kIconSize = 170;
 constexpr float kIconGap = 220;        // from one icon's centre to the next
-constexpr float kStatRow = 64;
+constexpr float kStatRow = 56;
 
 // A rectangle at a distance `top` below the content's top edge, centred across.
 engine::UiRect* Row(engine::UiRect* parent, const std::string& name, float top, Vec2 size) {
@@ -191,6 +192,28 @@ engine::Text* StatRow(engine::UiRect* card, int index, const std::string& label,
     return v;
 }
 
+// "Last run [Watch]   Best run [Watch]" across the content, its top edge at `top`.
+void BuildWatchRow(engine::UiRect* info, PanelMyPage* page, float top) {
+    engine::UiRect* row = Row(info, "WatchRow", top + UiKit::kButtonHeight / 2, {672, UiKit::kButtonHeight});
+    engine::Ref<PanelMyPage> ref = page;
+    auto half = [&](const std::string& caption, const std::string& name, float x, bool best) {
+        engine::UiRect* h = engine::UiRect::Create(name + "Group", row);
+        h->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {324, UiKit::kButtonHeight});
+        engine::Text* label = UiKit::Label(h, caption, UiKit::kBody, Palette::TextSecondary, false,
+                                           engine::Text::Align::MiddleLeft, "Caption");
+        label->rect()->Place({0, 0.5f}, {0, 0.5f}, {8, 0}, {140, 60});
+        label->raycastTarget = false;
+        ButtonBase* b = UiKit::Button(h, "Watch", ButtonStyle::Secondary, {168, UiKit::kButtonHeight}, name);
+        b->rect()->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {168, UiKit::kButtonHeight});
+        b->onClick.AddListener([ref, best] {
+            if (PanelMyPage* p = ref.Get()) p->Click_Watch(best);
+        });
+        return b->gameObject();
+    };
+    page->buttonWatchLast = half("Last run", "ButtonWatchLast", -172, false);
+    page->buttonWatchBest = half("Best run", "ButtonWatchBest", 172, true);
+}
+
 void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     engine::UiRect* info = engine::UiRect::Create("MyInfoGroup", content);
     info->Stretch();
@@ -256,6 +279,8 @@ void BuildInfo(engine::UiRect* content, PanelMyPage* page) {
     page->textCountAllClear = StatRow(s, 4, "All clears", "TextCountAllClear");
     page->textCountLuckyBonus = StatRow(s, 5, "Lucky bonuses", "TextCountLuckyBonus");
     page->textCountHighestCombo = StatRow(s, 6, "Highest combo", "TextCountHighestCombo");
+
+    BuildWatchRow(info, page, kCardHeight + 20 + 7 * kStatRow + 28 + 12);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/app/App.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -18,10 +19,26 @@
 #include "engine/ui/UiRect.h"
 #include "game/data/GameData.h"
 #include "game/home/ranking/RankingList.h"
+#include "game/replay/ReplayFormat.h"
+#include "game/replay/ReplayWatch.h"
 #include "game/scenes/LoadingAnim.h"
 #include "game/services/ScoreServer.h"
 
 namespace game {
+
+namespace {
+
+bool SaveReplay(const std::string& path, const std::string& bytes, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return engine::TextFile::WriteAtomic(path, bytes, error);
+}
+
+}  // namespace
 
 std::string PanelRanking::DataFolder() {
     const std::string file = engine::Assets::FindFile(kFileName);
@@ -98,9 +115,11 @@ void PanelRanking::Fill() {
     const std::size_t n = std::min(rankingDatas.size(), rankingLists.size());
     for (std::size_t i = 0; i < n; ++i) {
         const RankingData& r = rankingDatas[i];
-        if (RankingList* row = rankingLists[i].Get())
+        if (RankingList* row = rankingLists[i].Get()) {
             row->SetList(r.rank, r.countryName.empty() ? nullptr : GetLangFlag(r.countryName), r.userName, r.score,
                          r.turn);
+            row->run = servicesAddress.empty() ? 0 : r.run;
+        }
     }
     for (std::size_t i = n; i < rankingLists.size(); ++i)
         if (RankingList* row = rankingLists[i].Get()) row->gameObject()->SetActive(false);
@@ -154,6 +173,30 @@ engine::Routine PanelRanking::GetRankingDataCo() {
         co_return;
     }
     rankingDatas = std::move(records);
+}
+
+void PanelRanking::WatchRun(long long run) {
+    if (fetchingReplay_ || run <= 0 || servicesAddress.empty() || !watch) return;
+    StartRoutine(WatchRunCo(run));
+}
+
+engine::Routine PanelRanking::WatchRunCo(long long run) {
+    fetchingReplay_ = true;
+    Loading(true);
+    const std::string url = servicesAddress + "/v1/runs/" + std::to_string(run) + "/replay";
+    // Held by this routine: closing the panel abandons the fetch.
+    auto get = std::make_unique<engine::WebRequest>(engine::HttpRequest{"GET", url, {}, {}}, webTimeoutSeconds,
+                                                    ReplayFormat::kMaxBytes);
+    while (!get->Done()) co_await engine::NextFrame();
+    Loading(false);
+    fetchingReplay_ = false;
+    engine::App* app = engine::App::Instance();
+    const std::string path = app ? app->dataDir() + "/" + kWatchFile : std::string();
+    std::string error = "no data folder";
+    const bool saved = get->Result().ok && !path.empty() && SaveReplay(path, get->Result().body, error);
+    if (!saved) engine::Log::Warning("Ranking: no replay of run " + std::to_string(run) + ": " +
+                                     (get->Result().ok ? error : get->Result().error));
+    if (ReplayWatch* w = watch.Get()) w->WatchOrToast(saved ? path : std::string(), ReplayWatch::Screen::Ranking);
 }
 
 std::shared_ptr<engine::Sprite> PanelRanking::GetLangFlag(const std::string& code) const {

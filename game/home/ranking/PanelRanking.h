@@ -6,6 +6,8 @@
 // The list is read again each time the panel is shown, behind a loading indicator. When
 // no read has ever succeeded and this one fails, the indicator stops and a short line
 // says the ranking is unavailable; after one success, its records stay on show.
+// Tapping a row of the server's list fetches that run's replay into the data folder and
+// watches it; the panel opens again when the replay is over.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ class ScrollRect;
 namespace game {
 
 class RankingList;
+class ReplayWatch;
 
 class PanelRanking : public PanelBase {
 public:
@@ -51,12 +54,17 @@ public:
     engine::Ref<engine::ScrollRect> scroll;
     double webTimeoutSeconds = 8;  // a fetched list that takes longer is unavailable
     std::string servicesAddress;   // the score service; "" reads the shipped file
+    engine::Ref<ReplayWatch> watch;
+    // Where a fetched replay is kept while it is watched (one file, replaced each time).
+    static inline const std::string kWatchFile = "watch/ranking.replay";
 
     void UIReset() override;
     void ShowRanking();
     void GetData();
     std::shared_ptr<engine::Sprite> GetLangFlag(const std::string& code) const;
     void Loading(bool value);
+    // Fetches the replay of a run of the server's list and watches it; a failure toasts.
+    void WatchRun(long long run);
 
     // The folder the ranking file is looked for in: where the asset lookup finds it, or
     // the first asset folder when it is nowhere (the read then fails and says so).
@@ -74,6 +82,7 @@ private:
     engine::Routine GeteDataCo();
     engine::Routine GetRankingDataCo();
     engine::Routine GetMyRankCo();
+    engine::Routine WatchRunCo(long long run);
     void Fill();
     void FillMyRow();
     void ShowUnavailable(bool on);
@@ -83,6 +92,7 @@ private:
     int shownRows_ = 0;
     // The player's row as the score service last gave it; rank 0 while unknown.
     RankingData myServerRow_;
+    bool fetchingReplay_ = false;
 };
 
 // Builds the panel's object tree under `parent` (the home screen's canvas), hidden.

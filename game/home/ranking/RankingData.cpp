@@ -31,6 +31,19 @@ void ReadInt(const json& o, const char* key, int& field) {
     }
 }
 
+// A positive whole number of up to 63 bits; anything else leaves the field as it was.
+void ReadId(const json& o, const char* key, long long& field) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number_integer()) return;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<std::uint64_t>();
+        if (v > 0 && v <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+            field = static_cast<long long>(v);
+        return;
+    }
+    if (const auto v = it->get<std::int64_t>(); v > 0) field = v;
+}
+
 // At most `maxChars` characters (UTF-8), cut at a character's start.
 void ReadString(const json& o, const char* key, std::string& field, std::size_t maxChars) {
     auto it = o.find(key);
@@ -67,6 +80,7 @@ bool RankingData::ParseList(const std::string& text, std::vector<RankingData>& o
             ReadString(item, "userName", r.userName, kMaxNameChars);
             ReadInt(item, "score", r.score);
             ReadInt(item, "turn", r.turn);
+            ReadId(item, "run", r.run);
             list.push_back(std::move(r));
         }
         out = std::move(list);

@@ -18,6 +18,7 @@ struct RankingData {
     std::string userName;
     int score = 0;            // 0: no score, the row shows dashes
     int turn = 0;
+    long long run = 0;        // the score service's run id ("run"); 0: no replay to watch
 
     // Reads `text` as a JSON array of records into `out`. A member of the wrong type, or
     // a number outside 32 bits, keeps its default; strings are cut to the longest kept;

@@ -9,6 +9,12 @@
 
 namespace game {
 
+void RankingList::OnPointerClick(const engine::PointerEvent& e) {
+    const engine::Vec2 moved = e.position - e.pressPosition;
+    if (run <= 0 || moved.x * moved.x + moved.y * moved.y > kTapSlop * kTapSlop) return;
+    if (PanelRanking* p = panel.Get()) p->WatchRun(run);
+}
+
 void RankingList::SetList(int rank, std::shared_ptr<engine::Sprite> flag, const std::string& name, int score,
                           int turn) {
     for (auto& m : medal)

@@ -12,6 +12,8 @@
 #include "game/data/GameData.h"
 #include "game/data/Utility.h"
 #include "game/play/CtrGame.h"
+#include "game/replay/ReplayDriver.h"
+#include "engine/ui/Button.h"
 #include "game/scenes/PlayManager.h"
 #include "game/scenes/Switch.h"
 #include "game/sound/SoundList.h"
@@ -107,12 +109,24 @@ void PopupPause::Click_Home() {
     PlayManager* pm = PlayManager::Instance();
     if (!pm || !pm->CanLoadScene(Data::scene_home)) return;
     PlayEffect(SoundList::sound_common_btn_in);
+    CtrGame* game = CtrGame::instance();
+    if (ReplayDriver* d = game ? game->driver.Get() : nullptr) {
+        d->Leave();
+        return;
+    }
     LeaveFor(Data::scene_home);
+}
+
+void PopupPause::SetWatching() {
+    if (engine::GameObject* again = buttonAgain.Get())
+        if (auto* b = again->Get<engine::Button>()) b->interactable = false;
+    if (engine::Text* t = textHome.Get()) t->SetText("Back");
 }
 
 void PopupPause::Click_Again() {
     PlayManager* pm = PlayManager::Instance();
     if (!pm || !pm->CanLoadScene(Data::scene_play)) return;
+    if (CtrGame* game = CtrGame::instance(); game && game->IsReplaying()) return;  // not the viewer's
     PlayEffect(SoundList::sound_common_btn_in);
     LeaveFor(Data::scene_play);
     PlayEffect(SoundList::sound_play_sfx_in);

@@ -28,6 +28,8 @@ public:
     engine::Ref<engine::Image> imageArrowR;
     engine::Ref<engine::Image> imageArrowL;
     engine::Ref<engine::CanvasGroup> musicGroup;  // takes input only while music is audible
+    engine::Ref<engine::GameObject> buttonAgain;
+    engine::Ref<engine::Text> textHome;
 
     void UIReset();
     void Open();
@@ -35,6 +37,9 @@ public:
     void OpenForAbsence();
     void Close();
     void Click_Home();
+    // Watching a replay: no restart, and the home button says "Back" (to the screen the
+    // watch came from).
+    void SetWatching();
     void Click_Again();
     void Click_Music_Left_Arrow();
     void Click_Music_Right_Arrow();

@@ -201,6 +201,8 @@ engine::GameObject* BuildPopupPause() {
     home->onClick.AddListener([ref] {
         if (ref) ref->Click_Home();
     });
+    popup->buttonAgain = again->gameObject();
+    popup->textHome = home->transform()->Find("Label")->gameObject()->Get<engine::Text>();
 
     popup->UIReset();
     return root->gameObject();
