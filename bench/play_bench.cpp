@@ -6,10 +6,15 @@
 // balls at turn 1000 fast-forwarded at 3x (--speed 3: two or three physics steps a frame).
 // A first volley warms the pools; the second one is measured. Heap allocations are counted
 // per frame of the measured volley at the C allocator (BenchKit.h). Drawn frames are timed
-// as the window would get them (draw calls and present) against SDL's clear and present of
-// the same window in the same run, at 540x960 and 1080x1920 (see Draws).
+// in a third volley whose landing area is switched off, so every ball of it stays in flight:
+// ten seconds of frames with all of them out, drawn as the window would get them (draw calls
+// and present) against SDL's clear and present of the same window in the same run, at
+// 540x960 and 1080x1920, then five seconds drawn as SDL alone would draw them (see Draws).
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
+//   PLAY_BENCH_DIRECT_ONLY=1    draws only the engine's way (for a profiler)
+//   PLAY_BENCH_DUMP=1           prints each drawn frame's time on standard error (to find the slow ones)
+//   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -150,18 +155,15 @@ struct Draws {
     std::vector<double> direct, sdl, floor;
     long allocs = 0;
 
+    // The engine's frame, then the floor on the same frame.
     void Measure(engine::RenderModule& render) {
-        render.directSoftware = false;
-        auto t0 = Clock::now();
-        render.Render();
-        sdl.push_back(Ms(Clock::now() - t0));
-        render.directSoftware = true;
         const long a0 = bench::Allocations();
         const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
         if (record) bench::StartRecording();
-        t0 = Clock::now();
+        auto t0 = Clock::now();
         render.Render();
         direct.push_back(Ms(Clock::now() - t0));
+        if (std::getenv("PLAY_BENCH_DUMP")) std::fprintf(stderr, "frame %zu %.3f\n", direct.size(), direct.back());
         allocs += bench::Allocations() - a0;
         if (record) {
             bench::StopRecording();
@@ -174,16 +176,25 @@ struct Draws {
         SDL_RenderPresent(r);
         floor.push_back(Ms(Clock::now() - t0));
     }
+    // Every call through SDL, on frames of its own: drawn between the engine's frames, its
+    // memory traffic would evict what the engine's next frame finds in the caches.
+    void MeasureSdl(engine::RenderModule& render) {
+        render.directSoftware = false;
+        const auto t0 = Clock::now();
+        render.Render();
+        sdl.push_back(Ms(Clock::now() - t0));
+        render.directSoftware = true;
+    }
     static double P99(std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
     }
-    void Print() const {
+    void Print(int inFlight) const {
         if (direct.empty()) return;
         const Summary d = Summarise(direct), s = Summarise(sdl), f = Summarise(floor);
         const double fp = P99(floor);
-        std::printf("drawn frames at %dx%d (%zu, software; ms)    median      p99  p99/floor p50/floor\n", kWinW, kWinH,
-                    direct.size());
+        std::printf("drawn frames at %dx%d, %d balls in flight (%zu, software; ms)  median      p99  p99/floor p50/floor\n",
+                    kWinW, kWinH, inFlight, direct.size());
         std::printf("  %-38s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
         std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "engine drawing, direct", d.median, P99(direct), P99(direct) / fp,
                     d.median / f.median);
@@ -236,13 +247,16 @@ int RunVolley() {
     }
 
     Draws draws;
-    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
+    auto fire = [&] {  // a fresh field, then the whole volley at the flat angle
         FullField();
         h.Seconds(0.3);
         player->ballMaxCount = kBalls;
         player->SetBallCount(kBalls);
         player->guideLine->transform()->SetRotation(kAngle);
         player->ShotBall();
+    };
+    auto volley = [&](bool measure, std::vector<double>* frame, std::vector<long>* allocs, int* maxActive) {
+        fire();
         const double end = engine::Time::now() + kMaxVolley;
         auto* render = engine::RenderModule::Instance();
         while (!player->activeBall.empty() && engine::Time::now() < end) {
@@ -256,9 +270,6 @@ int RunVolley() {
                 frame->push_back(Ms(t1 - t0));
                 allocs->push_back(a1 - a0);
                 *maxActive = std::max(*maxActive, static_cast<int>(player->activeBall.size()));
-                // Drawing is timed every 4th frame at 3x (a software frame costs more than the
-                // rest; the median does not need them all).
-                if (render && (kSpeed == 1 || frame->size() % 4 == 0)) draws.Measure(*render);
             }
         }
         if (!player->activeBall.empty()) game::CtrUI::instance()->Click_ReturnBall();
@@ -289,6 +300,32 @@ int RunVolley() {
 
     std::vector<double> raw = RawWorld(bricks, {from.x, from.y}, static_cast<int>(frames.size()));
 
+    // Drawing, with the whole volley in flight: no landing area, so the balls bounce on the
+    // floor and stay out. Once the last one is out, ten seconds of frames are drawn.
+    int inFlight = 0;
+    auto* render = engine::RenderModule::Instance();
+    engine::GameObject* landing = h.Find("InTrigger");
+    if (render && landing && kSpeed == 1) {
+        fire();
+        landing->SetActive(false);
+        auto allOut = [&] { return static_cast<int>(player->activeBall.size()) >= kBalls; };
+        RunUntil(h, allOut, kBalls * 0.035 + 5);
+        render->Render();  // art that the volley shows for the first time
+        for (int f = 0; f < 600 && allOut(); ++f) {
+            h.Frames(1);
+            draws.Measure(*render);
+            if (f == 300 && std::getenv("PLAY_BENCH_SHOT")) render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+        }
+        for (int f = 0; f < 300 && allOut() && !std::getenv("PLAY_BENCH_DIRECT_ONLY"); ++f) {
+            h.Frames(1);
+            draws.MeasureSdl(*render);
+        }
+        inFlight = static_cast<int>(player->activeBall.size());
+        landing->SetActive(true);
+        game::CtrUI::instance()->Click_ReturnBall();
+        RunUntil(h, open, 10);
+    }
+
     const Summary g = Summarise(frames), r = Summarise(raw);
     std::vector<double> af(allocs.begin(), allocs.end());
     const Summary a = Summarise(af);
@@ -303,7 +340,7 @@ int RunVolley() {
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "game frame (no drawing)", g.median, g.p95, g.worst, g.mean);
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "raw Box2D, same bodies", r.median, r.p95, r.worst, r.mean);
     std::printf("%-28s %9.3f %9.3f\n", "ratio game / raw Box2D", g.median / r.median, g.mean / r.mean);
-    draws.Print();
+    draws.Print(inFlight);
     if (kSpeed > 1)
         std::printf("target: a %dx frame at turn %d under 4 ms (logic and physics, no drawing): %s (median %.2f, "
                     "mean %.2f ms)\n",

@@ -1,8 +1,12 @@
-// Start-up: how long the game takes from exec to its first drawn frame, headless. Each run
-// starts the real binary (`volley --headless --seconds 0.017 --render-all`: one frame
-// drawn, then a clean exit) and is timed from fork to exit, so the figure includes the
-// exit. Beside it, in the same run, the floor: `volley --version`, which loads the same
-// binary and its libraries and leaves at once.
+// Start-up: how long the game takes from exec to its first frame on the screen, headless.
+// Each run starts the real binary (`volley --headless --seconds 0.017 --render-all`: one
+// frame drawn, then a clean exit) with a trace; the game writes `firstframe` with the
+// machine's monotonic clock right after its first present, and the bench subtracts the
+// moment just before it forked. Beside it, in the same run: the whole run to its exit, and
+// the floor, `volley --version`, which loads the same binary and its libraries and leaves
+// at once. The art is drawn when first shown (no cache on disk), so a start with nothing
+// cached and a repeated start draw the same: the first run of a fresh data folder (no
+// player store yet) is shown apart from the rest.
 //
 //   bench_startup_bench [runs] [path/to/volley]   (default 15 runs; the volley beside the bench)
 #include <sys/resource.h>
@@ -13,8 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -22,12 +29,27 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double wallMs = -1, cpuMs = 0;  // cpu: user + system time of the child
+    double firstFrameMs = -1;       // exec to the first present, from the trace
 };
 
-Run RunOnce(const std::vector<std::string>& args) {
+double SinceEpoch(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
+// The first frame's time on the monotonic clock, from the trace; negative if missing.
+double FirstFrame(const std::string& trace) {
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "firstframe") return j.value("monotonic", -1.0);
+    }
+    return -1;
+}
+
+Run RunOnce(const std::vector<std::string>& args, const std::string& trace = "") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (!trace.empty()) std::remove(trace.c_str());
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -43,6 +65,10 @@ Run RunOnce(const std::vector<std::string>& args) {
     r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     r.cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.wallMs = -1;
+    if (!trace.empty()) {
+        const double at = FirstFrame(trace);
+        if (at > 0) r.firstFrameMs = (at - SinceEpoch(t0)) * 1e3;
+    }
     return r;
 }
 
@@ -50,6 +76,7 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+double Best(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
@@ -68,30 +95,38 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     char dir[] = "/tmp/volley-startup-XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    const std::vector<std::string> frame = {exe, "--headless", "--seconds", "0.017", "--render-all", "--data-dir", dir};
+    const std::string trace = std::string(dir) + "/trace.jsonl";
+    const std::vector<std::string> frame = {exe,          "--headless", "--seconds", "0.017", "--render-all",
+                                            "--data-dir", dir,          "--trace",   trace};
     const std::vector<std::string> bare = {exe, "--version"};
-    std::vector<double> first, floor, firstCpu, floorCpu;
-    for (int i = 0; i < runs; ++i) {  // interleaved, so both see the same machine
-        const Run f = RunOnce(frame), b = RunOnce(bare);
-        if (f.wallMs < 0 || b.wallMs < 0) {
-            std::printf("%s did not run cleanly\n", exe.c_str());
+    std::vector<double> first, exitWall, floor, firstCpu, floorCpu;
+    Run fresh;
+    for (int i = 0; i <= runs; ++i) {  // interleaved, so both see the same machine
+        const Run f = RunOnce(frame, trace), b = RunOnce(bare);
+        if (f.wallMs < 0 || b.wallMs < 0 || f.firstFrameMs < 0) {
+            std::printf("%s did not run cleanly (or wrote no firstframe)\n", exe.c_str());
             return 1;
         }
-        first.push_back(f.wallMs);
-        floor.push_back(b.wallMs);
+        if (i == 0) {
+            fresh = f;  // a fresh data folder: the player store is made
+            continue;
+        }
+        first.push_back(f.firstFrameMs);
+        exitWall.push_back(f.wallMs);
         firstCpu.push_back(f.cpuMs);
+        floor.push_back(b.wallMs);
         floorCpu.push_back(b.cpuMs);
     }
     std::string rm = std::string("rm -rf ") + dir;
     if (std::system(rm.c_str()) != 0) std::printf("(could not remove %s)\n", dir);
-    const double fm = Median(first), bm = Median(floor);
-    auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    std::printf("%d runs each, in ms: wall median (best), CPU median (best) of the child\n", runs);
-    std::printf("  %-42s %7.1f (%6.1f)  %7.1f (%6.1f)\n", "--version: exec, load, exit (the floor)", bm, best(floor),
-                Median(floorCpu), best(floorCpu));
-    std::printf("  %-42s %7.1f (%6.1f)  %7.1f (%6.1f)\n", "exec to exit after the first drawn frame", fm, best(first),
-                Median(firstCpu), best(firstCpu));
-    std::printf("target: first frame within 120 ms of exec (best run, as a quiet machine would give): %s\n",
-                best(first) <= 120 ? "met" : "NOT met");
+    std::printf("%d runs each, in ms: wall median (best); CPU of the child median (best)\n", runs);
+    std::printf("  %-44s %7.1f (%6.1f)   %7.1f (%6.1f)\n", "--version: exec, load, exit (the floor)", Median(floor),
+                Best(floor), Median(floorCpu), Best(floorCpu));
+    std::printf("  %-44s %7.1f (%6.1f)\n", "exec to the first present", Median(first), Best(first));
+    std::printf("  %-44s %7.1f (%6.1f)   %7.1f (%6.1f)\n", "exec to exit after that frame", Median(exitWall),
+                Best(exitWall), Median(firstCpu), Best(firstCpu));
+    std::printf("  %-44s %7.1f\n", "exec to the first present, fresh data folder", fresh.firstFrameMs);
+    std::printf("target: first frame within 120 ms of exec (median): %s; within 200 ms on a fresh start: %s\n",
+                Median(first) <= 120 ? "met" : "NOT met", fresh.firstFrameMs <= 200 ? "met" : "NOT met");
     return 0;
 }

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/ModuleHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/TextCache.h"
@@ -266,6 +268,12 @@ void RenderModule::Render() {
     if (windowed_) desktop_.Tick();
     DrawFrame();
     SDL_RenderPresent(renderer_);
+    if (frames_ == 0 && Trace::Enabled()) {
+        // When the first frame went out, on the machine's monotonic clock: a start-up bench
+        // compares it with the moment it started the binary.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        Trace::Event("firstframe", {{"monotonic", std::chrono::duration<double>(now).count()}});
+    }
     ++frames_;
 }
 

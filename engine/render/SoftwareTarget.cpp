@@ -56,6 +56,7 @@ SoftwareTarget::~SoftwareTarget() {
 
 void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
     renderer_ = renderer;
+    ++frame_;
     const bool same = surface == surface_ && dest_ && surface->pixels == destPixels_ && surface->w == destW_ &&
                       surface->h == destH_ && surface->pitch == destPitch_ && surface->format->format == destFormat_;
     surface_ = surface;
@@ -134,6 +135,10 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
+std::uint32_t SoftwareTarget::SourcePixman() const {
+    return sourceFormat_ == SDL_PIXELFORMAT_ABGR8888 ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8;
+}
+
 bool SoftwareTarget::Scratch(int w, int h) {
     if (scratch_ && w <= scratchW_ && h <= scratchH_ && scratchFormat_ == sourceFormat_) return true;
     if (scratch_) pixman_image_unref(scratch_);
@@ -141,8 +146,8 @@ bool SoftwareTarget::Scratch(int w, int h) {
     scratchH_ = std::max(h, scratchH_);
     scratchFormat_ = sourceFormat_;
     scratchPixels_.assign(static_cast<size_t>(scratchW_) * scratchH_, 0);
-    scratch_ = pixman_image_create_bits(sourceFormat_ == SDL_PIXELFORMAT_ABGR8888 ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8,
-                                        scratchW_, scratchH_, scratchPixels_.data(), scratchW_ * 4);
+    scratch_ = pixman_image_create_bits(static_cast<pixman_format_code_t>(SourcePixman()), scratchW_, scratchH_,
+                                        scratchPixels_.data(), scratchW_ * 4);
     return scratch_ != nullptr;
 }
 
@@ -163,41 +168,66 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     const int x0 = std::max(x, b.x0), x1 = std::min(x + w, b.x1);
     const int y0 = std::max(y, b.y0), y1 = std::min(y + h, b.y1);
     if (w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return true;
-
-    // The source is sampled at T · (pixel centre within dst): scale, mirror, then the
-    // source rectangle's corner. An unscaled upright copy needs no transform at all.
-    int sx = x0 - x, sy = y0 - y;
-    if (w == src.w && h == src.h && !flipX && !flipY) {
-        pixman_image_set_transform(img, nullptr);
-        sx += src.x;
-        sy += src.y;
-    } else {
-        const pixman_fixed_t fx = pixman_double_to_fixed(static_cast<double>(src.w) / w);
-        const pixman_fixed_t fy = pixman_double_to_fixed(static_cast<double>(src.h) / h);
-        pixman_transform_t t{{{flipX ? -fx : fx, 0, pixman_int_to_fixed(flipX ? src.x + src.w : src.x)},
-                              {0, flipY ? -fy : fy, pixman_int_to_fixed(flipY ? src.y + src.h : src.y)},
-                              {0, 0, pixman_fixed_1}}};
-        pixman_image_set_transform(img, &t);
-    }
     const int cw = x1 - x0, ch = y1 - y0;
-    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    if (white && tint.a == 255) {
+    if (w == src.w && h == src.h && !flipX && !flipY) {
+        Composite(img, x0 - x + src.x, y0 - y + src.y, x0, y0, cw, ch, tint);
+        return true;
+    }
+    // The source is sampled at T · (pixel centre within dst): scale, mirror, then the
+    // source rectangle's corner.
+    const pixman_fixed_t fx = pixman_double_to_fixed(static_cast<double>(src.w) / w);
+    const pixman_fixed_t fy = pixman_double_to_fixed(static_cast<double>(src.h) / h);
+    pixman_transform_t t{{{flipX ? -fx : fx, 0, pixman_int_to_fixed(flipX ? src.x + src.w : src.x)},
+                          {0, flipY ? -fy : fy, pixman_int_to_fixed(flipY ? src.y + src.h : src.y)},
+                          {0, 0, pixman_fixed_1}}};
+    img = texture.SoftwareImage(sourceFormat_, true);
+    pixman_image_set_transform(img, &t);
+    // Drawn at this size before: scaled once, then composited unscaled.
+    const CopyCache::Key key{src.x, src.y, src.w, src.h, w, h, flipX, flipY};
+    bool wanted = false;
+    const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted);
+    if (!kept && wanted) {
+        if (CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, 0, 0, SourcePixman())) {
+            pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, made->image, 0, 0, 0, 0, 0, 0, w, h);
+            CopyCache::Finish(*made);
+            kept = made;
+        }
+    }
+    if (kept) {
+        DrawKept(*kept, x, y, b, tint);
+        return true;
+    }
+    const int sx = x0 - x, sy = y0 - y;
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
         return true;
     }
     // pixman has no fast path (and allocates) for a scaled source under a mask: scale into
     // the scratch image first, then tint from there unscaled.
-    pixman_image_t* from = img;
-    if (!(w == src.w && h == src.h && !flipX && !flipY)) {
-        if (!Scratch(cw, ch)) return false;
-        pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, scratch_, sx, sy, 0, 0, 0, 0, cw, ch);
-        from = scratch_;
-        sx = sy = 0;
+    if (!Scratch(cw, ch)) return false;
+    pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, scratch_, sx, sy, 0, 0, 0, 0, cw, ch);
+    Composite(scratch_, 0, 0, x0, y0, cw, ch, tint);
+    return true;
+}
+
+void SoftwareTarget::DrawKept(const CopyCache::Copy& c, int x, int y, const Box& b, SDL_Color tint) {
+    const int left = x + c.left, top = y + c.top;
+    const int x0 = std::max(left + c.x0, b.x0), x1 = std::min(left + c.x1, b.x1);
+    const int y0 = std::max(top + c.y0, b.y0), y1 = std::min(top + c.y1, b.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    Composite(c.image, x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0, tint);
+}
+
+void SoftwareTarget::Composite(pixman_image_t* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint) {
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (white && tint.a == 255) {
+        pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+        return;
     }
     alphaPixel_ = static_cast<std::uint32_t>(tint.a) << 24;
     if (white) {
         pixman_image_composite32(PIXMAN_OP_OVER, from, alphaMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
-        return true;
+        return;
     }
     // A coloured tint in two passes: take away what the sprite covers, then add its
     // colours times the tint (a component-alpha mask scales each channel on its own).
@@ -205,7 +235,6 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     auto pre = [&](Uint8 v) { return static_cast<std::uint32_t>((v * tint.a + 127) / 255); };
     colourPixel_ = static_cast<std::uint32_t>(tint.a) << 24 | pre(tint.r) << 16 | pre(tint.g) << 8 | pre(tint.b);
     pixman_image_composite32(PIXMAN_OP_ADD, from, colourMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
-    return true;
 }
 
 void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int vertexCount, const int* indices,
@@ -213,6 +242,10 @@ void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int ver
     if (!surface_ || !verts || vertexCount <= 0) return;
     const std::uint32_t* px = texture ? texture->Premultiplied(sourceFormat_) : nullptr;
     if (texture && !px) return;
+    // A one-coloured textured mesh drawn the same way as last frame composites a kept copy.
+    if (texture && dest_ && mode == SDL_BLENDMODE_BLEND &&
+        DrawKeptMesh(*texture, verts, vertexCount, indices, indexCount, smooth))
+        return;
     int ox = 0, oy = 0;
     const Box b = Prepare(ox, oy);
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
@@ -230,13 +263,14 @@ void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int ver
     for (int t = 0; t + 2 < n; t += 3) {
         const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-        Triangle(corner(i0), corner(i1), corner(i2), b, px, tw, th, mode == SDL_BLENDMODE_ADD, smooth);
+        Triangle(corner(i0), corner(i1), corner(i2), b, static_cast<Uint8*>(surface_->pixels), surface_->pitch, px, tw,
+                 th, mode == SDL_BLENDMODE_ADD, smooth);
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& p2, const Box& box,
-                              const std::uint32_t* px, int tw, int th, bool additive, bool smooth) {
+void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& p2, const Box& box, Uint8* pixels,
+                              int pitch, const std::uint32_t* px, int tw, int th, bool additive, bool smooth) {
     const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
     if (std::fabs(area) < 1e-6f) return;
     const int x0 = std::max(box.x0, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
@@ -255,19 +289,37 @@ void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& 
         dy[k] = (bb.x - a.x) / area;
         base[k] = (a.x * bb.y - bb.x * a.y) / area;
     }
+    const bool flat = std::equal(p0.c, p0.c + 4, p1.c) && std::equal(p0.c, p0.c + 4, p2.c);
+    const float du = dx[0] * p0.u + dx[1] * p1.u + dx[2] * p2.u, dv = dx[0] * p0.v + dx[1] * p1.v + dx[2] * p2.v;
+    std::uint32_t flatColour = 0;  // the corners' colour as 0..255 bytes in the target's order
+    for (int ch = 0; ch < 4; ++ch)
+        flatColour |= static_cast<std::uint32_t>(std::clamp(p0.c[ch] * 255.f + 0.5f, 0.f, 255.f)) << (8 * ch);
     for (int y = y0; y < y1; ++y) {
         const float cy = y + 0.5f;
         // The span of this row inside all three edges.
         float lo = static_cast<float>(x0), hi = static_cast<float>(x1 - 1);
         bool empty = false;
+        // A pixel centre exactly on an edge belongs to one side only (on the left, not the
+        // right; below a level edge, not above it): two triangles sharing an edge never both
+        // blend its pixels.
         for (int k = 0; k < 3 && !empty; ++k) {
             const float at = base[k] + dy[k] * cy;  // weight at cx = 0
             if (dx[k] > 0) lo = std::max(lo, std::ceil(-at / dx[k] - 0.5f));
-            else if (dx[k] < 0) hi = std::min(hi, std::floor(-at / dx[k] - 0.5f));
-            else empty = at < 0;
+            else if (dx[k] < 0) hi = std::min(hi, std::ceil(-at / dx[k] - 0.5f) - 1);
+            else empty = at < 0 || (at == 0 && dy[k] < 0);
         }
         if (empty || lo > hi) continue;
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+        if (flat) {
+            // One colour for the whole triangle (a turned sprite, a particle): only the texel
+            // position moves, by the same step from pixel to pixel.
+            const float cx = lo + 0.5f;
+            float w[3];
+            for (int k = 0; k < 3; ++k) w[k] = base[k] + dx[k] * cx + dy[k] * cy;
+            FlatSpan(row, static_cast<int>(lo), static_cast<int>(hi), w[0] * p0.u + w[1] * p1.u + w[2] * p2.u,
+                     w[0] * p0.v + w[1] * p1.v + w[2] * p2.v, du, dv, flatColour, px, tw, th, additive, smooth);
+            continue;
+        }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x) {
             const float cx = x + 0.5f;
             float w[3];
@@ -290,6 +342,50 @@ void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& 
             else
                 Over(row[x], out);
         }
+    }
+}
+
+void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv,
+                              std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive,
+                              bool smooth) {
+    // The texel times the colour, channel by channel; a white opaque colour leaves it as is.
+    const bool plain = colour == 0xffffffffu;
+    std::uint32_t factor[4];
+    for (int ch = 0; ch < 4; ++ch) factor[ch] = colour >> (8 * ch) & 0xff;
+    // Texel positions in 16.16 fixed point, centres at half texels when smooth.
+    constexpr float kOne = 65536.f;
+    const float shift = smooth ? 0.5f : 0.f;
+    // 64 bits and a clamp: texel positions far off the texture stay defined (and clamp below).
+    auto fixed = [](float f) { return static_cast<std::int64_t>(std::clamp(f * kOne, -1e15f, 1e15f)); };
+    std::int64_t fu = fixed(u - shift), fv = fixed(v - shift);
+    const std::int64_t stepU = fixed(du), stepV = fixed(dv);
+    for (int x = x0; x <= x1; ++x, fu += stepU, fv += stepV) {
+        std::uint32_t out = 0xffffffffu;
+        if (px) {
+            const std::int64_t iu = fu >> 16, iv = fv >> 16;
+            const int xa = static_cast<int>(std::clamp<std::int64_t>(iu, 0, tw - 1));
+            const int ya = static_cast<int>(std::clamp<std::int64_t>(iv, 0, th - 1));
+            if (!smooth) {
+                out = px[static_cast<size_t>(ya) * tw + xa];
+            } else {
+                const int xb = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, tw - 1));
+                const int yb = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, th - 1));
+                const auto wx = static_cast<std::uint32_t>(fu >> 8 & 0xff), wy = static_cast<std::uint32_t>(fv >> 8 & 0xff);
+                const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
+                const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
+                out = Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
+            }
+        }
+        if (!out) continue;
+        if (!plain) {
+            std::uint32_t c = 0;
+            for (int ch = 0; ch < 4; ++ch) c |= ((out >> (8 * ch) & 0xff) * factor[ch] + 127) / 255 << (8 * ch);
+            out = c;
+        }
+        if (additive)
+            Add(row[x], out);
+        else
+            Over(row[x], out);
     }
 }
 
@@ -333,6 +429,73 @@ bool SoftwareTarget::CopyTurned(Texture& texture, const SDL_Rect& src, const SDL
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     Geometry(&texture, v, 4, idx, 6, SDL_BLENDMODE_BLEND, texture.smooth());
     return true;
+}
+
+bool SoftwareTarget::DrawKeptMesh(Texture& texture, const SDL_Vertex* verts, int vertexCount, const int* indices,
+                                  int indexCount, bool smooth) {
+    const int n = indices ? indexCount : vertexCount;
+    if (vertexCount > kMeshCorners || n > kMeshIndices || n < 3) return false;
+    const SDL_Color c = verts[0].color;
+    for (int i = 1; i < vertexCount; ++i) {
+        const SDL_Color& o = verts[i].color;
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+    }
+    const float baseX = std::floor(verts[0].position.x), baseY = std::floor(verts[0].position.y);
+    float data[kMeshCorners * 4 + kMeshIndices + 1];
+    int k = 0;
+    data[k++] = smooth ? 1.f : 0.f;
+    for (int i = 0; i < vertexCount; ++i) {
+        data[k++] = verts[i].position.x - baseX;
+        data[k++] = verts[i].position.y - baseY;
+        data[k++] = verts[i].tex_coord.x;
+        data[k++] = verts[i].tex_coord.y;
+    }
+    for (int i = 0; i < n; ++i) data[k++] = static_cast<float>(indices ? indices[i] : i);
+    const CopyCache::Mesh mesh{data, k};
+    CopyCache::Key key;
+    key.mesh = CopyCache::Hash(mesh);
+    bool wanted = false;
+    const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted, mesh);
+    if (!kept && wanted) kept = PaintMesh(texture, key, mesh, verts, vertexCount, indices, n, smooth);
+    if (!kept) return false;
+    int ox = 0, oy = 0;
+    const Box b = Prepare(ox, oy);
+    DrawKept(*kept, ox + static_cast<int>(baseX), oy + static_cast<int>(baseY), b, c);
+    return true;
+}
+
+const CopyCache::Copy* SoftwareTarget::PaintMesh(Texture& texture, const CopyCache::Key& key, CopyCache::Mesh mesh,
+                                                 const SDL_Vertex* verts, int vertexCount, const int* indices, int n,
+                                                 bool smooth) {
+    const std::uint32_t* px = texture.Premultiplied(sourceFormat_);
+    if (!px) return nullptr;
+    const float baseX = std::floor(verts[0].position.x), baseY = std::floor(verts[0].position.y);
+    float minX = verts[0].position.x, maxX = minX, minY = verts[0].position.y, maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, verts[i].position.x);
+        maxX = std::max(maxX, verts[i].position.x);
+        minY = std::min(minY, verts[i].position.y);
+        maxY = std::max(maxY, verts[i].position.y);
+    }
+    const int left = static_cast<int>(std::floor(minX - baseX)), top = static_cast<int>(std::floor(minY - baseY));
+    const int w = static_cast<int>(std::ceil(maxX - baseX)) - left, h = static_cast<int>(std::ceil(maxY - baseY)) - top;
+    CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, left, top, SourcePixman(), mesh);
+    if (!made) return nullptr;
+    const int tw = texture.width(), th = texture.height();
+    auto corner = [&](int i) {
+        return Corner{verts[i].position.x - baseX - left, verts[i].position.y - baseY - top, {1, 1, 1, 1},
+                      verts[i].tex_coord.x * tw, verts[i].tex_coord.y * th};
+    };
+    // The same triangles the direct drawing takes, untinted, onto a clear image.
+    const Box all{0, 0, w, h};
+    auto* pixels = reinterpret_cast<Uint8*>(made->pixels);
+    for (int t = 0; t + 2 < n; t += 3) {
+        const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        Triangle(corner(i0), corner(i1), corner(i2), all, pixels, w * 4, px, tw, th, false, smooth);
+    }
+    CopyCache::Finish(*made);
+    return made;
 }
 
 }  // namespace engine

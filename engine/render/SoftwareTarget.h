@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/CopyCache.h"
+
 union pixman_image;
 
 namespace engine {
@@ -32,6 +34,7 @@ public:
     // The surface must stay alive while bound; it needs 32-bit pixels with the alpha
     // (or unused) byte on top, as SDL's window and RGBA surfaces have.
     static bool Supports(const SDL_Surface* surface);
+    // Once a frame: kept copies count the frames a sprite is drawn in.
     void Bind(SDL_Renderer* renderer, SDL_Surface* surface);
     void Unbind();
     // The bound target of this renderer, or null.
@@ -66,14 +69,32 @@ private:
     // viewport's origin. Flushes SDL's queue first.
     Box Prepare(int& originX, int& originY);
     struct Corner;
-    void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box,
+    // One triangle into the pixels (rows of pitch bytes) inside box.
+    void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box, Uint8* pixels, int pitch,
+                  const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
+    // An unscaled source's (sx, sy) onward onto the cw × ch pixels at (x0, y0), tinted.
+    void Composite(pixman_image* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint);
+    // A kept copy, placed from the whole-pixel corner (x, y) in surface pixels, inside b.
+    void DrawKept(const CopyCache::Copy& copy, int x, int y, const Box& b, SDL_Color tint);
+    // A textured mesh in one colour, drawn as the frame before drew it (a tilted banner, a
+    // turned label): composited from a copy painted once. False: draw it directly.
+    bool DrawKeptMesh(Texture& texture, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount,
+                      bool smooth);
+    const CopyCache::Copy* PaintMesh(Texture& texture, const CopyCache::Key& key, CopyCache::Mesh mesh,
+                                     const SDL_Vertex* verts, int vertexCount, const int* indices, int n, bool smooth);
+    static constexpr int kMeshCorners = 32, kMeshIndices = 96;  // larger meshes are drawn directly
+    // Pixels x0..x1 of a row of a one-coloured triangle, the texel position stepping by
+    // (du, dv) from (u, v); colour in 0..255 bytes of the target's order, premultiplied.
+    static void FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv, std::uint32_t colour,
                   const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
     static std::uint32_t Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth);
     // An image of at least w × h for a scaled copy on its way to a tint; grows only.
     bool Scratch(int w, int h);
+    std::uint32_t SourcePixman() const;  // sourceFormat() as a pixman format code
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    long long frame_ = 0;
     std::uint32_t sourceFormat_ = SDL_PIXELFORMAT_ARGB8888;
     // The surface as a compositing image, remade only when the surface changes.
     pixman_image* dest_ = nullptr;

@@ -74,24 +74,31 @@ const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
     return premul_.data();
 }
 
-pixman_image_t* Texture::SoftwareImage(std::uint32_t format) {
+pixman_image_t* Texture::SoftwareImage(std::uint32_t format, bool scaling) {
     const std::uint32_t* px = Premultiplied(format);
     if (!px) return nullptr;
-    if (image_ && imageFormat_ == format) return image_;
+    if (image_ && imageFormat_ == format) return scaling ? scalingImage_ : image_;
     DropSoftwareImage();
     const pixman_format_code_t code = format == SDL_PIXELFORMAT_ABGR8888 ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8;
-    image_ = pixman_image_create_bits(code, w_, h_, const_cast<std::uint32_t*>(px), w_ * 4);
-    if (!image_) return nullptr;
+    for (pixman_image_t** img : {&image_, &scalingImage_}) {
+        *img = pixman_image_create_bits(code, w_, h_, const_cast<std::uint32_t*>(px), w_ * 4);
+        if (!*img) {
+            DropSoftwareImage();
+            return nullptr;
+        }
+        pixman_image_set_filter(*img, smooth_ ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(*img, PIXMAN_REPEAT_PAD);  // edges clamp, as SDL's scaling does
+    }
     imageFormat_ = format;
-    pixman_image_set_filter(image_, smooth_ ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(image_, PIXMAN_REPEAT_PAD);  // edges clamp, as SDL's scaling does
-    return image_;
+    return scaling ? scalingImage_ : image_;
 }
 
 void Texture::DropSoftwareImage() {
     if (image_) pixman_image_unref(image_);
-    image_ = nullptr;
+    if (scalingImage_) pixman_image_unref(scalingImage_);
+    image_ = scalingImage_ = nullptr;
     imageFormat_ = 0;
+    copies_.Clear();
 }
 
 void Texture::RendererLost() { ++g_generation; }

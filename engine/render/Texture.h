@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/CopyCache.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -36,8 +38,12 @@ public:
     // and again after MarkDirty. Null if there is nothing to draw.
     const std::uint32_t* Premultiplied(std::uint32_t format);
     // Those pixels as an image for compositing (filtered as the texture is); kept with the
-    // texture, remade with them. Null if there is nothing to draw.
-    pixman_image* SoftwareImage(std::uint32_t format);
+    // texture, remade with them. Null if there is nothing to draw. Scaled copies take a
+    // second image of the same pixels, whose transform is set anew for each: pixman frees
+    // an image's transform when it is cleared and allocates it again when it is set.
+    pixman_image* SoftwareImage(std::uint32_t format, bool scaling = false);
+    // Copies of those pixels at the sizes and angles this texture keeps being drawn at.
+    CopyCache& copies() { return copies_; }
     bool smooth() const { return smooth_; }
     // The surface's pixels changed: upload again at the next draw.
     void MarkDirty() {
@@ -65,7 +71,9 @@ private:
     std::vector<std::uint32_t> premul_;
     std::uint32_t premulFormat_ = 0;  // 0: not made
     pixman_image* image_ = nullptr;
+    pixman_image* scalingImage_ = nullptr;
     std::uint32_t imageFormat_ = 0;
+    CopyCache copies_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Every scene the game registers, drawn twice from the same state: once by SDL's software
-// renderer alone and once with the upright copies and fills drawn straight into the pixels
-// (SoftwareTarget). The two frames must look the same: the filtering and the blending
-// differ in rounding only, so almost every pixel is within a few levels. Both frames are
-// saved (to $VOLLEY_SHOT_DIR, else a temporary folder) for a look by eye.
+// Every scene the game registers, drawn from the same state: once by SDL's software
+// renderer alone and with the upright copies and fills drawn straight into the pixels
+// (SoftwareTarget), three times running: the first frames sample every sprite, the third
+// composites the copies kept for sprites drawn the same way again (CopyCache). The frames
+// must look the same: the filtering and the blending differ in rounding only, so almost
+// every pixel is within a few levels. They are saved (to $VOLLEY_SHOT_DIR, else a
+// temporary folder) for a look by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,17 +77,27 @@ TEST(DrawPathLook, EveryScenePixelsMatchSdlsOwnDrawing) {
             engine::testing::Harness h(game::testing::GameOptions(o));
             h.Seconds(c.seconds);
             ASSERT_EQ(engine::Scenes::Active().name, c.scene);
-            std::vector<std::uint8_t> sdl, direct;
+            std::vector<std::uint8_t> sdl, direct, again, kept;
             int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
             ASSERT_TRUE(Grab(false, sdl, w1, h1));
             ASSERT_TRUE(Grab(true, direct, w2, h2));
+            ASSERT_TRUE(Grab(true, again, w2, h2));
+            ASSERT_TRUE(Grab(true, kept, w2, h2));
             ASSERT_EQ(w1, w2);
             ASSERT_EQ(h1, h2);
             Save(h, name, false);
             Save(h, name, true);
-            const Difference d = Compare(sdl, direct);
-            EXPECT_LT(d.mean, 1.5) << "mean difference per channel";
-            EXPECT_LT(d.farShare, 0.003) << "pixels that differ by more than a faint edge";
+            for (const auto* frame : {&direct, &kept}) {
+                const Difference d = Compare(sdl, *frame);
+                EXPECT_LT(d.mean, 1.5) << "mean difference per channel";
+                EXPECT_LT(d.farShare, 0.003) << "pixels that differ by more than a faint edge";
+            }
+            // Kept copies hold what direct drawing samples: off by a rounding, but for a
+            // pixel centre that lies right on the shared edge of two turned triangles, which
+            // a rounding can give to both or neither (a handful in a whole scene).
+            const Difference k = Compare(direct, kept);
+            EXPECT_LT(k.mean, 0.05) << "kept copies against direct drawing";
+            EXPECT_LT(k.farShare, 1e-5) << "kept copies against direct drawing";
         }
     }
 }

@@ -1,0 +1,165 @@
+// Kept copies (CopyCache) in the software drawing path: a sprite drawn scaled, or a
+// turned mesh, the same way frame after frame composites a copy made in its third frame.
+// What lands on screen must be what direct drawing gives; a texture whose pixels change
+// must never show its old copy; the cache stays bounded whatever sizes are asked for.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/CopyCache.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using engine::SoftwareTarget;
+using engine::Texture;
+
+// A texture with soft edges, varied colours and alpha: filtering and blending both show.
+std::shared_ptr<Texture> Pattern(int size, Uint8 shift = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Uint8* p = px + y * s->pitch + x * 4;
+            const float dx = x - size / 2.f, dy = y - size / 2.f;
+            const float d = std::sqrt(dx * dx + dy * dy) / (size / 2.f);
+            p[0] = static_cast<Uint8>(x * 255 / size + shift);
+            p[1] = static_cast<Uint8>(y * 255 / size);
+            p[2] = static_cast<Uint8>((x ^ y) * 4 + shift);
+            p[3] = static_cast<Uint8>(std::clamp((1.f - d) * 400.f, 0.f, 255.f));
+        }
+    return Texture::FromSurface(s);
+}
+
+struct Screen {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SoftwareTarget soft;
+    Screen() { soft.Bind(renderer, surface); }
+    ~Screen() {
+        soft.Unbind();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void NextFrame() { soft.Bind(renderer, surface); }
+    void Clear() { soft.Fill({0, 0, 160, 120}, {40, 90, 70, 255}, true); }
+    std::vector<std::uint32_t> Pixels() const {
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        return {p, p + surface->w * surface->h};
+    }
+};
+
+int WorstChannel(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int s = 0; s < 32; s += 8)
+            worst = std::max(worst, std::abs(int(a[i] >> s & 0xff) - int(b[i] >> s & 0xff)));
+    return worst;
+}
+
+struct Tint {
+    const char* name;
+    SDL_Color colour;
+};
+const Tint kTints[] = {{"plain", {255, 255, 255, 255}}, {"faded", {255, 255, 255, 140}}, {"coloured", {250, 180, 60, 200}}};
+
+}  // namespace
+
+TEST(RenderCopyCache, KeptCopiesDrawWhatDirectDrawingDraws) {
+    // A scaled upright copy (off the pixel grid, mirrored, cut by the screen's edge) and
+    // a turned copy, each drawn three frames running: the first two are sampled directly,
+    // the third makes the copy and composites it.
+    struct Draw {
+        const char* name;
+        SDL_FRect dst;
+        double angle;
+        bool flipX;
+    };
+    const Draw draws[] = {{"scaled", {20.4f, 10.7f, 53, 41}, 0, false},
+                          {"scaled, mirrored, cut", {130.2f, -9.5f, 47, 47}, 0, true},
+                          {"turned", {50.3f, 40.6f, 64, 48}, 17.5, false}};
+    for (const Draw& d : draws)
+        for (const Tint& t : kTints) {
+            SCOPED_TRACE(std::string(d.name) + ", " + t.name);
+            Screen screen;
+            auto tex = Pattern(32);
+            std::vector<std::uint32_t> frames[3];
+            for (auto& f : frames) {
+                screen.NextFrame();
+                screen.Clear();
+                const SDL_Rect src{0, 0, 32, 32};
+                if (d.angle == 0)
+                    screen.soft.Copy(*tex, src, d.dst, t.colour, d.flipX);
+                else
+                    screen.soft.CopyTurned(*tex, src, d.dst, t.colour, d.angle, {d.dst.w / 2, d.dst.h / 2});
+                f = screen.Pixels();
+            }
+            EXPECT_EQ(WorstChannel(frames[0], frames[1]), 0) << "both drawn directly";
+            EXPECT_LE(WorstChannel(frames[0], frames[2]), 2) << "the kept copy against direct drawing";
+            EXPECT_NE(WorstChannel(frames[0], std::vector<std::uint32_t>(frames[0].size(), frames[0][0])), 0)
+                << "something was drawn";
+        }
+}
+
+TEST(RenderCopyCache, ChangedPixelsAreNeverDrawnFromAnOldCopy) {
+    Screen screen;
+    auto tex = Pattern(32);
+    const SDL_Rect src{0, 0, 32, 32};
+    const SDL_FRect dst{30, 20, 70, 70};
+    for (int i = 0; i < 3; ++i) {
+        screen.NextFrame();
+        screen.soft.Copy(*tex, src, dst, {255, 255, 255, 255});  // kept by now
+    }
+    // New pixels in the same texture, marked as changed.
+    auto fresh = Pattern(32, 90);
+    SDL_SetSurfaceBlendMode(fresh->surface(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(fresh->surface(), nullptr, tex->surface(), nullptr);
+    tex->MarkDirty();
+    screen.Clear();
+    screen.soft.Copy(*tex, src, dst, {255, 255, 255, 255});
+    const auto changed = screen.Pixels();
+    screen.Clear();
+    screen.soft.Copy(*fresh, src, dst, {255, 255, 255, 255});
+    EXPECT_EQ(WorstChannel(changed, screen.Pixels()), 0);
+}
+
+TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
+    engine::CopyCache cache;
+    int kept = 0;
+    long long frame = 0;
+    for (int size = 1; size < 400; ++size)
+        for (int ask = 0; ask < engine::CopyCache::kFramesBeforeKept; ++ask) {
+            bool wanted = false;
+            const engine::CopyCache::Key key{0, 0, 8, 8, size, size, false, false};
+            if (cache.Find(key, ++frame, wanted) || !wanted) continue;
+            if (auto* c = cache.Make(key, frame, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
+                engine::CopyCache::Finish(*c);
+                ++kept;
+            }
+        }
+    EXPECT_GT(kept, 100) << "each size asked for in enough frames is kept while it fits";
+    EXPECT_LE(cache.size(), engine::CopyCache::kEntries);
+    EXPECT_LE(cache.pixels(), engine::CopyCache::kPixelBudget);
+
+    // More keys drawn every frame than fit (the glyphs of a page): nothing is made again
+    // frame after frame, the copies do not trade places.
+    engine::CopyCache page;
+    int made = 0;
+    for (long long f = 1; f <= 10; ++f)
+        for (int glyph = 0; glyph < 2 * engine::CopyCache::kEntries; ++glyph) {
+            bool wanted = false;
+            const engine::CopyCache::Key key{glyph * 8, 0, 8, 8, 7, 7, false, false};
+            if (page.Find(key, f, wanted) || !wanted) continue;
+            if (page.Make(key, f, 7, 7, 0, 0, PIXMAN_a8r8g8b8)) ++made;
+        }
+    EXPECT_LE(made, engine::CopyCache::kEntries);
+    EXPECT_LE(page.size(), engine::CopyCache::kEntries);
+}
