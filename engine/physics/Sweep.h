@@ -102,6 +102,21 @@ inline bool SweepPoint(Vec2 p, Vec2 m, Vec2 c, float R, float limit, float& t) {
     return true;
 }
 
+// Earliest t in [0, 1] at which p + m t is within R of c: 0 when it starts there. For
+// overlaps along a move (a trigger passed on the way), where SweepPoint finds touches.
+inline bool Reaches(Vec2 p, Vec2 m, Vec2 c, float R, float& t) {
+    const Vec2 w = p - c;
+    const float cc = Dot(w, w) - R * R;
+    if (cc <= 0) {
+        t = 0;
+        return true;
+    }
+    float ti;
+    if (!SweepPoint(p, m, c, R, 1.0001f, ti) || ti > 1) return false;
+    t = ti;
+    return true;
+}
+
 // A start touching the shape: a hit at once if the move goes into it.
 inline bool TouchHit(const Standing& st, Vec2 m, float& t, Vec2& n) {
     if (Dot(m, st.away) >= 0) return false;

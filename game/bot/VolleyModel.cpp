@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Sweep.h"
 #include "game/content/PlayLayout.h"
 
 namespace game {
@@ -28,53 +29,31 @@ struct Hit {
     bool land = false;
 };
 
-// The first time a circle's centre moving from p along unit d meets a circle of `radius`
-// around c, or kInf.
-float RayCircle(Vec2 p, Vec2 d, Vec2 c, float radius) {
-    const Vec2 m = p - c;
-    const float b = Vec2::Dot(m, d);
-    const float cc = m.SqrLength() - radius * radius;
-    if (cc > 0 && b > 0) return kInf;
-    const float disc = b * b - cc;
-    if (disc < 0) return kInf;
-    const float t = -b - std::sqrt(disc);
-    return t < 0 ? 0 : t;
+constexpr float kFar = 100;  // beyond any path inside the field
+
+// How far along unit d from p the ball's centre first comes within `radius` of c (0 when
+// it starts there), within `limit`; kInf when it does not.
+float Reach(Vec2 p, Vec2 d, Vec2 c, float radius, float limit) {
+    const float L = std::min(limit, kFar);
+    float t;
+    return engine::sweep::Reaches(p, d * L, c, radius, t) ? t * L : kInf;
 }
 
-// The ball's centre against a brick grown by the ball's radius, with rounded corners.
-bool RayBrick(Vec2 p, Vec2 d, Vec2 c, Hit& out) {
-    const float ex = kHalf + kR;
-    float tmin = -kInf, tmax = kInf;
-    int axis = -1;
-    const float pc[2] = {p.x - c.x, p.y - c.y}, dd[2] = {d.x, d.y};
-    for (int a = 0; a < 2; ++a) {
-        if (std::fabs(dd[a]) < 1e-9f) {
-            if (std::fabs(pc[a]) > ex) return false;
-            continue;
-        }
-        float t1 = (-ex - pc[a]) / dd[a], t2 = (ex - pc[a]) / dd[a];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) { tmin = t1; axis = a; }
-        tmax = std::min(tmax, t2);
-    }
-    if (axis < 0 || tmin > tmax || tmin < -1e-4f || tmin >= out.t) return false;
-    const Vec2 q = p + d * tmin;
-    const float qx = q.x - c.x, qy = q.y - c.y;
-    Vec2 normal;
-    float t = tmin;
-    if (std::fabs(qx) > kHalf + 1e-5f && std::fabs(qy) > kHalf + 1e-5f) {
-        const Vec2 corner{c.x + (qx > 0 ? kHalf : -kHalf), c.y + (qy > 0 ? kHalf : -kHalf)};
-        t = RayCircle(p, d, corner, kR);
-        if (t == kInf || t >= out.t) return false;
-        normal = ((p + d * t) - corner) / kR;
-    } else if (axis == 0) {
-        normal = {d.x > 0 ? -1.f : 1.f, 0};
-    } else {
-        normal = {0, d.y > 0 ? -1.f : 1.f};
-    }
-    if (Vec2::Dot(d, normal) >= 0) return false;
-    out.t = t;
-    out.normal = normal;
+// The ball against a brick, by the physics' own sweep (its exact outline, corners
+// rounded by the ball's radius). Bricks the path's box misses are skipped cheaply.
+bool SweepBrick(Vec2 p, Vec2 d, Vec2 c, Hit& out) {
+    const float L = std::min(out.t, kFar);
+    const Vec2 e = p + d * L;
+    const float grow = kHalf + kR;
+    if (std::max(p.x, e.x) < c.x - grow || std::min(p.x, e.x) > c.x + grow || std::max(p.y, e.y) < c.y - grow ||
+        std::min(p.y, e.y) > c.y + grow)
+        return false;
+    float t;
+    Vec2 n;
+    if (!engine::sweep::SweepPolygon(engine::sweep::Box(c, {kHalf, kHalf}), p, d * L, kR, t, n) || !(t < 1))
+        return false;
+    out.t = t * L;
+    out.normal = n;
     return true;
 }
 
@@ -90,7 +69,7 @@ Vec2 Held(Vec2 v) {
     return v;
 }
 
-Vec2 Reflect(Vec2 v, Vec2 n) { return Held(v - n * (2 * Vec2::Dot(v, n))); }
+Vec2 Reflect(Vec2 v, Vec2 n) { return Held(engine::sweep::Reflect(v, n)); }
 
 // The next thing the ball meets: a wall, the landing line (once armed) or a live brick.
 Hit NextHit(Vec2 p, Vec2 d, bool armed, const std::vector<VolleyModel::Item>& items, const std::vector<int>& health) {
@@ -114,7 +93,7 @@ Hit NextHit(Vec2 p, Vec2 d, bool armed, const std::vector<VolleyModel::Item>& it
     }
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].pickup || health[i] <= 0) continue;
-        if (RayBrick(p, d, items[i].at, h)) {
+        if (SweepBrick(p, d, items[i].at, h)) {
             h.item = static_cast<int>(i);
             h.land = false;
         }
@@ -165,7 +144,7 @@ VolleyModel::Outcome VolleyModel::Run(const Field& field, float angleDeg, const 
             if (h.t == kInf) break;  // nothing ahead: cannot happen inside the walls
             for (size_t i = 0; i < items.size(); ++i) {
                 if (!items[i].pickup || out.health[i] == 0) continue;
-                if (RayCircle(f.p, f.d, items[i].at, kCollect) <= h.t) {
+                if (Reach(f.p, f.d, items[i].at, kCollect, h.t) <= h.t) {
                     out.health[i] = 0;
                     ++out.pickups;
                 }
