@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ChildCpu.h"
 #include "game/replay/ReplayFiles.h"
 #include "server/Tokens.h"
 
@@ -45,35 +46,11 @@ struct Options {
 
 const char* kPgBin = "/usr/lib/postgresql/15/bin";
 
-// CPU seconds (user + system) of a child process run to its end (its output dropped, in
-// the root folder), its exit code in `code`; -1 when it could not be run.
-double ChildCpu(std::vector<std::string> args, int& code) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (std::FILE* null = std::fopen("/dev/null", "w")) {
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
-        }
-        if (chdir("/") != 0) _exit(127);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return secs(use.ru_utime) + secs(use.ru_stime);
-}
-
 // Runs a command (as `nobody` when we are root: PostgreSQL will not run as root); its exit code.
 int RunCommand(std::vector<std::string> args, bool asNobody) {
     if (asNobody) args.insert(args.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
     int code = -1;
-    return ChildCpu(std::move(args), code) < 0 ? -1 : code;
+    return bench::ChildCpu(std::move(args), code, "/") < 0 ? -1 : code;
 }
 
 // A throw-away PostgreSQL cluster in a temporary folder, reached over its own socket.
@@ -292,9 +269,9 @@ std::string ReplayToVerify(const std::string& volley, const Options& o, const fs
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int code = 0;
     // Game time, enough for the run; after it the result screen would wait to the end.
-    ChildCpu({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns", std::to_string(o.turns),
-              "--seed", "1", "--seconds", std::to_string(20 * o.turns + 120), "--data-dir", data},
-             code);
+    bench::ChildCpu({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns", std::to_string(o.turns),
+                     "--seed", "1", "--seconds", std::to_string(20 * o.turns + 120), "--data-dir", data},
+                    code, "/");
     const auto runs = game::ReplayFiles::List(data);
     if (code != 0 || runs.empty()) return "";
     std::printf("bot run to verify: %d turns, score %lld\n", runs.front().claim.turn,
@@ -311,7 +288,7 @@ void VerifyCpu(const std::string& volley, const std::string& replay) {
     int failed = 0;
     for (int i = 0; i < 5; ++i) {
         int code = 0;
-        cpu.push_back(ChildCpu({volley, "--verify", replay}, code));
+        cpu.push_back(bench::ChildCpu({volley, "--verify", replay}, code, "/"));
         if (code != 0) ++failed;
     }
     std::sort(cpu.begin(), cpu.end());

@@ -5,8 +5,6 @@
 // many times faster a run is verified than it was played.
 //
 //   bench_verify_bench [turns=300] [seed=1] [repeats=3]     (volley is found beside the bench)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,35 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildCpu.h"
 #include "game/replay/ReplayFiles.h"
-
-namespace {
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-// Runs the command with stdout and stderr to /dev/null; its CPU seconds, or -1.
-double CpuOf(const std::vector<std::string>& args, int& code) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::FILE* null = std::fopen("/dev/null", "w");
-        if (null) {
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return -1;
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return Seconds(use.ru_utime) + Seconds(use.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int turns = argc > 1 ? std::atoi(argv[1]) : 300;
@@ -56,7 +27,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     int code = 0;
-    const double play = CpuOf({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns",
+    const double play = bench::ChildCpu({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns",
                                std::to_string(turns), "--seed", std::to_string(seed), "--seconds", "1000000",
                                "--data-dir", dir},
                               code);
@@ -70,7 +41,7 @@ int main(int argc, char** argv) {
     const int played = runs.front().claim.turn;
     std::vector<double> verify;
     for (int i = 0; i < repeats; ++i) {
-        const double cpu = CpuOf({volley, "--verify", file}, code);
+        const double cpu = bench::ChildCpu({volley, "--verify", file}, code);
         if (cpu < 0 || code != 0) {
             std::fprintf(stderr, "verify_bench: --verify exited with %d\n", code);
             std::filesystem::remove_all(dir);
