@@ -9,26 +9,43 @@ namespace engine {
 
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
+    // No turn: cos is exactly 1 and sin is the ±0 angle itself, so the sums below are the
+    // ones the general case makes, bit for bit, without the trigonometry.
+    if (degrees == 0) return {v.x - v.y * degrees, v.x * degrees + v.y};
     float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-}  // namespace
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
-    Vec2 p = Rotate({local.x * s.x, local.y * s.y}, rotation());
-    Vec3 o = position();
+// A local point placed by a parent's world pose.
+Vec3 Place(const Transform::Pose& parent, Vec3 local) {
+    const Vec3 s = parent.scale;
+    const Vec2 p = Rotate({local.x * s.x, local.y * s.y}, parent.rotation);
+    const Vec3 o = parent.position;
     return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
 }
+}  // namespace
+
+// From the root down, one level at a time: each level's position, rotation and scale are
+// the sums and products its parent's give, in the same order as asking level by level,
+// without asking the parent's parents again for each of them.
+Transform::Pose Transform::pose() const {
+    if (!parent_) return {localPos_, localRot_, localScale_};
+    const Pose p = parent_->pose();
+    return {Place(p, localPos_), p.rotation + localRot_,
+            {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Place(pose(), local); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 o = position(), s = lossyScale();
-    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -rotation());
+    const Pose me = pose();
+    const Vec3 o = me.position, s = me.scale;
+    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -me.rotation);
     auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
     return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+Vec3 Transform::position() const { return parent_ ? Place(parent_->pose(), localPos_) : localPos_; }
 
 void Transform::SetPosition(Vec3 world) {
     localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;

@@ -29,6 +29,13 @@ public:
     float rotation() const;  // world rotation about z, degrees
     void SetRotation(float worldDegrees);
     Vec3 lossyScale() const;
+    // Position, rotation and scale in the world, in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    Pose pose() const;
     Vec2 up() const;     // world +y axis of this transform
     Vec2 right() const;  // world +x axis
     void Translate(Vec3 d) { SetPosition(position() + d); }

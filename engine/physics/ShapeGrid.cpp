@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/Collider.h"
 
@@ -67,21 +68,69 @@ bool ShapeGrid::Shape::Overlaps(Vec2 p, float r) const {
     return circle ? sweep::Overlaps(center, radius, p, r) : sweep::Overlaps(polygon, p, r);
 }
 
-void ShapeGrid::Rebuild(b2World& world) {
-    shapes_.clear();
+bool ShapeGrid::Source::operator==(const Source& o) const {
+    return fixture == o.fixture && serial == o.serial && category == o.category && sensor == o.sensor &&
+           std::memcmp(pose, o.pose, sizeof pose) == 0;
+}
+
+// Shapes of dynamic or disabled bodies and of colliders being destroyed are not taken.
+bool ShapeGrid::Takes(b2Fixture* f) {
+    const b2Body* b = f->GetBody();
+    if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) return false;
+    auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
+    return c && !c->IsDestroyRequested();
+}
+
+ShapeGrid::Source ShapeGrid::SourceOf(b2Fixture* f) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
+    return {f, c->serial(), f->GetFilterData().categoryBits, f->IsSensor(), {xf.p.x, xf.p.y, xf.q.s, xf.q.c}};
+}
+
+// Bit for bit the sources of the last shapes, in the same order.
+bool ShapeGrid::Unchanged(b2World& world) const {
+    size_t i = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-            if (!c || c->IsDestroyRequested()) continue;
-            Shape s;
-            if (s.From(f, c)) shapes_.push_back(s);
+            if (!Takes(f)) continue;
+            if (i == sources_.size() || !(SourceOf(f) == sources_[i])) return false;
+            ++i;
         }
     }
+    return i == sources_.size();
+}
+
+void ShapeGrid::Rebuild(b2World& world) {
+    if (remade_ > 0 && Unchanged(world)) return;
+    Remake(world);
+}
+
+void ShapeGrid::Remake(b2World& world) {
+    ++remade_;
+    shapes_.clear();
+    sources_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!Takes(f)) continue;
+            Shape s;
+            if (!s.From(f, reinterpret_cast<Collider*>(f->GetUserData().pointer))) continue;
+            shapes_.push_back(s);
+            sources_.push_back(SourceOf(f));
+        }
+    }
+    seen_.assign(shapes_.size(), 0);
+    found_.reserve(shapes_.size());  // a gather never takes more: no allocation while sweeping
+    gather_ = 0;
     if (shapes_.empty()) {
         nx_ = ny_ = 0;
         return;
     }
+    PlaceInCells();
+}
+
+void ShapeGrid::PlaceInCells() {
     // Cells about the size of the typical shape (a brick): a ball's move then meets a
     // handful. The bounds hold every shape, so a box outside them meets none. The layout
     // stays while the shapes fit in it and their typical size is near its cells, so
@@ -123,9 +172,6 @@ void ShapeGrid::Rebuild(b2World& world) {
         for (int y = sp.y0; y <= sp.y1; ++y)
             for (int x = sp.x0; x <= sp.x1; ++x) items_[static_cast<size_t>(fill_[static_cast<size_t>(y * nx_ + x)]++)] = static_cast<int>(i);
     }
-    seen_.assign(shapes_.size(), 0);
-    found_.reserve(shapes_.size());  // a gather never takes more: no allocation while sweeping
-    gather_ = 0;
 }
 
 ShapeGrid::Span ShapeGrid::Cells(Vec2 lo, Vec2 hi) const {
