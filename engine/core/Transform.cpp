@@ -15,15 +15,21 @@ Vec2 Rotate(Vec2 v, float degrees) {
     float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+}  // namespace
 
-// A local point placed by a parent's world pose.
-Vec3 Place(const Transform::Pose& parent, Vec3 local) {
+Vec3 Transform::Place(const Pose& parent, Vec3 local) {
     const Vec3 s = parent.scale;
     const Vec2 p = Rotate({local.x * s.x, local.y * s.y}, parent.rotation);
     const Vec3 o = parent.position;
     return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
 }
-}  // namespace
+
+Vec3 Transform::Unplace(const Pose& parent, Vec3 world) {
+    const Vec3 o = parent.position, s = parent.scale;
+    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -parent.rotation);
+    auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+    return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
+}
 
 // From the root down, one level at a time: each level's position, rotation and scale are
 // the sums and products its parent's give, in the same order as asking level by level,
@@ -37,13 +43,7 @@ Transform::Pose Transform::pose() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Place(pose(), local); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Pose me = pose();
-    const Vec3 o = me.position, s = me.scale;
-    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -me.rotation);
-    auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
-    return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
-}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Unplace(pose(), world); }
 
 Vec3 Transform::position() const { return parent_ ? Place(parent_->pose(), localPos_) : localPos_; }
 

@@ -36,6 +36,10 @@ public:
         Vec3 scale;
     };
     Pose pose() const;
+    // A local point placed by a parent's world pose, and back: what TransformPoint and
+    // InverseTransformPoint do, for a caller that already has the pose.
+    static Vec3 Place(const Pose& parent, Vec3 local);
+    static Vec3 Unplace(const Pose& parent, Vec3 world);
     Vec2 up() const;     // world +y axis of this transform
     Vec2 right() const;  // world +x axis
     void Translate(Vec3 d) { SetPosition(position() + d); }

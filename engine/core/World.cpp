@@ -82,13 +82,23 @@ void World::Call(CallList& list, CallBit call, void (Component::*fn)()) {
         for (size_t i = 0; i < components_.size(); ++i)
             if (components_[i] && !(components_[i]->lacks_ & call)) list.at.push_back(i);
     }
+    // Most entries are switched off (pooled copies): skipping one reads two arrays only.
+    // A call may add components (the arrays move) or, never in practice, compact them (the
+    // indices change): both are looked at again after each call.
     const std::uint64_t compactions = compactions_;
+    const size_t* at = list.at.data();
     const size_t n = list.at.size();
-    for (size_t k = 0; k < n && compactions == compactions_; ++k) {
-        const size_t i = list.at[k];
-        if (i >= components_.size() || !ready_[i]) continue;
+    const std::uint8_t* ready = ready_.data();
+    size_t count = ready_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = at[k];
+        if (i >= count || !ready[i]) continue;
         Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->lacks_ & call)) (c->*fn)();
+        if (!c || !c->live_ || !c->started_ || (c->lacks_ & call)) continue;
+        (c->*fn)();
+        if (compactions != compactions_) break;
+        ready = ready_.data();
+        count = ready_.size();
     }
 }
 

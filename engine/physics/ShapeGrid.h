@@ -72,20 +72,20 @@ private:
         int x0, y0, x1, y1;
     };
     Span Cells(Vec2 lo, Vec2 hi) const;
-    void Collect(Vec2 lo, Vec2 hi);
 
     std::vector<Shape> shapes_;
     std::vector<Source> sources_;  // per shape
+    // Per cell one bit per shape, in words of 64 (cell c: bits_[c * words_, (c + 1) * words_)):
+    // a gather ORs the cells it meets, and the set bits, lowest first, are its shapes in
+    // their order, each once.
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::uint64_t> union_;  // gather scratch, words_ long
+    size_t words_ = 0;
+    std::vector<float> sizes_;  // rebuild scratch
     std::uint64_t remade_ = 0;
-    std::vector<int> cellStart_;  // shapes of cell c: items_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<int> items_;
-    std::vector<std::uint32_t> seen_;  // per shape: the last gather that took it
-    std::vector<int> found_;
-    std::vector<int> fill_;      // rebuild scratch
-    std::vector<float> sizes_;   // rebuild scratch
-    std::uint32_t gather_ = 0;
     Vec2 origin_{};
     float cell_ = 1;
+    float perCell_ = 1;  // 1 / cell_
     int nx_ = 0, ny_ = 0;
 };
 
