@@ -13,7 +13,8 @@
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 //   PLAY_BENCH_DIRECT_ONLY=1    draws only the engine's way (for a profiler)
-//   PLAY_BENCH_DUMP=1           prints each drawn frame's time on standard error (to find the slow ones)
+//   PLAY_BENCH_DUMP=1           prints each drawn frame's time and allocations on standard error
+//   PLAY_BENCH_SITES=1          lists where the engine's drawn frames allocate
 //   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
 #include <box2d/box2d.h>
 
@@ -153,22 +154,23 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 // window: the floor any drawing stands on. Each ends in the present.
 struct Draws {
     std::vector<double> direct, sdl, floor;
-    long allocs = 0;
+    long allocs = 0, framesAllocating = 0;
 
     // The engine's frame, then the floor on the same frame.
     void Measure(engine::RenderModule& render) {
         const long a0 = bench::Allocations();
-        const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
-        if (record) bench::StartRecording();
+        const bool record = std::getenv("PLAY_BENCH_SITES");  // where they come from, over every frame
+        if (record && direct.empty()) bench::StartRecording();
+        else if (record) bench::ResumeRecording();
         auto t0 = Clock::now();
         render.Render();
         direct.push_back(Ms(Clock::now() - t0));
-        if (std::getenv("PLAY_BENCH_DUMP")) std::fprintf(stderr, "frame %zu %.3f\n", direct.size(), direct.back());
-        allocs += bench::Allocations() - a0;
-        if (record) {
-            bench::StopRecording();
-            bench::ReportAllocationSites(1);
-        }
+        if (record) bench::StopRecording();
+        const long made = bench::Allocations() - a0;
+        if (std::getenv("PLAY_BENCH_DUMP"))
+            std::fprintf(stderr, "frame %zu %.3f ms %ld allocations\n", direct.size(), direct.back(), made);
+        allocs += made;
+        framesAllocating += made > 0;
         SDL_Renderer* r = render.renderer();
         t0 = Clock::now();
         SDL_SetRenderDrawColor(r, 0x24, 0x1c, 0x3a, 255);
@@ -200,7 +202,9 @@ struct Draws {
                     d.median / f.median);
         std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp,
                     s.median / f.median);
-        std::printf("  allocations per drawn frame (direct): %.2f\n", static_cast<double>(allocs) / direct.size());
+        std::printf("  allocations per drawn frame (direct): %.2f; %ld of %zu frames allocate\n",
+                    static_cast<double>(allocs) / direct.size(), framesAllocating, direct.size());
+        if (std::getenv("PLAY_BENCH_SITES")) bench::ReportAllocationSites(static_cast<int>(direct.size()));
         std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
     }
 };

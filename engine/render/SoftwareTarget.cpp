@@ -127,12 +127,15 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
         pixman_image_set_component_alpha(colourMask_, 1);
         return;
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    for (int yy = y0; yy < y1; ++yy) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch);
-        std::fill(row + x0, row + x1, p);
-    }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    // SDL's surface fill stores with SIMD: the background is a full frame of these, and a
+    // plain loop took twice as long as the clear it replaces. It keeps to the surface's clip
+    // rectangle, which SDL's own drawing leaves set; the box above is the one that counts.
+    SDL_Rect saved;
+    SDL_GetClipRect(surface_, &saved);
+    SDL_SetClipRect(surface_, nullptr);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_FillRect(surface_, &rect, p);
+    SDL_SetClipRect(surface_, &saved);
 }
 
 std::uint32_t SoftwareTarget::SourcePixman() const {
@@ -441,6 +444,7 @@ bool SoftwareTarget::DrawKeptMesh(Texture& texture, const SDL_Vertex* verts, int
         if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
     }
     const float baseX = std::floor(verts[0].position.x), baseY = std::floor(verts[0].position.y);
+    static_assert(kMeshCorners * 4 + kMeshIndices + 1 <= CopyCache::kMeshNumbers, "a mesh kept fits its slot");
     float data[kMeshCorners * 4 + kMeshIndices + 1];
     int k = 0;
     data[k++] = smooth ? 1.f : 0.f;
@@ -492,7 +496,7 @@ const CopyCache::Copy* SoftwareTarget::PaintMesh(Texture& texture, const CopyCac
     for (int t = 0; t + 2 < n; t += 3) {
         const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-        Triangle(corner(i0), corner(i1), corner(i2), all, pixels, w * 4, px, tw, th, false, smooth);
+        Triangle(corner(i0), corner(i1), corner(i2), all, pixels, made->stride * 4, px, tw, th, false, smooth);
     }
     CopyCache::Finish(*made);
     return made;
