@@ -16,6 +16,7 @@
 //   PLAY_BENCH_DUMP=1           prints each drawn frame's time and allocations on standard error
 //   PLAY_BENCH_SITES=1          lists where the engine's drawn frames allocate
 //   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
+//   PLAY_BENCH_SHOT_AT=N        ... or the Nth (565: the "LUCKY!" banner turning in)
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -318,7 +319,9 @@ int RunVolley() {
         for (int f = 0; f < 600 && allOut(); ++f) {
             h.Frames(1);
             draws.Measure(*render);
-            if (f == 300 && std::getenv("PLAY_BENCH_SHOT")) render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+            const char* at = std::getenv("PLAY_BENCH_SHOT_AT");
+            if (f == (at ? std::atoi(at) : 300) && std::getenv("PLAY_BENCH_SHOT"))
+                render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
         }
         for (int f = 0; f < 300 && allOut() && !std::getenv("PLAY_BENCH_DIRECT_ONLY"); ++f) {
             h.Frames(1);

@@ -202,6 +202,7 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     }
     const int sx = x0 - x, sy = y0 - y;
     if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+        Prefetch(x0, y0, cw, ch);
         pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
         return true;
     }
@@ -221,7 +222,18 @@ void SoftwareTarget::DrawKept(const CopyCache::Copy& c, int x, int y, const Box&
     Composite(c.image, x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0, tint);
 }
 
+void SoftwareTarget::Prefetch(int x0, int y0, int cw, int ch) const {
+    if (static_cast<long>(cw) * ch > kPrefetchMost) return;  // a long run of rows the hardware finds itself
+    const auto* base = static_cast<const Uint8*>(surface_->pixels) + x0 * 4;
+    for (int y = y0; y < y0 + ch; ++y) {
+        const Uint8* row = base + y * surface_->pitch;
+        for (int x = 0; x < cw; x += 16) __builtin_prefetch(row + x * 4, 1);
+        __builtin_prefetch(row + (cw - 1) * 4, 1);
+    }
+}
+
 void SoftwareTarget::Composite(pixman_image_t* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint) {
+    Prefetch(x0, y0, cw, ch);
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (white && tint.a == 255) {
         pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
@@ -348,48 +360,65 @@ void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& 
     }
 }
 
-void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv,
-                              std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive,
-                              bool smooth) {
-    // The texel times the colour, channel by channel; a white opaque colour leaves it as is.
-    const bool plain = colour == 0xffffffffu;
-    std::uint32_t factor[4];
-    for (int ch = 0; ch < 4; ++ch) factor[ch] = colour >> (8 * ch) & 0xff;
-    // Texel positions in 16.16 fixed point, centres at half texels when smooth.
-    constexpr float kOne = 65536.f;
-    const float shift = smooth ? 0.5f : 0.f;
-    // 64 bits and a clamp: texel positions far off the texture stay defined (and clamp below).
-    auto fixed = [](float f) { return static_cast<std::int64_t>(std::clamp(f * kOne, -1e15f, 1e15f)); };
-    std::int64_t fu = fixed(u - shift), fv = fixed(v - shift);
-    const std::int64_t stepU = fixed(du), stepV = fixed(dv);
+namespace {
+// The texel at a 16.16 fixed-point position, bilinear when smooth (the weights in 1/256),
+// clamped to the texture only where the span may reach past it.
+template <bool kSmooth, bool kClamp>
+std::uint32_t Sample(const std::uint32_t* px, int tw, int th, std::int64_t fu, std::int64_t fv) {
+    const std::int64_t iu = fu >> 16, iv = fv >> 16;
+    int xa = static_cast<int>(iu), ya = static_cast<int>(iv), xb = xa + 1, yb = ya + 1;
+    if (kClamp) {
+        xa = static_cast<int>(std::clamp<std::int64_t>(iu, 0, tw - 1));
+        ya = static_cast<int>(std::clamp<std::int64_t>(iv, 0, th - 1));
+        xb = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, tw - 1));
+        yb = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, th - 1));
+    }
+    const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
+    if (!kSmooth) return top[xa];
+    const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
+    const auto wx = static_cast<std::uint32_t>(fu >> 8 & 0xff), wy = static_cast<std::uint32_t>(fv >> 8 & 0xff);
+    return Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
+}
+
+template <bool kSmooth, bool kClamp>
+void Span(std::uint32_t* row, int x0, int x1, std::int64_t fu, std::int64_t fv, std::int64_t stepU,
+          std::int64_t stepV, std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive) {
+    const bool plain = colour == 0xffffffffu;  // a white opaque colour leaves the texel as is
     for (int x = x0; x <= x1; ++x, fu += stepU, fv += stepV) {
-        std::uint32_t out = 0xffffffffu;
-        if (px) {
-            const std::int64_t iu = fu >> 16, iv = fv >> 16;
-            const int xa = static_cast<int>(std::clamp<std::int64_t>(iu, 0, tw - 1));
-            const int ya = static_cast<int>(std::clamp<std::int64_t>(iv, 0, th - 1));
-            if (!smooth) {
-                out = px[static_cast<size_t>(ya) * tw + xa];
-            } else {
-                const int xb = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, tw - 1));
-                const int yb = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, th - 1));
-                const auto wx = static_cast<std::uint32_t>(fu >> 8 & 0xff), wy = static_cast<std::uint32_t>(fv >> 8 & 0xff);
-                const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
-                const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
-                out = Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
-            }
-        }
+        std::uint32_t out = px ? Sample<kSmooth, kClamp>(px, tw, th, fu, fv) : 0xffffffffu;
         if (!out) continue;
-        if (!plain) {
-            std::uint32_t c = 0;
-            for (int ch = 0; ch < 4; ++ch) c |= ((out >> (8 * ch) & 0xff) * factor[ch] + 127) / 255 << (8 * ch);
-            out = c;
-        }
+        if (!plain) out = MulChannels(out, colour);
         if (additive)
             Add(row[x], out);
         else
             Over(row[x], out);
     }
+}
+}  // namespace
+
+void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv,
+                              std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive,
+                              bool smooth) {
+    // Texel positions in 16.16 fixed point, centres at half texels when smooth.
+    constexpr float kOne = 65536.f;
+    const float shift = smooth ? 0.5f : 0.f;
+    // 64 bits and a clamp: texel positions far off the texture stay defined (and clamp below).
+    auto fixed = [](float f) { return static_cast<std::int64_t>(std::clamp(f * kOne, -1e15f, 1e15f)); };
+    const std::int64_t fu = fixed(u - shift), fv = fixed(v - shift);
+    const std::int64_t stepU = fixed(du), stepV = fixed(dv);
+    // Positions move in a straight line: when both ends of the span (and the texel after
+    // each, for the filter) lie inside the texture, every position between does, and the
+    // span samples without clamping.
+    const std::int64_t lastU = fu + stepU * (x1 - x0), lastV = fv + stepV * (x1 - x0);
+    const int reach = smooth ? 1 : 0;
+    auto inside = [reach](std::int64_t a, std::int64_t b, int size) {
+        return std::min(a, b) >= 0 && (std::max(a, b) >> 16) + reach <= size - 1;
+    };
+    const bool clamp = !(inside(fu, lastU, tw) && inside(fv, lastV, th));
+    if (smooth && clamp) Span<true, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (smooth) Span<true, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (clamp) Span<false, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else Span<false, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
 }
 
 std::uint32_t SoftwareTarget::Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth) {
