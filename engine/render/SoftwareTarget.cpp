@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/PackedPixels.h"
+#include "engine/render/TexelSpan.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -360,42 +361,6 @@ void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& 
     }
 }
 
-namespace {
-// The texel at a 16.16 fixed-point position, bilinear when smooth (the weights in 1/256),
-// clamped to the texture only where the span may reach past it.
-template <bool kSmooth, bool kClamp>
-std::uint32_t Sample(const std::uint32_t* px, int tw, int th, std::int64_t fu, std::int64_t fv) {
-    const std::int64_t iu = fu >> 16, iv = fv >> 16;
-    int xa = static_cast<int>(iu), ya = static_cast<int>(iv), xb = xa + 1, yb = ya + 1;
-    if (kClamp) {
-        xa = static_cast<int>(std::clamp<std::int64_t>(iu, 0, tw - 1));
-        ya = static_cast<int>(std::clamp<std::int64_t>(iv, 0, th - 1));
-        xb = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, tw - 1));
-        yb = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, th - 1));
-    }
-    const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
-    if (!kSmooth) return top[xa];
-    const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
-    const auto wx = static_cast<std::uint32_t>(fu >> 8 & 0xff), wy = static_cast<std::uint32_t>(fv >> 8 & 0xff);
-    return Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
-}
-
-template <bool kSmooth, bool kClamp>
-void Span(std::uint32_t* row, int x0, int x1, std::int64_t fu, std::int64_t fv, std::int64_t stepU,
-          std::int64_t stepV, std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive) {
-    const bool plain = colour == 0xffffffffu;  // a white opaque colour leaves the texel as is
-    for (int x = x0; x <= x1; ++x, fu += stepU, fv += stepV) {
-        std::uint32_t out = px ? Sample<kSmooth, kClamp>(px, tw, th, fu, fv) : 0xffffffffu;
-        if (!out) continue;
-        if (!plain) out = MulChannels(out, colour);
-        if (additive)
-            Add(row[x], out);
-        else
-            Over(row[x], out);
-    }
-}
-}  // namespace
-
 void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv,
                               std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive,
                               bool smooth) {
@@ -414,11 +379,12 @@ void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float
     auto inside = [reach](std::int64_t a, std::int64_t b, int size) {
         return std::min(a, b) >= 0 && (std::max(a, b) >> 16) + reach <= size - 1;
     };
-    const bool clamp = !(inside(fu, lastU, tw) && inside(fv, lastV, th));
-    if (smooth && clamp) Span<true, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
-    else if (smooth) Span<true, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
-    else if (clamp) Span<false, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
-    else Span<false, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    const bool clamp = !px || !(inside(fu, lastU, tw) && inside(fv, lastV, th));
+    using namespace span;
+    if (smooth && clamp) Plain<true, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (smooth) SmoothInside(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (clamp) Plain<false, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else Plain<false, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
 }
 
 std::uint32_t SoftwareTarget::Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth) {
