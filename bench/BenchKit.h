@@ -77,6 +77,8 @@ inline void StartRecording() {
     alloc_detail::recording = true;
 }
 inline void StopRecording() { alloc_detail::recording = false; }
+// Records again, keeping what was recorded before (a measure spread over many frames).
+inline void ResumeRecording() { alloc_detail::recording = true; }
 
 namespace alloc_detail {
 // Function names of code addresses, through addr2line (the binary exports no symbols).

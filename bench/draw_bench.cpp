@@ -17,6 +17,7 @@
 //   direct     what the engine does now (SoftwareTarget): pixman's compositing behind
 //              the renderer's viewport, clip and tint, the gradient as opaque row fills
 //   gpu        SDL's accelerated renderer, when the machine has one
+//   spans      (apart) a turned sprite's rows: the plain span against its SSE2 form
 //
 // Each candidate's frame ends in the same present. Printed: p50 / p99 per frame in ms,
 // the p99 as a multiple of the clear-and-present p99, and heap allocations per frame at
@@ -42,6 +43,7 @@
 #include "engine/render/PackedPixels.h"
 #include "engine/render/ProceduralArt.h"
 #include "engine/render/SoftwareTarget.h"
+#include "engine/render/TexelSpan.h"
 #include "engine/render/Texture.h"
 
 using Clock = std::chrono::steady_clock;
@@ -427,6 +429,43 @@ void RunGpu(int w, int h, int frames, const Art& art) {
     SDL_DestroyWindow(win);
 }
 
+// Rows of a turned, tinted sprite (what a turning banner is made of): the plain span and
+// its SSE2 form, in turns, best of several rounds each, in ns per pixel. Both draw the
+// same pixels (tests/engine/TexelSpanTest.cpp).
+void RunSpans() {
+    const int tw = 512, th = 256;
+    std::vector<std::uint32_t> px(static_cast<size_t>(tw) * th);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {  // a soft-edged plate: opaque inside, a ramp, clear outside
+            const int d = std::abs(x - tw / 2) + std::abs(y - th / 2);
+            const std::uint32_t a = d < 150 ? 255 : d < 200 ? static_cast<std::uint32_t>(200 - d) * 5 : 0;
+            px[static_cast<size_t>(y) * tw + x] = a << 24 | (a * 3 / 4) << 16 | (a / 2) << 8 | (a / 3);
+        }
+    std::vector<std::uint32_t> row(512, 0xff203040u);
+    auto run = [&](bool fast, std::uint32_t colour) {
+        const auto t0 = Clock::now();
+        for (int rep = 0; rep < 4000; ++rep) {
+            const std::int64_t fu = (10 << 16) + rep * 7, fv = (20 << 16) + (rep % 200) * 65536;
+            if (fast)
+                engine::span::SmoothInside(row.data(), 0, 399, fu, fv, 60000, 9000, colour, px.data(), tw, th, false);
+            else
+                engine::span::Plain<true, false>(row.data(), 0, 399, fu, fv, 60000, 9000, colour, px.data(), tw, th,
+                                                 false);
+        }
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / (4000.0 * 400);
+    };
+    std::printf("\nturned sprite spans (bilinear, inside the texture), best of 15 rounds, ns per pixel\n");
+    for (std::uint32_t colour : {0xffffffffu, 0xc8b48c3cu}) {
+        double plain = 1e9, fast = 1e9;
+        for (int round = 0; round < 15; ++round) {
+            plain = std::min(plain, run(false, colour));
+            fast = std::min(fast, run(true, colour));
+        }
+        std::printf("  %-10s plain %.2f  sse2 %.2f  (%.2fx)\n", colour == 0xffffffffu ? "untinted" : "tinted", plain,
+                    fast, plain / fast);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,9 +478,12 @@ int main(int argc, char** argv) {
         std::printf("no video: %s\n", SDL_GetError());
         return 1;
     }
-    const Art art = MakeArt();
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) RunSize(w, h, frames, art);
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) RunGpu(w, h, frames, art);
+    if (g_only != "spans") {
+        const Art art = MakeArt();
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) RunSize(w, h, frames, art);
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) RunGpu(w, h, frames, art);
+    }
+    if (g_only.empty() || g_only == "spans") RunSpans();
     SDL_Quit();
     return 0;
 }

@@ -6,15 +6,19 @@
 // balls at turn 1000 fast-forwarded at 3x (--speed 3: two or three physics steps a frame).
 // A first volley warms the pools; the second one is measured. Heap allocations are counted
 // per frame of the measured volley at the C allocator (BenchKit.h). Drawn frames are timed
-// in a third volley whose landing area is switched off, so every ball of it stays in flight:
-// ten seconds of frames with all of them out, drawn as the window would get them (draw calls
-// and present) against SDL's clear and present of the same window in the same run, at
-// 540x960 and 1080x1920, then five seconds drawn as SDL alone would draw them (see Draws).
+// in volleys whose landing area is switched off, so every ball stays in flight: ten seconds
+// of frames with all of them out, drawn as the window would get them (draw calls and
+// present) against SDL's clear and present of the same window in the same run, at 540x960
+// and 1080x1920, then five seconds drawn as SDL alone would draw them (see Draws). Such a
+// volley is drawn twice: the first shows everything for the first time (only its
+// allocations are printed), the second is the steady one that is measured.
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 //   PLAY_BENCH_DIRECT_ONLY=1    draws only the engine's way (for a profiler)
-//   PLAY_BENCH_DUMP=1           prints each drawn frame's time on standard error (to find the slow ones)
+//   PLAY_BENCH_DUMP=1           prints each drawn frame's time and allocations on standard error
+//   PLAY_BENCH_SITES=1          lists where the engine's drawn frames allocate
 //   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
+//   PLAY_BENCH_SHOT_AT=N        ... or the Nth (204: the "LUCKY!" banner turning in)
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -59,6 +63,7 @@ int kWinW = 540, kWinH = 960;
 constexpr int kRows = 4;
 constexpr float kAngle = 80;  // a flat shot to the left
 constexpr double kMaxVolley = 80;  // seconds of game time
+constexpr int kBannerAt = 200;     // drawn frame of a held volley that shows the lucky banner
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -153,22 +158,24 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 // window: the floor any drawing stands on. Each ends in the present.
 struct Draws {
     std::vector<double> direct, sdl, floor;
-    long allocs = 0;
+    long allocs = 0, framesAllocating = 0;
 
     // The engine's frame, then the floor on the same frame.
     void Measure(engine::RenderModule& render) {
         const long a0 = bench::Allocations();
-        const bool record = direct.size() == 100 && std::getenv("PLAY_BENCH_SITES");  // where they come from
-        if (record) bench::StartRecording();
+        const bool record = std::getenv("PLAY_BENCH_SITES");  // where they come from, over every frame
+        if (record && direct.empty()) bench::StartRecording();
+        else if (record) bench::ResumeRecording();
         auto t0 = Clock::now();
         render.Render();
-        direct.push_back(Ms(Clock::now() - t0));
-        if (std::getenv("PLAY_BENCH_DUMP")) std::fprintf(stderr, "frame %zu %.3f\n", direct.size(), direct.back());
-        allocs += bench::Allocations() - a0;
-        if (record) {
-            bench::StopRecording();
-            bench::ReportAllocationSites(1);
-        }
+        const auto t1 = Clock::now();
+        const long made = bench::Allocations() - a0;  // before this bench's own lists grow
+        if (record) bench::StopRecording();
+        direct.push_back(Ms(t1 - t0));
+        if (std::getenv("PLAY_BENCH_DUMP"))
+            std::fprintf(stderr, "frame %zu %.3f ms %ld allocations\n", direct.size(), direct.back(), made);
+        allocs += made;
+        framesAllocating += made > 0;
         SDL_Renderer* r = render.renderer();
         t0 = Clock::now();
         SDL_SetRenderDrawColor(r, 0x24, 0x1c, 0x3a, 255);
@@ -189,6 +196,17 @@ struct Draws {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
     }
+    void PrintAllocations(const char* what) const {
+        if (direct.empty()) return;
+        std::printf("  %s: %.2f; %ld of %zu frames allocate\n", what, static_cast<double>(allocs) / direct.size(),
+                    framesAllocating, direct.size());
+    }
+    void PrintFirstShow() const {
+        if (direct.empty()) return;
+        std::printf("  the same held volley drawn the first time, everything new on screen: median %.3f, p99 %.3f ms\n",
+                    Summarise(direct).median, P99(direct));
+        PrintAllocations("  its allocations per drawn frame");
+    }
     void Print(int inFlight) const {
         if (direct.empty()) return;
         const Summary d = Summarise(direct), s = Summarise(sdl), f = Summarise(floor);
@@ -200,7 +218,8 @@ struct Draws {
                     d.median / f.median);
         std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp,
                     s.median / f.median);
-        std::printf("  allocations per drawn frame (direct): %.2f\n", static_cast<double>(allocs) / direct.size());
+        PrintAllocations("allocations per steady drawn frame (direct)");
+        if (std::getenv("PLAY_BENCH_SITES")) bench::ReportAllocationSites(static_cast<int>(direct.size()));
         std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
     }
 };
@@ -305,25 +324,38 @@ int RunVolley() {
     int inFlight = 0;
     auto* render = engine::RenderModule::Instance();
     engine::GameObject* landing = h.Find("InTrigger");
+    // Two held volleys: the first shows everything for the first time (copies being kept,
+    // the banner's font and art); the second is measured, as play looks from then on.
+    Draws firstShow;
     if (render && landing && kSpeed == 1) {
-        fire();
-        landing->SetActive(false);
         auto allOut = [&] { return static_cast<int>(player->activeBall.size()) >= kBalls; };
-        RunUntil(h, allOut, kBalls * 0.035 + 5);
-        render->Render();  // art that the volley shows for the first time
-        for (int f = 0; f < 600 && allOut(); ++f) {
-            h.Frames(1);
-            draws.Measure(*render);
-            if (f == 300 && std::getenv("PLAY_BENCH_SHOT")) render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+        for (Draws* into : {&firstShow, &draws}) {
+            const bool measured = into == &draws;
+            // A plain volley first: the turn that follows it shows the banners again.
+            if (measured) volley(false, nullptr, nullptr, &maxActive);
+            fire();
+            landing->SetActive(false);
+            RunUntil(h, allOut, kBalls * 0.035 + 5);
+            render->Render();  // art that the volley shows for the first time
+            for (int f = 0; f < 600 && allOut(); ++f) {
+                // The "LUCKY!" banner, the HUD's heaviest moment (a large plate turning in), at
+                // the same point of both volleys whatever the combos do: the game's own call.
+                if (f == kBannerAt) game::CtrUI::instance()->LuckyBonus();
+                h.Frames(1);
+                into->Measure(*render);
+                const char* at = std::getenv("PLAY_BENCH_SHOT_AT");
+                if (measured && f == (at ? std::atoi(at) : 300) && std::getenv("PLAY_BENCH_SHOT"))
+                    render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
+            }
+            for (int f = 0; measured && f < 300 && allOut() && !std::getenv("PLAY_BENCH_DIRECT_ONLY"); ++f) {
+                h.Frames(1);
+                into->MeasureSdl(*render);
+            }
+            inFlight = static_cast<int>(player->activeBall.size());
+            landing->SetActive(true);
+            game::CtrUI::instance()->Click_ReturnBall();
+            RunUntil(h, open, 10);
         }
-        for (int f = 0; f < 300 && allOut() && !std::getenv("PLAY_BENCH_DIRECT_ONLY"); ++f) {
-            h.Frames(1);
-            draws.MeasureSdl(*render);
-        }
-        inFlight = static_cast<int>(player->activeBall.size());
-        landing->SetActive(true);
-        game::CtrUI::instance()->Click_ReturnBall();
-        RunUntil(h, open, 10);
     }
 
     const Summary g = Summarise(frames), r = Summarise(raw);
@@ -341,6 +373,7 @@ int RunVolley() {
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "raw Box2D, same bodies", r.median, r.p95, r.worst, r.mean);
     std::printf("%-28s %9.3f %9.3f\n", "ratio game / raw Box2D", g.median / r.median, g.mean / r.mean);
     draws.Print(inFlight);
+    firstShow.PrintFirstShow();
     if (kSpeed > 1)
         std::printf("target: a %dx frame at turn %d under 4 ms (logic and physics, no drawing): %s (median %.2f, "
                     "mean %.2f ms)\n",

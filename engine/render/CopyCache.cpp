@@ -5,19 +5,38 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+// Storage is made a little larger than asked, so the next copy of a nearby size fits it.
+int RoundUp(int v) { return (v + 15) / 16 * 16; }
+}  // namespace
 
-CopyCache::~CopyCache() { Clear(); }
+CopyCache::~CopyCache() {
+    for (Entry& e : entries_) Release(e);
+}
 
 void CopyCache::Clear() {
-    for (Entry& e : entries_)
-        if (e.copy.image) pixman_image_unref(e.copy.image);
-    entries_.clear();
+    for (Entry& e : entries_) e.live = false;
     askedCount_ = askedNext_ = 0;
 }
 
-long CopyCache::Pixels() const {
+void CopyCache::Forget(int x, int y, int w, int h) {
+    // A scaled copy's filter reaches a pixel past its source rectangle; a mesh may sample
+    // anywhere.
+    for (Entry& e : entries_) {
+        if (!e.live) continue;
+        const Key& k = e.key;
+        const bool apart = k.x + k.w + 1 <= x || x + w <= k.x - 1 || k.y + k.h + 1 <= y || y + h <= k.y - 1;
+        if (k.mesh || !apart) e.live = false;
+    }
+}
+
+int CopyCache::size() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
+}
+
+long CopyCache::Capacity() const {
     long n = 0;
-    for (const Entry& e : entries_) n += static_cast<long>(e.copy.w) * e.copy.h;
+    for (const Entry& e : entries_) n += static_cast<long>(e.capW) * e.capH;
     return n;
 }
 
@@ -32,7 +51,7 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
     ++clock_;
     wanted = false;
     for (Entry& e : entries_)
-        if (e.key == key && static_cast<int>(e.mesh.size()) == mesh.count &&
+        if (e.live && e.key == key && static_cast<int>(e.mesh.size()) == mesh.count &&
             std::equal(e.mesh.begin(), e.mesh.end(), mesh.data)) {
             e.used = clock_;
             e.usedFrame = frame;
@@ -54,36 +73,88 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
     return nullptr;
 }
 
+void CopyCache::Release(Entry& e) {
+    if (e.copy.image) pixman_image_unref(e.copy.image);
+    e.copy = Copy{};
+    std::vector<std::uint32_t>().swap(e.pixels);
+    e.capW = e.capH = 0;
+    e.live = false;
+}
+
+bool CopyCache::Grow(Entry& e, int w, int h, std::uint32_t format) {
+    const int cw = e.capW >= w && e.capH >= h ? e.capW : RoundUp(w);
+    const int ch = e.capW >= w && e.capH >= h ? e.capH : RoundUp(h);
+    const size_t need = static_cast<size_t>(cw) * ch;
+    if (e.pixels.size() < need) e.pixels.assign(need, 0);
+    if (e.copy.image) pixman_image_unref(e.copy.image);
+    e.copy.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(format), cw, ch, e.pixels.data(), cw * 4);
+    e.capW = e.copy.image ? cw : 0;
+    e.capH = e.copy.image ? ch : 0;
+    e.format = format;
+    return e.copy.image != nullptr;
+}
+
+CopyCache::Entry* CopyCache::Slot(int w, int h, long long frame) {
+    auto fits = [&](const Entry& e) { return e.capW >= w && e.capH >= h; };
+    auto idle = [&](const Entry& e) { return e.usedFrame < frame - 1; };  // not drawn in this frame or the last
+    Entry* best = nullptr;
+    for (Entry& e : entries_)  // a free slot that fits, the smallest
+        if (!e.live && fits(e) && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+    if (best) return best;
+    for (Entry& e : entries_)  // a copy not drawn lately whose storage fits, the least recently used
+        if (e.live && idle(e) && fits(e) && (!best || e.used < best->used)) best = &e;
+    if (best) return best;
+    // Storage to grow: a free slot, a new one, or the least recently used idle copy's.
+    for (Entry& e : entries_)
+        if (!e.live && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+    if (!best && static_cast<int>(entries_.size()) < kEntries) {
+        entries_.emplace_back();
+        best = &entries_.back();
+        best->mesh.reserve(kMeshNumbers);
+    }
+    if (!best)
+        for (Entry& e : entries_)
+            if (e.live && idle(e) && (!best || e.used < best->used)) best = &e;
+    if (!best) return nullptr;
+    Release(*best);
+    // Within the budget: free slots' storage goes first, then idle copies', least recent first.
+    const long need = static_cast<long>(RoundUp(w)) * RoundUp(h);
+    while (Capacity() + need > kPixelBudget) {
+        Entry* drop = nullptr;
+        for (Entry& e : entries_)
+            if (&e != best && e.capW > 0 && !e.live) drop = &e;
+        if (!drop)
+            for (Entry& e : entries_)
+                if (&e != best && e.capW > 0 && e.live && idle(e) && (!drop || e.used < drop->used)) drop = &e;
+        if (!drop) return nullptr;
+        Release(*drop);
+    }
+    return best;
+}
+
 CopyCache::Copy* CopyCache::Make(const Key& key, long long frame, int w, int h, int left, int top,
                                  std::uint32_t pixmanFormat, Mesh mesh) {
     const long size = static_cast<long>(w) * h;
-    if (w <= 0 || h <= 0 || size > kLargest) return nullptr;
-    // Room: the least recently used of those not drawn lately go until the new copy fits.
-    while (static_cast<int>(entries_.size()) >= kEntries || Pixels() + size > kPixelBudget) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->usedFrame < frame - 1 && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
-        if (oldest == entries_.end()) return nullptr;
-        if (oldest->copy.image) pixman_image_unref(oldest->copy.image);
-        entries_.erase(oldest);
-    }
-    Entry e;
-    e.key = key;
-    e.used = clock_;
-    e.usedFrame = frame;
-    if (mesh.count > 0) e.mesh.assign(mesh.data, mesh.data + mesh.count);
-    e.pixels.assign(static_cast<size_t>(size), 0);
-    e.copy.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(pixmanFormat), w, h, e.pixels.data(),
-                                            w * 4);
-    if (!e.copy.image) return nullptr;
-    e.copy.pixels = e.pixels.data();  // stays put when the entry moves: the vector's buffer does
-    e.copy.w = w;
-    e.copy.h = h;
-    e.copy.left = left;
-    e.copy.top = top;
-    if (entries_.capacity() < kEntries) entries_.reserve(kEntries);
-    entries_.push_back(std::move(e));
-    return &entries_.back().copy;
+    if (w <= 0 || h <= 0 || size > kLargest || mesh.count > kMeshNumbers) return nullptr;
+    if (entries_.capacity() < kEntries) entries_.reserve(kEntries);  // slots never move
+    Entry* e = Slot(w, h, frame);
+    if (!e) return nullptr;
+    e->live = false;
+    if ((e->capW < w || e->capH < h || e->format != pixmanFormat) && !Grow(*e, w, h, pixmanFormat)) return nullptr;
+    e->live = true;
+    e->key = key;
+    e->used = clock_;
+    e->usedFrame = frame;
+    e->mesh.assign(mesh.data, mesh.data + mesh.count);  // within the room reserved
+    for (int y = 0; y < h; ++y) std::fill_n(e->pixels.data() + static_cast<size_t>(y) * e->capW, w, 0u);
+    Copy& c = e->copy;
+    c.pixels = e->pixels.data();
+    c.w = w;
+    c.h = h;
+    c.stride = e->capW;
+    c.left = left;
+    c.top = top;
+    return &c;
 }
 
 void CopyCache::Finish(Copy& c) {
@@ -91,7 +162,7 @@ void CopyCache::Finish(Copy& c) {
     c.y0 = c.h;
     c.x1 = c.y1 = 0;
     for (int y = 0; y < c.h; ++y) {
-        const std::uint32_t* row = c.pixels + static_cast<size_t>(y) * c.w;
+        const std::uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride;
         for (int x = 0; x < c.w; ++x) {
             if (!row[x]) continue;
             c.x0 = std::min(c.x0, x);

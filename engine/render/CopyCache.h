@@ -37,8 +37,8 @@ public:
     static std::uint64_t Hash(Mesh mesh);
     struct Copy {
         pixman_image* image = nullptr;
-        std::uint32_t* pixels = nullptr;  // w × h, premultiplied, in the image's format
-        int w = 0, h = 0;
+        std::uint32_t* pixels = nullptr;  // rows of stride words, premultiplied, in the image's format
+        int w = 0, h = 0, stride = 0;     // the copy is the top-left w × h of its image
         int left = 0, top = 0;            // the image's corner from the whole-pixel corner drawn at
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // what is not fully transparent (half-open)
     };
@@ -48,30 +48,46 @@ public:
     // Room for a w × h copy, cleared; the caller paints its pixels, then calls Finish. Only
     // copies not drawn in this frame or the last make room: when more keep being drawn than
     // fit (the glyphs of a page), the rest stay direct (null) instead of trading places.
+    // A copy reuses the storage of one that went, so once the cache has grown to what a
+    // scene draws, making copies allocates nothing.
     Copy* Make(const Key& key, long long frame, int w, int h, int left, int top, std::uint32_t pixmanFormat,
                Mesh mesh = {nullptr, 0});
     static void Finish(Copy& copy);  // finds the transparent margin
-    void Clear();                    // the texture's pixels changed
-    int size() const { return static_cast<int>(entries_.size()); }
-    long pixels() const { return Pixels(); }
+    void Clear();                    // the texture's pixels changed (the storage stays)
+    // Pixels inside area (texture pixels) changed: the copies that may have sampled them go.
+    void Forget(int x, int y, int w, int h);
+    int size() const;                          // copies kept
+    long pixels() const { return Capacity(); }  // pixels of storage held
 
     static constexpr int kEntries = 16;
     static constexpr long kPixelBudget = 1 << 20;  // per texture
     static constexpr long kLargest = 1 << 18;      // pixels of one copy
     static constexpr int kFramesBeforeKept = 3;
 
+    static constexpr int kMeshNumbers = 32 * 4 + 96 + 1;  // the largest mesh kept (corners, indices, filter)
+
 private:
+    // A slot of storage: an image of capW × capH, holding one copy while live.
     struct Entry {
         Key key{};
         Copy copy;
+        bool live = false;
         std::vector<std::uint32_t> pixels;
         std::vector<float> mesh;
+        int capW = 0, capH = 0;
+        std::uint32_t format = 0;
         unsigned long long used = 0;
         long long usedFrame = 0;
     };
-    long Pixels() const;
+    long Capacity() const;
+    // A slot the copy can go into: a free one that fits, else the least recently used that
+    // fits of those not drawn lately, else one to grow (storage freed until it fits the
+    // budget). Null if every slot holds a copy drawn lately.
+    Entry* Slot(int w, int h, long long frame);
+    static void Release(Entry& e);
+    bool Grow(Entry& e, int w, int h, std::uint32_t format);
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // at most kEntries, never moved once made
     struct Asked {
         Key key;
         long long lastFrame = 0;

@@ -80,7 +80,7 @@ void GlyphAtlas::Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g) {
     for (Texture* twin : {&page->exact, &page->scaled}) {
         SDL_Rect src = ink, to = at;
         SDL_BlitSurface(from, &src, twin->surface(), &to);
-        twin->MarkDirty();
+        twin->MarkDirty(x, y, w, h);
     }
     g.page = page;
     g.src = {x, y, w, h};
@@ -88,8 +88,17 @@ void GlyphAtlas::Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g) {
 
 const Glyph* GlyphAtlas::Find(TTF_Font* face, char32_t c) {
     if (!face) return nullptr;
+    if (auto it = glyphs_.find(Key{face, c}); it != glyphs_.end()) return &it->second;
+    // Numbers are the text that changes while playing (scores, counters, bricks): the first
+    // digit asked for of a face brings all ten, so a number never renders one mid-play.
+    if (c >= U'0' && c <= U'9')
+        for (char32_t d = U'0'; d <= U'9'; ++d)
+            if (d != c && !glyphs_.count(Key{face, d})) Render(face, d);
+    return Render(face, c);
+}
+
+const Glyph* GlyphAtlas::Render(TTF_Font* face, char32_t c) {
     const Key key{face, c};
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
     Glyph g;

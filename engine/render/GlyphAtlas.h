@@ -62,6 +62,8 @@ private:
             return std::hash<const void*>()(k.face) ^ (static_cast<size_t>(k.c) * 0x9E3779B97F4A7C15ull);
         }
     };
+    // Draws a glyph with the font library and keeps it.
+    const Glyph* Render(TTF_Font* face, char32_t c);
     // Copies `ink` of `from` into a free cell; the glyph's page and src are set.
     void Pack(SDL_Surface* from, const SDL_Rect& ink, Glyph& g);
     std::shared_ptr<GlyphPage> NewPage(int w, int h);

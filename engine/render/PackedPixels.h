@@ -17,6 +17,17 @@ inline std::uint32_t Mul255(std::uint32_t d, std::uint32_t v) {
     return rb | ag;
 }
 
+// Every channel times the same channel of f, / 255 rounded (a pixel tinted by a colour).
+inline std::uint32_t MulChannels(std::uint32_t d, std::uint32_t f) {
+    std::uint32_t rb = (d & 0xff) * (f & 0xff) | ((d >> 16 & 0xff) * (f >> 16 & 0xff)) << 16;
+    std::uint32_t ag = (d >> 8 & 0xff) * (f >> 8 & 0xff) | ((d >> 24) * (f >> 24)) << 16;
+    rb += 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLow)) >> 8) & kLow;
+    ag += 0x00800080;
+    ag = (ag + ((ag >> 8) & kLow)) & ~kLow;
+    return rb | ag;
+}
+
 // A premultiplied pixel (alpha in the top byte) over what is there.
 inline void Over(std::uint32_t& d, std::uint32_t p) {
     const std::uint32_t a = p >> 24;
@@ -31,12 +42,13 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return ((rb >> 8) & kLow) | (ag & ~kLow);
 }
 
-// Channel by channel, clamped at 255.
+// Channel by channel, clamped at 255: two channels a lane, a carry past 255 fills its channel.
 inline void Add(std::uint32_t& d, std::uint32_t p) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= std::min<std::uint32_t>(255, (d >> shift & 0xff) + (p >> shift & 0xff)) << shift;
-    d = out;
+    std::uint32_t rb = (d & kLow) + (p & kLow);
+    std::uint32_t ag = ((d >> 8) & kLow) + ((p >> 8) & kLow);
+    rb |= (rb & 0x01000100) - ((rb & 0x01000100) >> 8);
+    ag |= (ag & 0x01000100) - ((ag & 0x01000100) >> 8);
+    d = (rb & kLow) | (ag & kLow) << 8;
 }
 
 }  // namespace engine::packed

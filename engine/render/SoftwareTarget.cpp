@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/PackedPixels.h"
+#include "engine/render/TexelSpan.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -127,12 +128,15 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
         pixman_image_set_component_alpha(colourMask_, 1);
         return;
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    for (int yy = y0; yy < y1; ++yy) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch);
-        std::fill(row + x0, row + x1, p);
-    }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    // SDL's surface fill stores with SIMD: the background is a full frame of these, and a
+    // plain loop took twice as long as the clear it replaces. It keeps to the surface's clip
+    // rectangle, which SDL's own drawing leaves set; the box above is the one that counts.
+    SDL_Rect saved;
+    SDL_GetClipRect(surface_, &saved);
+    SDL_SetClipRect(surface_, nullptr);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_FillRect(surface_, &rect, p);
+    SDL_SetClipRect(surface_, &saved);
 }
 
 std::uint32_t SoftwareTarget::SourcePixman() const {
@@ -199,6 +203,7 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     }
     const int sx = x0 - x, sy = y0 - y;
     if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+        Prefetch(x0, y0, cw, ch);
         pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
         return true;
     }
@@ -218,7 +223,18 @@ void SoftwareTarget::DrawKept(const CopyCache::Copy& c, int x, int y, const Box&
     Composite(c.image, x0 - left, y0 - top, x0, y0, x1 - x0, y1 - y0, tint);
 }
 
+void SoftwareTarget::Prefetch(int x0, int y0, int cw, int ch) const {
+    if (static_cast<long>(cw) * ch > kPrefetchMost) return;  // a long run of rows the hardware finds itself
+    const auto* base = static_cast<const Uint8*>(surface_->pixels) + x0 * 4;
+    for (int y = y0; y < y0 + ch; ++y) {
+        const Uint8* row = base + y * surface_->pitch;
+        for (int x = 0; x < cw; x += 16) __builtin_prefetch(row + x * 4, 1);
+        __builtin_prefetch(row + (cw - 1) * 4, 1);
+    }
+}
+
 void SoftwareTarget::Composite(pixman_image_t* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint) {
+    Prefetch(x0, y0, cw, ch);
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (white && tint.a == 255) {
         pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
@@ -348,45 +364,27 @@ void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& 
 void SoftwareTarget::FlatSpan(std::uint32_t* row, int x0, int x1, float u, float v, float du, float dv,
                               std::uint32_t colour, const std::uint32_t* px, int tw, int th, bool additive,
                               bool smooth) {
-    // The texel times the colour, channel by channel; a white opaque colour leaves it as is.
-    const bool plain = colour == 0xffffffffu;
-    std::uint32_t factor[4];
-    for (int ch = 0; ch < 4; ++ch) factor[ch] = colour >> (8 * ch) & 0xff;
     // Texel positions in 16.16 fixed point, centres at half texels when smooth.
     constexpr float kOne = 65536.f;
     const float shift = smooth ? 0.5f : 0.f;
     // 64 bits and a clamp: texel positions far off the texture stay defined (and clamp below).
     auto fixed = [](float f) { return static_cast<std::int64_t>(std::clamp(f * kOne, -1e15f, 1e15f)); };
-    std::int64_t fu = fixed(u - shift), fv = fixed(v - shift);
+    const std::int64_t fu = fixed(u - shift), fv = fixed(v - shift);
     const std::int64_t stepU = fixed(du), stepV = fixed(dv);
-    for (int x = x0; x <= x1; ++x, fu += stepU, fv += stepV) {
-        std::uint32_t out = 0xffffffffu;
-        if (px) {
-            const std::int64_t iu = fu >> 16, iv = fv >> 16;
-            const int xa = static_cast<int>(std::clamp<std::int64_t>(iu, 0, tw - 1));
-            const int ya = static_cast<int>(std::clamp<std::int64_t>(iv, 0, th - 1));
-            if (!smooth) {
-                out = px[static_cast<size_t>(ya) * tw + xa];
-            } else {
-                const int xb = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, tw - 1));
-                const int yb = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, th - 1));
-                const auto wx = static_cast<std::uint32_t>(fu >> 8 & 0xff), wy = static_cast<std::uint32_t>(fv >> 8 & 0xff);
-                const std::uint32_t* top = px + static_cast<size_t>(ya) * tw;
-                const std::uint32_t* bottom = px + static_cast<size_t>(yb) * tw;
-                out = Lerp(Lerp(top[xa], top[xb], wx), Lerp(bottom[xa], bottom[xb], wx), wy);
-            }
-        }
-        if (!out) continue;
-        if (!plain) {
-            std::uint32_t c = 0;
-            for (int ch = 0; ch < 4; ++ch) c |= ((out >> (8 * ch) & 0xff) * factor[ch] + 127) / 255 << (8 * ch);
-            out = c;
-        }
-        if (additive)
-            Add(row[x], out);
-        else
-            Over(row[x], out);
-    }
+    // Positions move in a straight line: when both ends of the span (and the texel after
+    // each, for the filter) lie inside the texture, every position between does, and the
+    // span samples without clamping.
+    const std::int64_t lastU = fu + stepU * (x1 - x0), lastV = fv + stepV * (x1 - x0);
+    const int reach = smooth ? 1 : 0;
+    auto inside = [reach](std::int64_t a, std::int64_t b, int size) {
+        return std::min(a, b) >= 0 && (std::max(a, b) >> 16) + reach <= size - 1;
+    };
+    const bool clamp = !px || !(inside(fu, lastU, tw) && inside(fv, lastV, th));
+    using namespace span;
+    if (smooth && clamp) Plain<true, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (smooth) SmoothInside(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else if (clamp) Plain<false, true>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
+    else Plain<false, false>(row, x0, x1, fu, fv, stepU, stepV, colour, px, tw, th, additive);
 }
 
 std::uint32_t SoftwareTarget::Texel(const std::uint32_t* px, int tw, int th, float u, float v, bool smooth) {
@@ -441,6 +439,7 @@ bool SoftwareTarget::DrawKeptMesh(Texture& texture, const SDL_Vertex* verts, int
         if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
     }
     const float baseX = std::floor(verts[0].position.x), baseY = std::floor(verts[0].position.y);
+    static_assert(kMeshCorners * 4 + kMeshIndices + 1 <= CopyCache::kMeshNumbers, "a mesh kept fits its slot");
     float data[kMeshCorners * 4 + kMeshIndices + 1];
     int k = 0;
     data[k++] = smooth ? 1.f : 0.f;
@@ -492,7 +491,7 @@ const CopyCache::Copy* SoftwareTarget::PaintMesh(Texture& texture, const CopyCac
     for (int t = 0; t + 2 < n; t += 3) {
         const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-        Triangle(corner(i0), corner(i1), corner(i2), all, pixels, w * 4, px, tw, th, false, smooth);
+        Triangle(corner(i0), corner(i1), corner(i2), all, pixels, made->stride * 4, px, tw, th, false, smooth);
     }
     CopyCache::Finish(*made);
     return made;

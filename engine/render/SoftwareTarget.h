@@ -72,6 +72,11 @@ private:
     // One triangle into the pixels (rows of pitch bytes) inside box.
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box, Uint8* pixels, int pitch,
                   const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
+    // Asks for the lines of a small destination area all at once: a sprite's rows lie a
+    // pitch apart, and their misses then overlap instead of coming one row at a time (a
+    // fifth of a ball-filled frame).
+    void Prefetch(int x0, int y0, int cw, int ch) const;
+    static constexpr long kPrefetchMost = 128 * 128;
     // An unscaled source's (sx, sy) onward onto the cw × ch pixels at (x0, y0), tinted.
     void Composite(pixman_image* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint);
     // A kept copy, placed from the whole-pixel corner (x, y) in surface pixels, inside b.

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <span>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,6 +50,38 @@ SDL_Texture* Texture::Handle(SDL_Renderer* renderer) {
     return tex_;
 }
 
+void Texture::Premultiply(std::uint32_t* px, int w, int h, int stride) {
+    // Both layouts keep alpha in the top byte; colours scale by it, rounded.
+    for (int y = 0; y < h; ++y)
+        for (std::uint32_t& p : std::span(px + static_cast<size_t>(y) * stride, static_cast<size_t>(w))) {
+            const std::uint32_t a = p >> 24;
+            if (a == 255) continue;
+            auto ch = [&](int shift) { return ((p >> shift & 0xff) * a + 127) / 255 << shift; };
+            p = a << 24 | ch(16) | ch(8) | ch(0);
+        }
+}
+
+void Texture::MarkDirty(int x, int y, int w, int h) {
+    dirty_ = true;  // a GPU texture is uploaded again whole
+    if (premulFormat_ == 0 || premul_.empty()) return;  // made whole at its next use
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, w_), y1 = std::min(y + h, h_);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Only the area is made again: the images over the buffer and the other copies stay.
+    std::uint32_t* to = premul_.data() + static_cast<size_t>(y0) * w_ + x0;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const auto* from = static_cast<const Uint8*>(surface_->pixels) + y0 * surface_->pitch +
+                       x0 * surface_->format->BytesPerPixel;
+    const int rc = SDL_ConvertPixels(x1 - x0, y1 - y0, surface_->format->format, from, surface_->pitch, premulFormat_,
+                                     to, w_ * 4);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (rc != 0) {
+        MarkDirty();
+        return;
+    }
+    Premultiply(to, x1 - x0, y1 - y0, w_);
+    copies_.Forget(x0, y0, x1 - x0, y1 - y0);
+}
+
 const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
     if (!surface_ || w_ <= 0 || h_ <= 0) return nullptr;
     if (premulFormat_ == format) return premul_.empty() ? nullptr : premul_.data();
@@ -62,13 +97,7 @@ const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
         premulFormat_ = format;  // logged once; MarkDirty tries again
         return nullptr;
     }
-    // Both layouts keep alpha in the top byte; colours scale by it, rounded.
-    for (std::uint32_t& p : premul_) {
-        const std::uint32_t a = p >> 24;
-        if (a == 255) continue;
-        auto ch = [&](int shift) { return ((p >> shift & 0xff) * a + 127) / 255 << shift; };
-        p = a << 24 | ch(16) | ch(8) | ch(0);
-    }
+    Premultiply(premul_.data(), w_, h_, w_);
     premulFormat_ = format;
     ++g_uploads;  // made ready for drawing, as an upload does for a GPU
     return premul_.data();

@@ -50,6 +50,9 @@ public:
         dirty_ = true;
         premulFormat_ = 0;
     }
+    // Only the pixels in this area changed (a glyph added to a page): the software copy is
+    // brought up to date there, and kept copies elsewhere in the texture stay.
+    void MarkDirty(int x, int y, int w, int h);
 
     // Textures made ready for drawing so far (uploaded, or premultiplied for software),
     // for tests and stats.
@@ -60,6 +63,7 @@ public:
 
 private:
     void DropSoftwareImage();
+    static void Premultiply(std::uint32_t* px, int w, int h, int stride);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* tex_ = nullptr;

@@ -258,7 +258,8 @@ void FocusNavigator::PlaceRing() {
     const bool show = ringVisible_ && go && go->activeInHierarchy() && InScope();
     ring->gameObject()->SetActive(show);
     if (!show) return;
-    auto* rect = go->Get<UiRect>();
+    IKeyStep* stepper = StepperOf(go);
+    UiRect* rect = stepper && stepper->RingTarget() ? stepper->RingTarget() : go->Get<UiRect>();
     if (!rect) return;
     const UiBounds b = rect->ScreenBounds();
     const Vec2 lo = canvas->ScreenToCanvas({b.x, b.yMax()}), hi = canvas->ScreenToCanvas({b.xMax(), b.y});

@@ -163,3 +163,80 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
     EXPECT_LE(made, engine::CopyCache::kEntries);
     EXPECT_LE(page.size(), engine::CopyCache::kEntries);
 }
+
+TEST(RenderCopyCache, AnAreaMarkedChangedRedrawsThereAndKeepsTheRest) {
+    // Two parts of a texture kept as scaled copies (a glyph page's cells, a clear column
+    // between them); new pixels land in the right one only.
+    Screen screen;
+    auto tex = Pattern(32);
+    const SDL_Rect left{0, 0, 14, 32}, right{16, 0, 16, 32};
+    const SDL_FRect dstLeft{10, 10, 37, 70}, dstRight{80, 10, 37, 70};
+    for (int i = 0; i < 3; ++i) {
+        screen.NextFrame();
+        screen.soft.Copy(*tex, left, dstLeft, {255, 255, 255, 255});
+        screen.soft.Copy(*tex, right, dstRight, {255, 255, 255, 255});
+    }
+    ASSERT_EQ(tex->copies().size(), 2);
+    screen.Clear();
+    screen.soft.Copy(*tex, left, dstLeft, {255, 255, 255, 255});
+    const auto before = screen.Pixels();
+
+    auto fresh = Pattern(32, 90);
+    SDL_SetSurfaceBlendMode(fresh->surface(), SDL_BLENDMODE_NONE);
+    SDL_Rect half = right;
+    SDL_BlitSurface(fresh->surface(), &half, tex->surface(), &half);
+    tex->MarkDirty(right.x, right.y, right.w, right.h);
+    EXPECT_EQ(tex->copies().size(), 1) << "the copy of the left half stays";
+
+    screen.NextFrame();
+    screen.Clear();
+    screen.soft.Copy(*tex, left, dstLeft, {255, 255, 255, 255});
+    EXPECT_EQ(WorstChannel(before, screen.Pixels()), 0) << "the left part as it was";
+    screen.Clear();
+    screen.soft.Copy(*tex, right, dstRight, {255, 255, 255, 255});
+    const auto changed = screen.Pixels();
+    auto whole = Texture::FromSurface(SDL_DuplicateSurface(tex->surface()));  // made from scratch
+    screen.Clear();
+    screen.soft.Copy(*whole, right, dstRight, {255, 255, 255, 255});
+    EXPECT_EQ(WorstChannel(changed, screen.Pixels()), 0) << "the right part as the new pixels draw";
+    EXPECT_NE(WorstChannel(changed, before), 0);
+}
+
+TEST(RenderCopyCache, CopiesReuseTheStorageOfThoseThatWent) {
+    engine::CopyCache cache;
+    long long frame = 0;
+    auto keep = [&](int key, int size) -> engine::CopyCache::Copy* {
+        const engine::CopyCache::Key k{key, 0, 8, 8, size, size, false, false};
+        for (int ask = 0; ask < engine::CopyCache::kFramesBeforeKept; ++ask) {
+            bool wanted = false;
+            cache.Find(k, ++frame, wanted);
+            if (wanted) return cache.Make(k, frame, size, size, 0, 0, PIXMAN_a8r8g8b8);
+        }
+        return nullptr;
+    };
+    std::vector<const std::uint32_t*> storage;
+    for (int key = 0; key < engine::CopyCache::kEntries; ++key) {
+        auto* c = keep(key, 40);
+        ASSERT_NE(c, nullptr);
+        storage.push_back(c->pixels);
+    }
+    const long held = cache.pixels();
+    // A full cache of copies not drawn lately: new keys of nearby sizes take their storage.
+    for (int key = 100; key < 100 + engine::CopyCache::kEntries; ++key) {
+        auto* c = keep(key, 36 + key % 5);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(std::find(storage.begin(), storage.end(), c->pixels), storage.end());
+        for (int y = 0; y < c->h; ++y)
+            ASSERT_TRUE(std::all_of(c->pixels + y * c->stride, c->pixels + y * c->stride + c->w,
+                                    [](std::uint32_t p) { return p == 0; }))
+                << "handed out clear";
+    }
+    EXPECT_EQ(cache.pixels(), held);
+    // New pixels in the texture drop the copies, not their storage.
+    cache.Clear();
+    EXPECT_EQ(cache.size(), 0);
+    auto* again = keep(7, 40);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(std::find(storage.begin(), storage.end(), again->pixels), storage.end());
+    EXPECT_EQ(cache.pixels(), held);
+}

@@ -78,7 +78,7 @@ TEST(WorldTextRender, SameTextDrawnForAThousandFramesMakesOneTexture) {
     long long uploads = Texture::UploadCount();
     s.harness().Frames(1000);
     EXPECT_EQ(RenderModule::Instance()->drawnLastFrame(), 1);
-    EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 2) << "two glyphs, drawn once";
+    EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 10) << "the ten digits (a number brings them all), drawn once";
     EXPECT_EQ(Texture::UploadCount() - uploads, 1) << "one atlas page";
 }
 
@@ -90,6 +90,9 @@ TEST(WorldTextRender, ChangedTextRendersOnceAndOldTextsComeFromTheCache) {
     s.harness().Frames(2);
     long long rendered = TextCache::Shared().renderedCount();
     a->SetText("9");
+    s.harness().Frames(3);
+    EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 0) << "its digits came with the first number";
+    a->SetText("9x");
     s.harness().Frames(3);
     EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 1);
     a->SetText("10");
@@ -108,7 +111,7 @@ TEST(WorldTextRender, AHitPulseReusesAFewSizesInsteadOfRenderingEveryFrame) {
     s.harness().Seconds(2.2);
     long long made = TextCache::Shared().renderedCount() - rendered;
     EXPECT_GE(made, 1);
-    EXPECT_LE(made, 4 * 3) << "sizes come from a fixed ladder (three glyphs each)";
+    EXPECT_LE(made, 4 * 10) << "sizes come from a fixed ladder (the ten digits each)";
     EXPECT_EQ(WorldText::PixelBucket(47.f), WorldText::PixelBucket(48.f));
     EXPECT_GE(WorldText::PixelBucket(47.f), 47);
 }
@@ -118,13 +121,13 @@ TEST(GlyphAtlas, EachGlyphIsDrawnOnceAndThePagesStayBounded) {
     const std::string& font = TextCache::DefaultFont(true);
     cache.Line(font, 20, "Score 1,234", nullptr);
     const long long n = cache.renderedCount();
-    EXPECT_EQ(n, 11) << "S c o r e, space, 1 , 2 3 4: each distinct character once";
+    EXPECT_EQ(n, 17) << "S c o r e, space, comma and the ten digits: each distinct character once";
     std::vector<engine::GlyphQuad> quads;
     cache.Line(font, 20, "Score 4,321", &quads);
     EXPECT_EQ(cache.renderedCount(), n) << "a new string of known characters draws nothing";
     EXPECT_EQ(quads.size(), 10u) << "one cell for each character with ink";
-    cache.Line(font, 20, "Score 5", nullptr);
-    EXPECT_EQ(cache.renderedCount(), n + 1);
+    cache.Line(font, 20, "Score 5!", nullptr);
+    EXPECT_EQ(cache.renderedCount(), n + 1) << "only the new mark";
     cache.Line(font, 24, "Score", nullptr);
     EXPECT_EQ(cache.renderedCount(), n + 6) << "another size is another set of glyphs";
 

@@ -82,9 +82,9 @@ TEST(UiText, IsRasterisedOncePerChangeNotPerFrame) {
     EXPECT_EQ(cache.renderedCount() - before, first);
     EXPECT_EQ(t->layoutCount(), 1);
 
-    t->SetText("Score 1,235 <color=#ffd34d>+200</color>");
+    t->SetText("Scores 1,235 <color=#ffd34d>+200</color>");
     h.Frames(3);
-    EXPECT_EQ(cache.renderedCount() - before, first + 1) << "only the new character is drawn";
+    EXPECT_EQ(cache.renderedCount() - before, first + 1) << "only the new letter is drawn: the digits came together";
     EXPECT_EQ(t->layoutCount(), 2);
     t->SetFontSize(36);
     h.Frames(1);

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/IPointerClick.h"
 #include "engine/ui/LayerStack.h"
 #include "engine/ui/RectMask.h"
@@ -219,4 +220,52 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
         for (GameObject* go : want) EXPECT_TRUE(reached.count(go)) << go->name() << " is never reached by Tab";
         ++index;
     }
+}
+
+namespace {
+
+GameObject* Named(GameObject* go, const std::string& name) {
+    if (go->name() == name) return go;
+    engine::Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (GameObject* found = Named(t->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
+GameObject* OnAnyCanvas(const std::string& name) {
+    for (engine::Canvas* canvas : engine::Canvas::DrawOrder())
+        if (GameObject* found = Named(canvas->gameObject(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The carousel strip spans the card; the ring goes round the centred slot, where the
+// icon that Return would choose sits.
+TEST(FocusReach, TheCarouselRingGoesRoundTheCentredSlot) {
+    engine::testing::Harness h(game::testing::KeyedSessionOptions("finish"));
+    ASSERT_NE(game::testing::GoHome(h), nullptr);
+    OpenChangeMode(h);
+    GameObject* strip = OnAnyCanvas("IconScroll");
+    ASSERT_NE(strip, nullptr);
+    GameObject* at = nullptr;
+    for (int i = 0; i < 40 && at != strip; ++i) {
+        KeyTap(h, SDL_SCANCODE_TAB);
+        at = engine::FocusNavigator::Instance().focused();
+    }
+    ASSERT_EQ(at, strip) << "Tab never reached the carousel";
+    // The ring is placed as a frame is drawn.
+    EXPECT_TRUE(h.app().Screenshot(game::testing::ShotDir() + "/focus-carousel.png"));
+    GameObject* ringCanvas = OnAnyCanvas("FocusRing");
+    GameObject* ring = ringCanvas ? Named(ringCanvas, "Ring") : nullptr;
+    GameObject* slot = OnAnyCanvas("CenterFrame");
+    ASSERT_TRUE(ring && slot);
+    ASSERT_TRUE(ring->activeInHierarchy());
+    const engine::UiBounds r = ring->Get<engine::UiRect>()->ScreenBounds();
+    const engine::UiBounds s = slot->Get<engine::UiRect>()->ScreenBounds();
+    const engine::UiBounds whole = strip->Get<engine::UiRect>()->ScreenBounds();
+    EXPECT_TRUE(r.Contains({s.x, s.y}) && r.Contains({s.xMax(), s.yMax()})) << "the ring cuts the slot";
+    EXPECT_LT(r.w, s.w * 1.3f) << "the ring is wider than the slot it marks";
+    EXPECT_LT(r.w, whole.w * 0.7f);
+    EXPECT_NEAR(r.center().x, s.center().x, 1.0f);
 }

@@ -40,6 +40,7 @@
 #include "game/services/GameManager.h"
 #include "game/services/Localpush.h"
 #include "game/services/PlayGamesController.h"
+#include "tests/game/KeyedSessionKit.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/LookTestKit.h"
 #include "tests/game/SceneFlowTestKit.h"
@@ -95,16 +96,7 @@ engine::testing::HarnessOptions Options(const std::string& scene = "", const std
         {.scene = scene.empty() ? "test/home/Plain" : scene, .extra = {{"ads", ads}, {"player-name", "Tester"}}});
 }
 
-// Opens the home scene through the play manager, as the title does, and waits until the
-// home screen has come in.
-CtrHome* GoHome(engine::testing::Harness& h) {
-    PlayManager* pm = PlayManager::Instance();
-    EXPECT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    EXPECT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_home; }, 3));
-    h.Seconds(0.5);
-    return engine::Find<CtrHome>();
-}
+using game::testing::GoHome;
 
 int Sounds(engine::testing::Harness& h, const std::string& name) {
     int n = 0;

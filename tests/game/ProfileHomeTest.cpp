@@ -24,6 +24,7 @@
 #include "game/home/ranking/PanelRanking.h"
 #include "game/scenes/CommonUI.h"
 #include "game/scenes/PlayManager.h"
+#include "tests/game/KeyedSessionKit.h"
 #include "tests/game/GameHarness.h"
 #include "tests/game/SceneFlowTestKit.h"
 
@@ -44,14 +45,7 @@ engine::testing::HarnessOptions HomeOptions() {
         {.scene = "test/profile/Plain", .extra = {{"ads", "finish"}, {"player-name", "Servicename"}}});
 }
 
-CtrHome* GoHome(engine::testing::Harness& h) {
-    PlayManager* pm = PlayManager::Instance();
-    EXPECT_TRUE(h.RunUntil([pm] { return !pm->isLoadScene; }, 3));
-    pm->LoadScene(game::Data::scene_home, false);
-    EXPECT_TRUE(h.RunUntil([] { return engine::Scenes::Active().name == game::Data::scene_home; }, 3));
-    h.Seconds(1.0);
-    return engine::Find<CtrHome>();
-}
+using game::testing::GoHome;
 
 bool BarShown() {
     game::CoinGem* bar = PlayManager::Instance()->commonUI->_CoinGem.Get();

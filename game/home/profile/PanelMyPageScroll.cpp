@@ -128,6 +128,11 @@ void PanelMyPageScroll::OnPointerClick(const engine::PointerEvent& e) {
 
 bool PanelMyPageScroll::Steppable() const { return isOn && contents.size() > 1; }
 
+engine::UiRect* PanelMyPageScroll::RingTarget() const {
+    engine::Transform* c = centerTransform.Get();
+    return c ? c->gameObject()->Get<engine::UiRect>() : nullptr;
+}
+
 bool PanelMyPageScroll::Step(int dx, int) {
     const int to = selectNum + dx;
     if (!isOn || dx == 0 || to < 0 || to >= static_cast<int>(contents.size())) return false;

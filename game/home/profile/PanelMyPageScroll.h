@@ -76,6 +76,7 @@ public:
     void OnPointerClick(const engine::PointerEvent& e) override;
     bool Steppable() const override;
     bool Step(int dx, int dy) override;
+    engine::UiRect* RingTarget() const override;
 
     // The centred icon (null if the table is empty).
     PanelMyPageScrollContent* Centre() const;
