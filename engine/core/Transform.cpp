@@ -31,14 +31,24 @@ Vec3 Transform::Unplace(const Pose& parent, Vec3 world) {
     return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
 }
 
-// From the root down, one level at a time: each level's position, rotation and scale are
-// the sums and products its parent's give, in the same order as asking level by level,
-// without asking the parent's parents again for each of them.
-Transform::Pose Transform::pose() const {
-    if (!parent_) return {localPos_, localRot_, localScale_};
-    const Pose p = parent_->pose();
-    return {Place(p, localPos_), p.rotation + localRot_,
-            {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+// Each level's position, rotation and scale are the sums and products its parent's pose
+// gives, from the root down.
+const Transform::Pose& Transform::pose() const {
+    if (poseKept_) return pose_;
+    if (!parent_) {
+        pose_ = {localPos_, localRot_, localScale_};
+    } else {
+        const Pose& p = parent_->pose();
+        pose_ = {Place(p, localPos_), p.rotation + localRot_,
+                 {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+    }
+    poseKept_ = true;
+    return pose_;
+}
+
+void Transform::Forget() {
+    poseKept_ = false;
+    for (Transform* c : children_) c->Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Place(pose(), local); }
@@ -48,20 +58,16 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Unplace(pose(),
 Vec3 Transform::position() const { return parent_ ? Place(parent_->pose(), localPos_) : localPos_; }
 
 void Transform::SetPosition(Vec3 world) {
-    localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRot_ : localRot_; }
+float Transform::rotation() const { return pose().rotation; }
 
 void Transform::SetRotation(float worldDegrees) {
-    localRot_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-}
+Vec3 Transform::lossyScale() const { return pose().scale; }
 
 Vec2 Transform::up() const { return Rotate({0, 1}, rotation()); }
 Vec2 Transform::right() const { return Rotate({1, 0}, rotation()); }
@@ -107,6 +113,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -119,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
+    Moved();
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
@@ -126,9 +134,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         if (parent) {
             Vec3 ps = parent->lossyScale();
             auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
-            localScale_ = {ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)};
+            SetLocalScale(Vec3{ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)});
         } else {
-            localScale_ = ws;
+            SetLocalScale(ws);
         }
     }
     owner_->OnParentChanged(wasActive);
