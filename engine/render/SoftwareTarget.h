@@ -72,6 +72,10 @@ private:
     // One triangle into the pixels (rows of pitch bytes) inside box.
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box, Uint8* pixels, int pitch,
                   const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
+    // An opaque row: four pixels a store where the machine has SSE2, through the cache (the
+    // sprites composited next read these rows back; SDL's surface fill streams past the
+    // cache, which left them to come from memory, and a store a pixel took twice as long).
+    static void FillRow(std::uint32_t* row, int n, std::uint32_t p);
     // Asks for the lines of a small destination area all at once: a sprite's rows lie a
     // pitch apart, and their misses then overlap instead of coming one row at a time (a
     // fifth of a ball-filled frame).
