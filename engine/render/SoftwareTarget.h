@@ -1,11 +1,11 @@
 #pragma once
-// Drawing straight into the pixels of a software renderer's surface: the upright sprite
-// copies and the filled rectangles that make up nearly all of a frame. SDL's software
-// renderer makes one or two temporary surfaces for every scaled, blended copy and blends
-// straight alpha channel by channel; here sources are premultiplied once per texture and
-// composited by pixman (SIMD bilinear scaling and blending), with no allocation in a
-// steady frame. Everything else (turned copies, triangles) stays with SDL: each call
-// here first flushes what SDL has queued, so the order of drawing is kept.
+// Drawing straight into the pixels of a software renderer's surface: sprite copies,
+// filled rectangles and triangles, which make up nearly all of a frame. SDL's software
+// renderer makes one or two temporary surfaces for every scaled, blended copy and every
+// triangle, and blends straight alpha channel by channel; here sources are premultiplied
+// once per texture, upright copies composited by pixman (SIMD bilinear scaling and
+// blending) and triangles rasterised here, with no allocation in a steady frame. What is
+// left to SDL still draws in order: each call here first flushes what SDL has queued.
 //
 // The render module binds one target to its software renderer; the drawing code asks
 // For(renderer) and falls back to SDL's calls when it gets null (GPU renderers).
