@@ -221,6 +221,7 @@ struct Draws {
         PrintAllocations("allocations per steady drawn frame (direct)");
         if (std::getenv("PLAY_BENCH_SITES")) bench::ReportAllocationSites(static_cast<int>(direct.size()));
         std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
+        std::printf("target: no heap allocation in a steady drawn frame: %s\n", framesAllocating == 0 ? "met" : "NOT met");
     }
 };
 

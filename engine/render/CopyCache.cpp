@@ -97,25 +97,34 @@ bool CopyCache::Grow(Entry& e, int w, int h, std::uint32_t format) {
 CopyCache::Entry* CopyCache::Slot(int w, int h, long long frame) {
     auto fits = [&](const Entry& e) { return e.capW >= w && e.capH >= h; };
     auto idle = [&](const Entry& e) { return e.usedFrame < frame - 1; };  // not drawn in this frame or the last
+    auto stale = [&](const Entry& e) { return e.usedFrame < frame - kStaleFrames; };
+    auto oldestFitting = [&](auto&& pick) {  // the least recently used copy that pick allows
+        Entry* found = nullptr;
+        for (Entry& e : entries_)
+            if (e.live && pick(e) && fits(e) && (!found || e.used < found->used)) found = &e;
+        return found;
+    };
     Entry* best = nullptr;
     for (Entry& e : entries_)  // a free slot that fits, the smallest
         if (!e.live && fits(e) && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+    if (!best) best = oldestFitting(stale);  // a copy not drawn for a while
     if (best) return best;
-    for (Entry& e : entries_)  // a copy not drawn lately whose storage fits, the least recently used
-        if (e.live && idle(e) && fits(e) && (!best || e.used < best->used)) best = &e;
-    if (best) return best;
-    // Storage to grow: a free slot, a new one, or the least recently used idle copy's.
-    for (Entry& e : entries_)
-        if (!e.live && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
-    if (!best && static_cast<int>(entries_.size()) < kEntries) {
+    if (static_cast<int>(entries_.size()) < kEntries) {
+        // A new slot while there is room for one, so what is drawn now and then stays kept.
         entries_.emplace_back();
         best = &entries_.back();
         best->mesh.reserve(kMeshNumbers);
-    }
-    if (!best)
+    } else {
+        best = oldestFitting(idle);
+        if (best) return best;
+        // Storage to grow: a free slot or the least recently used idle copy's.
         for (Entry& e : entries_)
-            if (e.live && idle(e) && (!best || e.used < best->used)) best = &e;
-    if (!best) return nullptr;
+            if (!e.live && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+        if (!best)
+            for (Entry& e : entries_)
+                if (e.live && idle(e) && (!best || e.used < best->used)) best = &e;
+        if (!best) return nullptr;
+    }
     Release(*best);
     // Within the budget: free slots' storage goes first, then idle copies', least recent first.
     const long need = static_cast<long>(RoundUp(w)) * RoundUp(h);

@@ -63,6 +63,7 @@ public:
     static constexpr long kPixelBudget = 1 << 20;  // per texture
     static constexpr long kLargest = 1 << 18;      // pixels of one copy
     static constexpr int kFramesBeforeKept = 3;
+    static constexpr int kStaleFrames = 60;  // a copy not drawn for this long gives up its storage first
 
     static constexpr int kMeshNumbers = 32 * 4 + 96 + 1;  // the largest mesh kept (corners, indices, filter)
 
@@ -80,9 +81,10 @@ private:
         long long usedFrame = 0;
     };
     long Capacity() const;
-    // A slot the copy can go into: a free one that fits, else the least recently used that
-    // fits of those not drawn lately, else one to grow (storage freed until it fits the
-    // budget). Null if every slot holds a copy drawn lately.
+    // A slot the copy can go into: a free one that fits, or the least recently used that
+    // fits of those not drawn for kStaleFrames; else a new one while there is room; else
+    // the least recently used that fits of those not drawn lately; else one to grow
+    // (storage freed until it fits the budget). Null if every slot holds a copy drawn lately.
     Entry* Slot(int w, int h, long long frame);
     static void Release(Entry& e);
     bool Grow(Entry& e, int w, int h, std::uint32_t format);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/PackedPixels.h"
 #include "engine/render/TexelSpan.h"
 #include "engine/render/Texture.h"
@@ -128,15 +132,22 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
         pixman_image_set_component_alpha(colourMask_, 1);
         return;
     }
-    // SDL's surface fill stores with SIMD: the background is a full frame of these, and a
-    // plain loop took twice as long as the clear it replaces. It keeps to the surface's clip
-    // rectangle, which SDL's own drawing leaves set; the box above is the one that counts.
-    SDL_Rect saved;
-    SDL_GetClipRect(surface_, &saved);
-    SDL_SetClipRect(surface_, nullptr);
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_FillRect(surface_, &rect, p);
-    SDL_SetClipRect(surface_, &saved);
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    for (int yy = y0; yy < y1; ++yy)
+        FillRow(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch) + x0,
+                x1 - x0, p);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SoftwareTarget::FillRow(std::uint32_t* row, int n, std::uint32_t p) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(p));
+    int x = 0;
+    for (; x + 4 <= n; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+    std::fill(row + x, row + n, p);
+#else
+    std::fill(row, row + n, p);
+#endif
 }
 
 std::uint32_t SoftwareTarget::SourcePixman() const {

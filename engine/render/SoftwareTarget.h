@@ -1,11 +1,11 @@
 #pragma once
-// Drawing straight into the pixels of a software renderer's surface: the upright sprite
-// copies and the filled rectangles that make up nearly all of a frame. SDL's software
-// renderer makes one or two temporary surfaces for every scaled, blended copy and blends
-// straight alpha channel by channel; here sources are premultiplied once per texture and
-// composited by pixman (SIMD bilinear scaling and blending), with no allocation in a
-// steady frame. Everything else (turned copies, triangles) stays with SDL: each call
-// here first flushes what SDL has queued, so the order of drawing is kept.
+// Drawing straight into the pixels of a software renderer's surface: sprite copies,
+// filled rectangles and triangles, which make up nearly all of a frame. SDL's software
+// renderer makes one or two temporary surfaces for every scaled, blended copy and every
+// triangle, and blends straight alpha channel by channel; here sources are premultiplied
+// once per texture, upright copies composited by pixman (SIMD bilinear scaling and
+// blending) and triangles rasterised here, with no allocation in a steady frame. What is
+// left to SDL still draws in order: each call here first flushes what SDL has queued.
 //
 // The render module binds one target to its software renderer; the drawing code asks
 // For(renderer) and falls back to SDL's calls when it gets null (GPU renderers).
@@ -72,6 +72,10 @@ private:
     // One triangle into the pixels (rows of pitch bytes) inside box.
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Box& box, Uint8* pixels, int pitch,
                   const std::uint32_t* px, int tw, int th, bool additive, bool smooth);
+    // An opaque row: four pixels a store where the machine has SSE2, through the cache (the
+    // sprites composited next read these rows back; SDL's surface fill streams past the
+    // cache, which left them to come from memory, and a store a pixel took twice as long).
+    static void FillRow(std::uint32_t* row, int n, std::uint32_t p);
     // Asks for the lines of a small destination area all at once: a sprite's rows lie a
     // pitch apart, and their misses then overlap instead of coming one row at a time (a
     // fifth of a ball-filled frame).
