@@ -10,6 +10,10 @@ Component::~Component() = default;
 Transform* Component::transform() const { return go_->transform(); }
 const std::string& Component::name() const { return go_->name(); }
 
+void Component::OnFixedUpdate() { World::Instance().Lacks(this, World::kFixedUpdate); }
+void Component::OnUpdate() { World::Instance().Lacks(this, World::kUpdate); }
+void Component::OnLateUpdate() { World::Instance().Lacks(this, World::kLateUpdate); }
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -26,6 +30,7 @@ void Component::RefreshLive() {
     bool want = created_ && enabled_ && go_->activeInHierarchy() && !destroyRequested_;
     if (want == live_) return;
     live_ = want;
+    World::Instance().Refresh(this);
     if (want) {
         OnEnable();
         if (!started_ && !startQueued_) {
@@ -42,6 +47,7 @@ void Component::RunStart() {
     startQueued_ = false;
     if (started_ || !live_) return;
     started_ = true;
+    World::Instance().Refresh(this);
     OnStart();
 }
 

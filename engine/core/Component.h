@@ -2,6 +2,7 @@
 // Behaviour attached to a game object. Calls arrive in this order:
 // OnCreate, OnEnable, OnStart (once, before the first OnUpdate), then every frame
 // OnFixedUpdate (per fixed step), OnUpdate, OnLateUpdate; OnDisable, OnDestroy at the end.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -42,9 +43,12 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The empty versions tell the world that this component has no such call, so it is
+    // left out of that call from then on (an override never reaches them: it must not
+    // call them either).
+    virtual void OnFixedUpdate();
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -68,6 +72,7 @@ private:
     bool started_ = false;
     bool live_ = false;
     bool startQueued_ = false;
+    std::uint8_t lacks_ = 0;  // World::Call bits of the calls this component does not have
     int routineCount_ = 0;
     size_t worldIndex_ = 0;
     friend class RoutineScheduler;

@@ -1,18 +1,13 @@
 #include "engine/core/Object.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
-struct SlotTable {
-    std::vector<std::uint32_t> gens;   // current generation of each slot
-    std::vector<std::uint32_t> free;   // slots ready for reuse
-};
-SlotTable& Table() {
-    static SlotTable t;
-    return t;
+
+Object::SlotTable& Object::Table() {
+    // Made on first use and never freed: an object destroyed during the program's exit
+    // still finds it.
+    if (!table_) table_ = new SlotTable;
+    return *table_;
 }
-}  // namespace
 
 Object::Object() {
     auto& t = Table();
@@ -30,11 +25,6 @@ Object::~Object() {
     auto& t = Table();
     ++t.gens[slot_];  // every Ref to this object now reads null
     t.free.push_back(slot_);
-}
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t gen) {
-    auto& t = Table();
-    return slot < t.gens.size() && t.gens[slot] == gen;
 }
 
 }  // namespace engine

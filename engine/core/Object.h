@@ -3,6 +3,7 @@
 // generation table so that Ref<T> can tell, cheaply, when its target is gone.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,7 +17,10 @@ public:
     std::uint32_t Slot() const { return slot_; }
     std::uint32_t Generation() const { return gen_; }
     // True from construction until the object is really freed (end of frame after Destroy).
-    static bool IsAlive(std::uint32_t slot, std::uint32_t gen);
+    // Inline: every Ref asks it, many times a step.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t gen) {
+        return table_ && slot < table_->gens.size() && table_->gens[slot] == gen;
+    }
     // True once Destroy was requested; the object still exists until the frame ends.
     bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -24,6 +28,13 @@ protected:
     bool destroyRequested_ = false;
 
 private:
+    struct SlotTable {
+        std::vector<std::uint32_t> gens;  // current generation of each slot
+        std::vector<std::uint32_t> free;  // slots ready for reuse
+    };
+    static SlotTable& Table();
+    static inline SlotTable* table_ = nullptr;
+
     std::uint32_t slot_;
     std::uint32_t gen_;
 };

@@ -9,42 +9,65 @@ namespace engine {
 
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
+    // No turn: cos is exactly 1 and sin is the ±0 angle itself, so the sums below are the
+    // ones the general case makes, bit for bit, without the trigonometry.
+    if (degrees == 0) return {v.x - v.y * degrees, v.x * degrees + v.y};
     float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
-    Vec2 p = Rotate({local.x * s.x, local.y * s.y}, rotation());
-    Vec3 o = position();
+Vec3 Transform::Place(const Pose& parent, Vec3 local) {
+    const Vec3 s = parent.scale;
+    const Vec2 p = Rotate({local.x * s.x, local.y * s.y}, parent.rotation);
+    const Vec3 o = parent.position;
     return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 o = position(), s = lossyScale();
-    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -rotation());
+Vec3 Transform::Unplace(const Pose& parent, Vec3 world) {
+    const Vec3 o = parent.position, s = parent.scale;
+    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -parent.rotation);
     auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
     return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
+// Each level's position, rotation and scale are the sums and products its parent's pose
+// gives, from the root down.
+const Transform::Pose& Transform::pose() const {
+    if (poseKept_) return pose_;
+    if (!parent_) {
+        pose_ = {localPos_, localRot_, localScale_};
+    } else {
+        const Pose& p = parent_->pose();
+        pose_ = {Place(p, localPos_), p.rotation + localRot_,
+                 {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+    }
+    poseKept_ = true;
+    return pose_;
+}
+
+void Transform::Forget() {
+    poseKept_ = false;
+    for (Transform* c : children_) c->Moved();
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Place(pose(), local); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Unplace(pose(), world); }
+
+Vec3 Transform::position() const { return parent_ ? Place(parent_->pose(), localPos_) : localPos_; }
 
 void Transform::SetPosition(Vec3 world) {
-    localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRot_ : localRot_; }
+float Transform::rotation() const { return pose().rotation; }
 
 void Transform::SetRotation(float worldDegrees) {
-    localRot_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-}
+Vec3 Transform::lossyScale() const { return pose().scale; }
 
 Vec2 Transform::up() const { return Rotate({0, 1}, rotation()); }
 Vec2 Transform::right() const { return Rotate({1, 0}, rotation()); }
@@ -90,6 +113,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -102,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
+    Moved();
     if (parent) parent->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
@@ -109,9 +134,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         if (parent) {
             Vec3 ps = parent->lossyScale();
             auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
-            localScale_ = {ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)};
+            SetLocalScale(Vec3{ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)});
         } else {
-            localScale_ = ws;
+            SetLocalScale(ws);
         }
     }
     owner_->OnParentChanged(wasActive);

@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a game object: local position, rotation about z (degrees) and scale,
-// relative to the parent. Children are kept in order.
+// relative to the parent. Children are kept in order. The world pose is kept once worked
+// out, until this transform or one above it changes: a ball asks its parent's many times
+// a step.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,18 +19,38 @@ public:
     GameObject* gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        Moved();
+    }
     float localRotation() const { return localRot_; }
-    void SetLocalRotation(float degrees) { localRot_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRot_ = degrees;
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
     float rotation() const;  // world rotation about z, degrees
     void SetRotation(float worldDegrees);
     Vec3 lossyScale() const;
+    // Position, rotation and scale in the world.
+    struct Pose {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    const Pose& pose() const;
+    // A local point placed by a parent's world pose, and back: what TransformPoint and
+    // InverseTransformPoint do, for a caller that already has the pose.
+    static Vec3 Place(const Pose& parent, Vec3 local);
+    static Vec3 Unplace(const Pose& parent, Vec3 world);
     Vec2 up() const;     // world +y axis of this transform
     Vec2 right() const;  // world +x axis
     void Translate(Vec3 d) { SetPosition(position() + d); }
@@ -53,6 +75,13 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // This transform changed: its pose and every one below it are worked out again when
+    // next asked. A pose kept means its parent's is kept too, so an unkept one has none
+    // kept below it and the walk stops there.
+    void Moved() {
+        if (poseKept_) Forget();
+    }
+    void Forget();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -60,6 +89,8 @@ private:
     Vec3 localPos_{};
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
+    mutable Pose pose_{};
+    mutable bool poseKept_ = false;
 };
 
 }  // namespace engine

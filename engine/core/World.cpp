@@ -26,6 +26,8 @@ GameObject* World::NewObject(const std::string& name) {
 void World::Register(Component* c) {
     c->worldIndex_ = components_.size();
     components_.push_back(c);
+    ready_.push_back(c->live_ && c->started_);
+    MarkCallListsStale();
 }
 
 size_t World::ObjectCount() const {
@@ -67,29 +69,51 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::CallFixedUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+void World::CallFixedUpdate() { Call(fixedCalls_, kFixedUpdate, &Component::OnFixedUpdate); }
+void World::CallUpdate() { Call(updateCalls_, kUpdate, &Component::OnUpdate); }
+void World::CallLateUpdate() { Call(lateCalls_, kLateUpdate, &Component::OnLateUpdate); }
+
+// Each component there was when the call began, in order, if it is live and started.
+// Components that come during the call wait for the next one; those removed read as null.
+void World::Call(CallList& list, CallBit call, void (Component::*fn)()) {
+    if (list.stale) {
+        list.stale = false;
+        list.at.clear();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i] && !(components_[i]->lacks_ & call)) list.at.push_back(i);
+    }
+    // Most entries are switched off (pooled copies): skipping one reads two arrays only.
+    // A call may add components (the arrays move) or, never in practice, compact them (the
+    // indices change): both are looked at again after each call.
+    const std::uint64_t compactions = compactions_;
+    const size_t* at = list.at.data();
+    const size_t n = list.at.size();
+    const std::uint8_t* ready = ready_.data();
+    size_t count = ready_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = at[k];
+        if (i >= count || !ready[i]) continue;
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->OnFixedUpdate();
+        if (!c || !c->live_ || !c->started_ || (c->lacks_ & call)) continue;
+        (c->*fn)();
+        if (compactions != compactions_) break;
+        ready = ready_.data();
+        count = ready_.size();
     }
 }
 
-void World::CallUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->OnUpdate();
-    }
+void World::Refresh(const Component* c) {
+    const size_t i = c->worldIndex_;
+    if (i < components_.size() && components_[i] == c) ready_[i] = c->live_ && c->started_;
 }
 
-void World::CallLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->OnLateUpdate();
-    }
+void World::Lacks(Component* c, CallBit call) {
+    if (c->lacks_ & call) return;
+    c->lacks_ |= call;
+    (call == kFixedUpdate ? fixedCalls_ : call == kUpdate ? updateCalls_ : lateCalls_).stale = true;
 }
+
+void World::MarkCallListsStale() { fixedCalls_.stale = updateCalls_.stale = lateCalls_.stale = true; }
 
 void World::RequestDestroy(GameObject* go) {
     if (go->destroyRequested_) return;
@@ -116,12 +140,14 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 void World::RemoveComponent(Component* c) {
     if (c->live_) {
         c->live_ = false;
+        Refresh(c);
         RoutineScheduler::Instance().StopAllOf(c);
         if (!silentTeardown_) c->OnDisable();
     }
     if (c->created_ && !silentTeardown_) c->OnDestroy();
     RoutineScheduler::Instance().StopAllOf(c);
     components_[c->worldIndex_] = nullptr;
+    ready_[c->worldIndex_] = 0;
     dirty_ = true;
 }
 
@@ -223,6 +249,8 @@ void World::ProcessDestroys() {
 
 void World::Compact() {
     dirty_ = false;
+    ++compactions_;
+    MarkCallListsStale();
     size_t j = 0;
     for (size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i]) {
@@ -235,9 +263,11 @@ void World::Compact() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i]) {
             components_[i]->worldIndex_ = j;
+            ready_[j] = ready_[i];
             components_[j++] = components_[i];
         }
     components_.resize(j);
+    ready_.resize(j);
 }
 
 GameObject* World::FindObject(const std::string& nameOrPath) const {
@@ -256,6 +286,9 @@ void World::Reset() {
     DestroyRoots(nullptr);
     objects_.clear();
     components_.clear();
+    ready_.clear();
+    ++compactions_;
+    MarkCallListsStale();
     pendingObjects_.clear();  // teardown calls may have asked for more
     pendingComponents_.clear();
     deferred_.clear();

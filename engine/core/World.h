@@ -1,6 +1,7 @@
 #pragma once
 // Owner of every game object and the per-frame component calls. Internal to the
 // engine: game code uses GameObject, Component, Find<T>() and Scenes.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
     void CallFixedUpdate();
     void CallUpdate();
     void CallLateUpdate();
+    // A component has none of this call (its empty base version ran): it is left out of
+    // the call's list. Most components have no per-step call, and a scene holds many.
+    enum CallBit : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    void Lacks(Component* c, CallBit call);
+    // A component's live or started state changed (kept beside the list, so the calls
+    // skip what is switched off without reading each component).
+    void Refresh(const Component* c);
 
     Scene* ActiveScene() { return active_.get(); }
     Scene* SurvivingScene() { return &surviving_; }
@@ -71,6 +79,14 @@ public:
     GameObject* FindObject(const std::string& nameOrPath) const;
 
 private:
+    // The components (as indices into components_, in their order) that may have a call;
+    // made again when components come, go from the list or are compacted.
+    struct CallList {
+        std::vector<size_t> at;
+        bool stale = true;
+    };
+    void Call(CallList& list, CallBit call, void (Component::*fn)());
+    void MarkCallListsStale();
     void Compact();
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void DestroyRoots(Scene* onlyScene);  // every root (of one scene), and what their teardown spawns
@@ -78,6 +94,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<std::uint8_t> ready_;  // per component: live and started
+    CallList fixedCalls_, updateCalls_, lateCalls_;
+    std::uint64_t compactions_ = 0;
     std::vector<Ref<Component>> deferred_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> pendingObjects_;

@@ -145,7 +145,10 @@ void Projectiles::Move(Entry& e, float dt, const std::uint32_t* layerRows) {
     if (!circle) return;
     Body* b = e.body;
     Transform* t = b->transform();
-    const Vec3 start = t->position();
+    // The parent does not move while the ball does: its pose serves for reading and writing.
+    const Transform* parent = t->parent();
+    const Transform::Pose parentPose = parent ? parent->pose() : Transform::Pose{};
+    const Vec3 start = parent ? Transform::Place(parentPose, t->localPosition()) : t->localPosition();
     Vec2 p = start.xy();
     const float r = e.radius;
     Vec2 v = e.velocity;
@@ -186,8 +189,8 @@ void Projectiles::Move(Entry& e, float dt, const std::uint32_t* layerRows) {
         v = dir * speed;
         if (b->constantSpeed() > 0) v = Body::HeldVelocity(v, b->constantSpeed(), b->minVerticalFraction());
         e.velocity = v;
-        if (!t->parent()) t->SetLocalPosition({p.x, p.y, start.z});
-        else t->SetPosition({p.x, p.y, start.z});
+        if (!parent) t->SetLocalPosition({p.x, p.y, start.z});
+        else t->SetLocalPosition(Transform::Unplace(parentPose, {p.x, p.y, start.z}));
     }
     FindOverlaps(e, p);
 }

@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/Collider.h"
 
@@ -14,15 +16,21 @@ static_assert(b2_maxPolygonVertices <= sweep::kMaxVertices);
 
 inline Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 
-// The cell of a coordinate, clamped into the grid (NaN and infinities included).
-inline int CellOf(float x, float origin, float cell, int n) {
-    const float f = (x - origin) / cell;
+// The cell of a coordinate, clamped into the grid (NaN and infinities included). Never
+// decreasing in x, so a shape's cells and a box's cells share one wherever they meet.
+inline int CellOf(float x, float origin, float perCell, int n) {
+    const float f = (x - origin) * perCell;
     if (!(f >= 0)) return 0;
     if (f >= static_cast<float>(n - 1)) return n - 1;
     return static_cast<int>(f);
 }
 
 }  // namespace
+
+inline ShapeGrid::Span ShapeGrid::Cells(Vec2 lo, Vec2 hi) const {
+    return {CellOf(lo.x, origin_.x, perCell_, nx_), CellOf(lo.y, origin_.y, perCell_, ny_),
+            CellOf(hi.x, origin_.x, perCell_, nx_), CellOf(hi.y, origin_.y, perCell_, ny_)};
+}
 
 bool ShapeGrid::Shape::From(b2Fixture* f, Collider* c) {
     fixture = f;
@@ -67,21 +75,68 @@ bool ShapeGrid::Shape::Overlaps(Vec2 p, float r) const {
     return circle ? sweep::Overlaps(center, radius, p, r) : sweep::Overlaps(polygon, p, r);
 }
 
-void ShapeGrid::Rebuild(b2World& world) {
-    shapes_.clear();
+bool ShapeGrid::Source::operator==(const Source& o) const {
+    return fixture == o.fixture && serial == o.serial && category == o.category && sensor == o.sensor &&
+           std::memcmp(pose, o.pose, sizeof pose) == 0;
+}
+
+// Shapes of dynamic or disabled bodies and of colliders being destroyed are not taken.
+bool ShapeGrid::Takes(b2Fixture* f) {
+    const b2Body* b = f->GetBody();
+    if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) return false;
+    auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
+    return c && !c->IsDestroyRequested();
+}
+
+ShapeGrid::Source ShapeGrid::SourceOf(b2Fixture* f) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer);
+    return {f, c->serial(), f->GetFilterData().categoryBits, f->IsSensor(), {xf.p.x, xf.p.y, xf.q.s, xf.q.c}};
+}
+
+// Bit for bit the sources of the last shapes, in the same order.
+bool ShapeGrid::Unchanged(b2World& world) const {
+    size_t i = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-            if (!c || c->IsDestroyRequested()) continue;
-            Shape s;
-            if (s.From(f, c)) shapes_.push_back(s);
+            if (!Takes(f)) continue;
+            if (i == sources_.size() || !(SourceOf(f) == sources_[i])) return false;
+            ++i;
         }
     }
+    return i == sources_.size();
+}
+
+void ShapeGrid::Rebuild(b2World& world) {
+    if (remade_ > 0 && Unchanged(world)) return;
+    Remake(world);
+}
+
+void ShapeGrid::Remake(b2World& world) {
+    ++remade_;
+    shapes_.clear();
+    sources_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!Takes(f)) continue;
+            Shape s;
+            if (!s.From(f, reinterpret_cast<Collider*>(f->GetUserData().pointer))) continue;
+            shapes_.push_back(s);
+            sources_.push_back(SourceOf(f));
+        }
+    }
+    words_ = (shapes_.size() + 63) / 64;
+    union_.assign(words_, 0);
     if (shapes_.empty()) {
         nx_ = ny_ = 0;
         return;
     }
+    PlaceInCells();
+}
+
+void ShapeGrid::PlaceInCells() {
     // Cells about the size of the typical shape (a brick): a ball's move then meets a
     // handful. The bounds hold every shape, so a box outside them meets none. The layout
     // stays while the shapes fit in it and their typical size is near its cells, so
@@ -103,69 +158,45 @@ void ShapeGrid::Rebuild(b2World& world) {
                       hi.y <= origin_.y + cell_ * static_cast<float>(ny_) && cell >= cell_ * 0.5f && cell <= cell_ * 2;
     if (!fits) {
         cell_ = cell;
+        perCell_ = 1 / cell;
         origin_ = lo;
         nx_ = std::clamp(static_cast<int>((hi.x - lo.x) / cell_) + 1, 1, kMaxCellsPerSide);
         ny_ = std::clamp(static_cast<int>((hi.y - lo.y) / cell_) + 1, 1, kMaxCellsPerSide);
     }
 
-    // Two passes: count each cell's shapes, then place them.
-    cellStart_.assign(static_cast<size_t>(nx_ * ny_) + 1, 0);
-    for (const Shape& s : shapes_) {
-        const Span sp = Cells(s.lo, s.hi);
-        for (int y = sp.y0; y <= sp.y1; ++y)
-            for (int x = sp.x0; x <= sp.x1; ++x) ++cellStart_[static_cast<size_t>(y * nx_ + x) + 1];
-    }
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    items_.resize(static_cast<size_t>(cellStart_.back()));
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    bits_.assign(static_cast<size_t>(nx_ * ny_) * words_, 0);
     for (size_t i = 0; i < shapes_.size(); ++i) {
         const Span sp = Cells(shapes_[i].lo, shapes_[i].hi);
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
         for (int y = sp.y0; y <= sp.y1; ++y)
-            for (int x = sp.x0; x <= sp.x1; ++x) items_[static_cast<size_t>(fill_[static_cast<size_t>(y * nx_ + x)]++)] = static_cast<int>(i);
+            for (int x = sp.x0; x <= sp.x1; ++x) bits_[static_cast<size_t>(y * nx_ + x) * words_ + i / 64] |= bit;
     }
-    seen_.assign(shapes_.size(), 0);
-    found_.reserve(shapes_.size());  // a gather never takes more: no allocation while sweeping
-    gather_ = 0;
 }
 
-ShapeGrid::Span ShapeGrid::Cells(Vec2 lo, Vec2 hi) const {
-    return {CellOf(lo.x, origin_.x, cell_, nx_), CellOf(lo.y, origin_.y, cell_, ny_),
-            CellOf(hi.x, origin_.x, cell_, nx_), CellOf(hi.y, origin_.y, cell_, ny_)};
-}
-
-void ShapeGrid::Collect(Vec2 lo, Vec2 hi) {
-    found_.clear();
-    if (nx_ == 0) return;
-    if (++gather_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        gather_ = 1;
-    }
-    const Span sp = Cells(lo, hi);
-    for (int y = sp.y0; y <= sp.y1; ++y)
-        for (int x = sp.x0; x <= sp.x1; ++x) {
-            const size_t c = static_cast<size_t>(y * nx_ + x);
-            for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                const int i = items_[static_cast<size_t>(k)];
-                if (seen_[static_cast<size_t>(i)] == gather_) continue;
-                seen_[static_cast<size_t>(i)] = gather_;
-                const Shape& s = shapes_[static_cast<size_t>(i)];
-                if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y) continue;
-                found_.push_back(i);
-            }
-        }
-    std::sort(found_.begin(), found_.end());
-}
 
 void ShapeGrid::Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const Shape*>& solids,
                        std::vector<const Shape*>& sensors) {
     solids.clear();
     sensors.clear();
-    Collect(lo, hi);
-    for (int i : found_) {
-        const Shape& s = shapes_[static_cast<size_t>(i)];
-        if (!(s.layerBit & mask)) continue;
-        (s.sensor ? sensors : solids).push_back(&s);
-    }
+    if (nx_ == 0) return;
+    const Span sp = Cells(lo, hi);
+    // Up to 64 shapes (a field of bricks) the cells are one word each.
+    const size_t words = words_;
+    std::uint64_t* all = union_.data();
+    std::fill(all, all + words, 0);
+    for (int y = sp.y0; y <= sp.y1; ++y)
+        for (int x = sp.x0; x <= sp.x1; ++x) {
+            const std::uint64_t* cell = &bits_[static_cast<size_t>(y * nx_ + x) * words];
+            if (words == 1) all[0] |= cell[0];
+            else
+                for (size_t w = 0; w < words; ++w) all[w] |= cell[w];
+        }
+    for (size_t w = 0; w < words; ++w)
+        for (std::uint64_t left = all[w]; left; left &= left - 1) {
+            const Shape& s = shapes_[w * 64 + static_cast<size_t>(std::countr_zero(left))];
+            if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y || !(s.layerBit & mask)) continue;
+            (s.sensor ? sensors : solids).push_back(&s);
+        }
 }
 
 }  // namespace engine

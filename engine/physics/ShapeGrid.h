@@ -2,7 +2,8 @@
 // The world's static and kinematic shapes in a uniform grid of cells: the projectiles'
 // broad phase. Rebuilt once per step, after Box2D's step and before the projectiles
 // move (no user code runs in between), with each shape already in world space, so a
-// ball asks only the few cells around its move and never walks Box2D's tree.
+// ball asks only the few cells around its move and never walks Box2D's tree. A step in
+// which no shape came, went or moved keeps the last step's grid.
 //
 // Shapes of dynamic bodies, of disabled bodies and of colliders being destroyed are
 // left out, as the projectiles never meet them.
@@ -41,6 +42,8 @@ public:
 
     void Rebuild(b2World& world);
     size_t size() const { return shapes_.size(); }
+    // How many of the rebuilds made the shapes again (the others found them unchanged).
+    std::uint64_t remade() const { return remade_; }
     // The shapes in `mask` whose box meets [lo, hi], solid and trigger apart, each list
     // in the shapes' order in the grid (so ties between shapes break the same way always).
     void Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const Shape*>& solids,
@@ -49,22 +52,40 @@ public:
 private:
     static constexpr int kMaxCellsPerSide = 64;
 
+    // What a shape was made from: the same fixture (a new one gets a new serial), filter
+    // and body pose give the same shape.
+    struct Source {
+        const b2Fixture* fixture;
+        std::uint32_t serial;
+        std::uint16_t category;
+        bool sensor;
+        float pose[4];  // the body's position and rotation (sin, cos), as Box2D keeps them
+        bool operator==(const Source&) const;
+    };
+    static bool Takes(b2Fixture* f);
+    static Source SourceOf(b2Fixture* f);
+    bool Unchanged(b2World& world) const;
+    void Remake(b2World& world);
+    void PlaceInCells();
+
     struct Span {
         int x0, y0, x1, y1;
     };
     Span Cells(Vec2 lo, Vec2 hi) const;
-    void Collect(Vec2 lo, Vec2 hi);
 
     std::vector<Shape> shapes_;
-    std::vector<int> cellStart_;  // shapes of cell c: items_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<int> items_;
-    std::vector<std::uint32_t> seen_;  // per shape: the last gather that took it
-    std::vector<int> found_;
-    std::vector<int> fill_;      // rebuild scratch
-    std::vector<float> sizes_;   // rebuild scratch
-    std::uint32_t gather_ = 0;
+    std::vector<Source> sources_;  // per shape
+    // Per cell one bit per shape, in words of 64 (cell c: bits_[c * words_, (c + 1) * words_)):
+    // a gather ORs the cells it meets, and the set bits, lowest first, are its shapes in
+    // their order, each once.
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::uint64_t> union_;  // gather scratch, words_ long
+    size_t words_ = 0;
+    std::vector<float> sizes_;  // rebuild scratch
+    std::uint64_t remade_ = 0;
     Vec2 origin_{};
     float cell_ = 1;
+    float perCell_ = 1;  // 1 / cell_
     int nx_ = 0, ny_ = 0;
 };
 

@@ -101,9 +101,10 @@ void Ball::OnFixedUpdate() {
         return;
     }
     // The step that just ran moved the ball from lastPos_ to here.
-    const engine::Vec2 here = transform()->position().xy();
+    const engine::Transform::Pose pose = transform()->pose();
+    const engine::Vec2 here = pose.position.xy();
     if (hasLast_ && !(here == lastPos_)) {
-        engine::Vec3 s = transform()->lossyScale();
+        const engine::Vec3 s = pose.scale;
         BlockBall::Sweep(lastPos_, here, c->radius() * std::max(std::abs(s.x), std::abs(s.y)));
     }
     lastPos_ = here;

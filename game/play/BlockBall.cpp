@@ -30,16 +30,30 @@ bool BlockBall::SegmentTouches(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, f
     return (c - nearest).SqrLength() <= reach * reach;
 }
 
+void BlockBall::PlaceSpots() {
+    spots_.resize(collectable_.size());
+    for (size_t i = 0; i < collectable_.size(); ++i) {
+        BlockBall* p = collectable_[i].Get();
+        engine::CircleShape* shape = p ? p->trigger.Get() : nullptr;
+        spots_[i] = {};
+        if (!shape) continue;
+        const engine::Vec3 s = p->transform()->lossyScale();
+        spots_[i] = {p->transform()->position().xy(), shape->radius() * std::max(std::fabs(s.x), std::fabs(s.y)), true};
+    }
+    spotsStep_ = engine::Time::fixedStepCount();
+    spotsValid_ = true;
+}
+
 void BlockBall::Sweep(engine::Vec2 a, engine::Vec2 b, float r) {
+    // Outside a step's fixed updates nothing says the pickups stayed put: placed afresh.
+    if (!engine::Time::inFixedStep() || spotsStep_ != engine::Time::fixedStepCount()) spotsValid_ = false;
     // Backwards: collecting takes the pickup off the list.
     for (size_t i = collectable_.size(); i-- > 0;) {
         if (i >= collectable_.size()) continue;
-        BlockBall* p = collectable_[i].Get();
-        engine::CircleShape* shape = p ? p->trigger.Get() : nullptr;
-        if (!shape) continue;
-        const engine::Vec3 s = p->transform()->lossyScale();
-        const float reach = shape->radius() * std::max(std::fabs(s.x), std::fabs(s.y)) + r;
-        if (SegmentTouches(a, b, p->transform()->position().xy(), reach)) p->Collect();
+        if (!spotsValid_) PlaceSpots();
+        const Spot& spot = spots_[i];
+        if (!spot.live || !SegmentTouches(a, b, spot.at, spot.reach + r)) continue;
+        if (BlockBall* p = collectable_[i].Get()) p->Collect();
     }
 }
 
@@ -50,6 +64,7 @@ void BlockBall::OnDisable() { Unlist(); }
 void BlockBall::Unlist() {
     // Pickups of a scene that is gone read as null and go too.
     std::erase_if(collectable_, [this](const engine::Ref<BlockBall>& r) { return !r || r.Get() == this; });
+    spotsValid_ = false;
 }
 
 bool BlockBall::Listed() const {
@@ -72,6 +87,7 @@ void BlockBall::SetData(int health) {
     if (engine::ParticleBurst* fx = fxLoop.Get()) fx->Play();
     BlockBase::SetData(health);
     if (!Listed()) collectable_.emplace_back(this);
+    spotsValid_ = false;
     pulse_ = 0;
 }
 

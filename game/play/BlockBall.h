@@ -2,6 +2,7 @@
 // The extra-ball pickup: a trigger that balls pass through. The first ball to touch it
 // collects it; it drops to the launcher line and, when the volley is over, adds one ball
 // to every later volley.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,7 +46,20 @@ protected:
 private:
     void Unlist();
     bool Listed() const;
+    static void PlaceSpots();
     static inline std::vector<engine::Ref<BlockBall>> collectable_;  // in play and not yet collected
+
+    // Where each listed pickup is, as the balls of one physics step see it. Pickups move
+    // in routines and tweens, between steps, never while the balls' fixed updates run: so
+    // they are placed once a step (and again when the list changes), not once per ball.
+    struct Spot {
+        engine::Vec2 at;
+        float reach = 0;  // the trigger's radius in the world
+        bool live = false;
+    };
+    static inline std::vector<Spot> spots_;  // per entry of collectable_
+    static inline std::uint64_t spotsStep_ = 0;
+    static inline bool spotsValid_ = false;
     float pulse_ = 0;
 };
 

@@ -218,6 +218,11 @@ engine::Routine CtrGame::ContinueCo() {
     if (Player* p = Player::instance()) p->ContinuePlayer();
 }
 
+bool CtrGame::IsVerifying() const {
+    const ReplayDriver* d = driver.Get();
+    return d && d->verify;
+}
+
 void CtrGame::ShotSound() {
     if (num > 2) return;
     ++num;

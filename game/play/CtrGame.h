@@ -59,6 +59,8 @@ public:
     // replay being played back ends there instead).
     void EndRun();
     bool IsReplaying() const { return static_cast<bool>(driver); }
+    // Re-played headless to check a replay (--verify): nothing is drawn or heard.
+    bool IsVerifying() const;
     // The launch and bounce click; at most three sound at once, the rest are dropped.
     void ShotSound();
 

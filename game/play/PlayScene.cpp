@@ -366,7 +366,7 @@ CtrUI* BuildHud(engine::Camera* cam, Player* player, CtrGame* game, const PlayBo
     ui->_PopupPause = HudPiece<PopupPause>(root, "Play/PopupPause");
     game->_ButtonRocket = ui->_ButtonRocket;
     drag->rocket = ui->_ButtonRocket;
-    for (int c = 1; c <= 10; ++c) ui->spriteCombo.push_back(ComboEffect::ComboSprite(c));
+    ui->spriteCombo.assign(10, nullptr);  // each picture is drawn when its combo first shows
 
     // A replay plays its own inputs; the viewer's keys must not add any.
     if (!game->IsReplaying()) {

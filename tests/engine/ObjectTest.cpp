@@ -1,6 +1,10 @@
 // Objects and components: call order, activation, deferred destroy, Ref, Find, templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
@@ -103,6 +107,113 @@ TEST(Object, WorldPlacementFollowsTheParent) {
     EXPECT_NEAR(child->transform()->position().x, 1, 1e-5);
     EXPECT_NEAR(child->transform()->position().y, 4, 1e-5);
     EXPECT_EQ(child->Path(), "other/child");
+}
+
+// The world pose is asked once per level from the root down; it must give, bit for bit,
+// what asking each level of its parent gives (a run re-played must land on the same
+// floats). The reference below is that level-by-level definition.
+namespace {
+Vec2 TurnedBy(Vec2 v, float degrees) {
+    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+float RefRotation(const Transform* t) { return t->parent() ? RefRotation(t->parent()) + t->localRotation() : t->localRotation(); }
+Vec3 RefScale(const Transform* t) {
+    if (!t->parent()) return t->localScale();
+    Vec3 p = RefScale(t->parent()), l = t->localScale();
+    return {p.x * l.x, p.y * l.y, p.z * l.z};
+}
+Vec3 RefPosition(const Transform* t);
+Vec3 RefPlace(const Transform* t, Vec3 local) {
+    Vec3 s = RefScale(t);
+    Vec2 p = TurnedBy({local.x * s.x, local.y * s.y}, RefRotation(t));
+    Vec3 o = RefPosition(t);
+    return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
+}
+Vec3 RefPosition(const Transform* t) { return t->parent() ? RefPlace(t->parent(), t->localPosition()) : t->localPosition(); }
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+TEST(Object, WorldPoseIsBitForBitTheLevelByLevelOne) {
+    Harness h({.modules = false});
+    struct Level {
+        Vec3 pos;
+        float rot;
+        Vec3 scale;
+    };
+    // Chains from the root down: no turn (+0 and -0), turns, mirrored and uneven scales,
+    // signed zeros in the positions.
+    const std::vector<std::vector<Level>> chains = {
+        {{{0, 0, 0}, 0, {1, 1, 1}}, {{-0.f, 3.25f, 0}, 0, {1, 1, 1}}},
+        {{{0, 0, 0}, -0.f, {1, 1, 1}}, {{-0.f, -0.f, 0}, -0.f, {1, 1, 1}}, {{-0.f, -2, 1}, 0, {1, 1, 1}}},
+        {{{-0.f, 1, 0}, 0, {1, 1, 1}}, {{-0.f, -2, 0}, 0, {1, 1, 1}}},
+        {{{1.5f, -2, 0}, 90, {2, 2, 1}}, {{0.3f, 0.7f, -1}, -33.3f, {-1, 0.5f, 1}}, {{-0.1f, 4, 0}, 0, {1.25f, 3, 2}}},
+        {{{-7, 0.01f, 0}, 12.5f, {1, 1, 1}}, {{2, 2, 0}, 0, {0.1f, 0.1f, 1}}, {{1e-3f, -5, 0}, 181, {3, -3, 1}},
+         {{0.5f, 0.5f, 0.5f}, -0.f, {1, 1, 1}}},
+    };
+    for (size_t c = 0; c < chains.size(); ++c) {
+        Transform* parent = nullptr;
+        for (const Level& l : chains[c]) {
+            auto* go = GameObject::Create("level", parent);
+            Transform* t = go->transform();
+            t->SetLocalPosition(l.pos);
+            t->SetLocalRotation(l.rot);
+            t->SetLocalScale(l.scale);
+            parent = t;
+        }
+        const Transform* leaf = parent;
+        const Vec3 local{0.25f, -0.f, 2};
+        EXPECT_TRUE(SameBits(leaf->position(), RefPosition(leaf))) << "chain " << c;
+        EXPECT_TRUE(SameBits(leaf->TransformPoint(local), RefPlace(leaf, local))) << "chain " << c;
+        const Transform::Pose pose = leaf->pose();
+        EXPECT_TRUE(SameBits(pose.position, RefPosition(leaf))) << "chain " << c;
+        EXPECT_TRUE(SameBits(pose.scale, RefScale(leaf))) << "chain " << c;
+        const float rot = RefRotation(leaf);
+        EXPECT_EQ(std::memcmp(&pose.rotation, &rot, sizeof rot), 0) << "chain " << c;
+    }
+}
+
+// Per-step and per-frame calls go only to the components that have them, in the order
+// the components came: one switched on during a step's calls by a component before it
+// gets its call in that same step, as it always did.
+TEST(Object, StepCallsKeepTheirOrderWhenAComponentIsSwitchedOnDuringThem) {
+    Harness h({.modules = false});
+    Calls calls;
+    struct Quiet : Component {};  // none of the calls
+    struct Switch : Component {
+        GameObject* target = nullptr;
+        void OnFixedUpdate() override {
+            if (!target) return;
+            if (g_calls) g_calls->push_back("switch");
+            target->SetActive(true);
+            target = nullptr;
+        }
+    };
+    auto* first = GameObject::Create("first");
+    first->Add<Probe>("a");
+    auto* sw = first->Add<Switch>();
+    for (int i = 0; i < 5; ++i) GameObject::Create("quiet")->Add<Quiet>();
+    auto* later = GameObject::Create("later");
+    later->Add<Probe>("c");
+    h.Seconds(0.1);  // everything started
+    later->SetActive(false);
+    h.Seconds(0.1);
+    calls.v.clear();
+    sw->target = later;
+    h.Seconds(0.1);
+
+    const auto at = [&](const std::string& what) {
+        return std::find(calls.v.begin(), calls.v.end(), what) - calls.v.begin();
+    };
+    ASSERT_LT(at("switch"), static_cast<long>(calls.v.size()));
+    const std::vector<std::string> fromSwitch(calls.v.begin() + at("switch"), calls.v.begin() + at("switch") + 3);
+    EXPECT_EQ(fromSwitch, (std::vector<std::string>{"switch", "c:enable", "c:fixed"})) << "its call in the same step";
+    // From the switch on, "c" has one step more than "a": its first came in the switch's
+    // own step, after that step's call to "a".
+    const std::vector<std::string> after(calls.v.begin() + at("switch"), calls.v.end());
+    const auto count = [&](const char* what) { return std::count(after.begin(), after.end(), what); };
+    EXPECT_GE(count("a:fixed"), 3);
+    EXPECT_EQ(count("c:fixed"), count("a:fixed") + 1);
 }
 
 TEST(Object, FindSeesOnlyActiveObjects) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
+
+#include <box2d/box2d.h>
 
 #include "PhysicsTestKit.h"
 #include "engine/core/Scenes.h"
@@ -13,6 +16,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/ShapeGrid.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -439,6 +443,75 @@ TEST(ProjectileGrid, MovedGoneAndFarShapesAreSeenAsTheyStandThisStep) {
     ASSERT_EQ(far->Count(Kind::Collision, "Far"), 1);
     EXPECT_NEAR(far->hits[0].collision.point.x, 399.5f, 1e-3f);
     EXPECT_NEAR(far->hits[0].collision.normal.x, -1, 1e-5f);
+}
+
+// The grid gives exactly the shapes whose box meets the asked one, each once and in the
+// grid's order, solids and triggers apart: checked against a look at every shape, with
+// more shapes than one word of cells holds. It is made again when a shape moved, was
+// built anew (a new size) or switched off, and kept while nothing changed.
+TEST(ProjectileGrid, GathersWhatABoxMeetsAndIsRemadeOnlyWhenAShapeChanged) {
+    engine::testing::Harness h;
+    std::vector<GameObject*> boxes;
+    std::mt19937 rng(11);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    Scenes::Register("test/projectile/grid-gather", [&] {
+        for (int i = 0; i < 150; ++i)
+            boxes.push_back(Box("Box" + std::to_string(i), {uniform(-20, 20), uniform(-30, 30)},
+                                {uniform(0.2f, 3), uniform(0.2f, 3)}, i % 7 == 0));
+    });
+    ASSERT_TRUE(h.LoadScene("test/projectile/grid-gather"));
+    PhysicsModule* m = PhysicsModule::Instance();
+    m->SyncTransforms();
+    b2World& world = m->world();
+
+    ShapeGrid grid;
+    std::vector<const ShapeGrid::Shape*> solids, sensors;
+    auto gathersLikeALookAtEach = [&](int queries) {
+        for (int q = 0; q < queries; ++q) {
+            const Vec2 c{uniform(-25, 25), uniform(-35, 35)};
+            const Vec2 half{uniform(0.05f, 4), uniform(0.05f, 4)};
+            grid.Gather(c - half, c + half, ~0u, solids, sensors);
+            std::vector<b2Fixture*> wantSolids, wantSensors, gotSolids, gotSensors;
+            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                    auto* col = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+                    ShapeGrid::Shape s;
+                    if (!b->IsEnabled() || !col || !s.From(f, col)) continue;
+                    const Vec2 lo = c - half, hi = c + half;
+                    if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y) continue;
+                    (s.sensor ? wantSensors : wantSolids).push_back(f);
+                }
+            for (auto* s : solids) gotSolids.push_back(s->fixture);
+            for (auto* s : sensors) gotSensors.push_back(s->fixture);
+            ASSERT_EQ(gotSolids, wantSolids) << "query " << q;
+            ASSERT_EQ(gotSensors, wantSensors) << "query " << q;
+        }
+    };
+
+    grid.Rebuild(world);
+    EXPECT_EQ(grid.size(), 150u);
+    gathersLikeALookAtEach(300);
+    grid.Rebuild(world);
+    EXPECT_EQ(grid.remade(), 1u) << "nothing changed: the grid stays";
+
+    boxes[3]->transform()->SetPosition({24, 34, 0});
+    m->SyncTransforms();
+    grid.Rebuild(world);
+    EXPECT_EQ(grid.remade(), 2u) << "a shape moved";
+    gathersLikeALookAtEach(100);
+
+    boxes[5]->Get<BoxShape>()->SetSize({0.5f, 0.5f});
+    m->SyncTransforms();
+    grid.Rebuild(world);
+    EXPECT_EQ(grid.remade(), 3u) << "a shape built anew";
+    gathersLikeALookAtEach(100);
+
+    boxes[8]->Get<BoxShape>()->SetEnabled(false);
+    m->SyncTransforms();
+    grid.Rebuild(world);
+    EXPECT_EQ(grid.remade(), 4u) << "a shape switched off";
+    EXPECT_EQ(grid.size(), 149u);
+    gathersLikeALookAtEach(100);
 }
 
 // --- the sweep as a query ------------------------------------------------------------------

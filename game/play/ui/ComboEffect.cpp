@@ -42,8 +42,9 @@ void ComboEffect::SetCombo() {
 
     // 1. The picture of this combo in both renderers.
     CtrUI* ui = CtrUI::instance();
-    if (ui && c >= 1 && c <= static_cast<int>(ui->spriteCombo.size())) {
-        const auto& sprite = ui->spriteCombo[static_cast<size_t>(c - 1)];
+    if (ui && !game->IsVerifying() && c >= 1 && c <= static_cast<int>(ui->spriteCombo.size())) {
+        auto& sprite = ui->spriteCombo[static_cast<size_t>(c - 1)];
+        if (!sprite) sprite = ComboSprite(c);
         if (imageCombo) imageCombo->sprite = sprite;
         if (imageCombo_overay) imageCombo_overay->sprite = sprite;
     }

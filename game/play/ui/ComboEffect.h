@@ -24,7 +24,8 @@ public:
     void SetCombo();
 
     // The ten combo pictures "x1" … "x10" are registered as sprites under these names;
-    // CtrUI's spriteCombo holds them in order (entry c - 1 for combo c).
+    // CtrUI's spriteCombo holds them in order (entry c - 1 for combo c), each made when
+    // its combo first shows; a verification, which draws nothing, makes none.
     static std::string SpriteName(int combo);  // "Play/Combo1" … "Play/Combo10"
     static std::shared_ptr<engine::Sprite> ComboSprite(int combo);
 };

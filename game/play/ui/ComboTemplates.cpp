@@ -35,12 +35,10 @@ engine::GameObject* BuildComboEffect() {
     root->SetActive(false);  // wired first, created when the pool hands it out
     auto* picture = engine::GameObject::Create("Picture", root->transform());
     auto* pr = picture->Add<engine::SpriteRenderer>();
-    pr->sprite = ComboEffect::ComboSprite(1);
-    pr->sortingOrder = kComboOrder;
+    pr->sortingOrder = kComboOrder;  // its picture is the combo's, set as it shows
     auto* overlay = engine::GameObject::Create("Overlay", root->transform());
     // A second copy over the picture that fades first: the pop reads as a flash.
     auto* orr = overlay->Add<engine::SpriteRenderer>();
-    orr->sprite = pr->sprite;
     orr->color = {1, 1, 1, 1};
     orr->sortingOrder = kComboOrder + 1;
     auto* effect = root->Add<ComboEffect>();

@@ -196,6 +196,8 @@ float CtrUI::BallCountSide(float launchX) {
 }
 
 void CtrUI::OnLateUpdate() {
+    // A verification shows nothing: the HUD need not follow the camera.
+    if (CtrGame* game = CtrGame::instance(); game && game->IsVerifying()) return;
     // A resized window fits the camera again.
     if (engine::Device::ScreenWidth() != fittedW_ || engine::Device::ScreenHeight() != fittedH_) SetResolutionScreen();
     // Pieces of the HUD that line up with the field follow the camera's fit.

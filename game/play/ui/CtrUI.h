@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::GameObject> btnReturnBall;
     engine::Ref<engine::Text> textTurn;
     engine::Ref<engine::Text> textScore;
-    std::vector<std::shared_ptr<engine::Sprite>> spriteCombo;  // entry c - 1 for combo c
+    std::vector<std::shared_ptr<engine::Sprite>> spriteCombo;  // entry c - 1 for combo c; null until first shown
     engine::Ref<ComboEffectText> _ComboEffectText;
     engine::Ref<ButtonRocket> _ButtonRocket;
     engine::Ref<FastForward> _FastForward;  // the volley's speed and its "x2" button
