@@ -268,10 +268,12 @@ std::string ReplayToVerify(const std::string& volley, const Options& o, const fs
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int code = 0;
-    // Game time, enough for the run; after it the result screen would wait to the end.
+    // The replay is written (atomically) when the run ends; the result screen after it
+    // would wait out the time limit, so the run is stopped once the file is there.
+    auto written = [&data] { return !game::ReplayFiles::List(data).empty(); };
     bench::ChildCpu({volley, "--headless", "--scene", "3_Play", "--autoplay", "--autoplay-turns", std::to_string(o.turns),
                      "--seed", "1", "--seconds", std::to_string(20 * o.turns + 120), "--data-dir", data},
-                    code, "/");
+                    code, "/", written);
     const auto runs = game::ReplayFiles::List(data);
     if (code != 0 || runs.empty()) return "";
     std::printf("bot run to verify: %d turns, score %lld\n", runs.front().claim.turn,
