@@ -7,30 +7,6 @@
 
 namespace engine {
 
-namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    // No turn: cos is exactly 1 and sin is the ±0 angle itself, so the sums below are the
-    // ones the general case makes, bit for bit, without the trigonometry.
-    if (degrees == 0) return {v.x - v.y * degrees, v.x * degrees + v.y};
-    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
-Vec3 Transform::Place(const Pose& parent, Vec3 local) {
-    const Vec3 s = parent.scale;
-    const Vec2 p = Rotate({local.x * s.x, local.y * s.y}, parent.rotation);
-    const Vec3 o = parent.position;
-    return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
-}
-
-Vec3 Transform::Unplace(const Pose& parent, Vec3 world) {
-    const Vec3 o = parent.position, s = parent.scale;
-    Vec2 p = Rotate({world.x - o.x, world.y - o.y}, -parent.rotation);
-    auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
-    return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
-}
-
 // Each level's position, rotation and scale are the sums and products its parent's pose
 // gives, from the root down.
 const Transform::Pose& Transform::pose() const {
@@ -69,8 +45,8 @@ void Transform::SetRotation(float worldDegrees) {
 
 Vec3 Transform::lossyScale() const { return pose().scale; }
 
-Vec2 Transform::up() const { return Rotate({0, 1}, rotation()); }
-Vec2 Transform::right() const { return Rotate({1, 0}, rotation()); }
+Vec2 Transform::up() const { return Turned({0, 1}, rotation()); }
+Vec2 Transform::right() const { return Turned({1, 0}, rotation()); }
 
 Transform* Transform::GetChild(int i) const {
     return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;

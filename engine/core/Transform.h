@@ -3,6 +3,7 @@
 // relative to the parent. Children are kept in order. The world pose is kept once worked
 // out, until this transform or one above it changes: a ball asks its parent's many times
 // a step.
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,8 +50,18 @@ public:
     const Pose& pose() const;
     // A local point placed by a parent's world pose, and back: what TransformPoint and
     // InverseTransformPoint do, for a caller that already has the pose.
-    static Vec3 Place(const Pose& parent, Vec3 local);
-    static Vec3 Unplace(const Pose& parent, Vec3 world);
+    static Vec3 Place(const Pose& parent, Vec3 local) {
+        const Vec3 s = parent.scale;
+        const Vec2 p = Turned({local.x * s.x, local.y * s.y}, parent.rotation);
+        const Vec3 o = parent.position;
+        return {o.x + p.x, o.y + p.y, o.z + local.z * s.z};
+    }
+    static Vec3 Unplace(const Pose& parent, Vec3 world) {
+        const Vec3 o = parent.position, s = parent.scale;
+        const Vec2 p = Turned({world.x - o.x, world.y - o.y}, -parent.rotation);
+        auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1e-9f : v; };
+        return {p.x / safe(s.x), p.y / safe(s.y), (world.z - o.z) / safe(s.z)};
+    }
     Vec2 up() const;     // world +y axis of this transform
     Vec2 right() const;  // world +x axis
     void Translate(Vec3 d) { SetPosition(position() + d); }
@@ -74,6 +85,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    static Vec2 Turned(Vec2 v, float degrees) {
+        // No turn: cos is exactly 1 and sin is the ±0 angle itself, so the sums below are
+        // the ones the general case makes, bit for bit, without the trigonometry.
+        if (degrees == 0) return {v.x - v.y * degrees, v.x * degrees + v.y};
+        const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+        return {v.x * c - v.y * s, v.x * s + v.y * c};
+    }
     void DetachFromParent();
     // This transform changed: its pose and every one below it are worked out again when
     // next asked. A pose kept means its parent's is kept too, so an unkept one has none

@@ -73,44 +73,78 @@ void World::CallFixedUpdate() { Call(fixedCalls_, kFixedUpdate, &Component::OnFi
 void World::CallUpdate() { Call(updateCalls_, kUpdate, &Component::OnUpdate); }
 void World::CallLateUpdate() { Call(lateCalls_, kLateUpdate, &Component::OnLateUpdate); }
 
-// Each component there was when the call began, in order, if it is live and started.
-// Components that come during the call wait for the next one; those removed read as null.
+// Each component there was when the call began, in order, if it is live and started when
+// it is reached: one switched on by an earlier one's call gets its call too, one switched
+// off or removed does not. The list may change under the call; it then goes on after
+// the last component it reached. Components that come during the call wait for the next.
 void World::Call(CallList& list, CallBit call, void (Component::*fn)()) {
-    if (list.stale) {
-        list.stale = false;
-        list.at.clear();
-        for (size_t i = 0; i < components_.size(); ++i)
-            if (components_[i] && !(components_[i]->lacks_ & call)) list.at.push_back(i);
-    }
-    // Most entries are switched off (pooled copies): skipping one reads two arrays only.
-    // A call may add components (the arrays move) or, never in practice, compact them (the
-    // indices change): both are looked at again after each call.
+    const size_t limit = components_.size();
     const std::uint64_t compactions = compactions_;
-    const size_t* at = list.at.data();
-    const size_t n = list.at.size();
-    const std::uint8_t* ready = ready_.data();
-    size_t count = ready_.size();
-    for (size_t k = 0; k < n; ++k) {
-        const size_t i = at[k];
-        if (i >= count || !ready[i]) continue;
+    size_t k = 0, last = 0;
+    bool reached = false;
+    std::uint64_t seen = list.changes;
+    for (;;) {
+        if (list.stale) Remake(list, call);
+        if (list.changes != seen) {
+            seen = list.changes;
+            k = reached ? static_cast<size_t>(std::upper_bound(list.at.begin(), list.at.end(), last) - list.at.begin()) : 0;
+        }
+        if (k >= list.at.size()) break;
+        const size_t i = list.at[k++];
+        if (i >= limit) break;
+        last = i;
+        reached = true;
         Component* c = components_[i];
-        if (!c || !c->live_ || !c->started_ || (c->lacks_ & call)) continue;
-        (c->*fn)();
-        if (compactions != compactions_) break;
-        ready = ready_.data();
-        count = ready_.size();
+        if (c && c->live_ && c->started_ && !(c->lacks_ & call)) (c->*fn)();
+        if (compactions != compactions_) break;  // never in practice: indices changed
     }
+}
+
+void World::Remake(CallList& list, CallBit call) {
+    list.stale = false;
+    ++list.changes;
+    list.at.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i] && ready_[i] && !(components_[i]->lacks_ & call)) list.at.push_back(i);
+}
+
+void World::Enter(CallList& list, size_t i) {
+    if (list.stale) return;
+    auto it = std::lower_bound(list.at.begin(), list.at.end(), i);
+    if (it != list.at.end() && *it == i) return;
+    list.at.insert(it, i);
+    ++list.changes;
+}
+
+void World::Leave(CallList& list, size_t i) {
+    if (list.stale) return;
+    auto it = std::lower_bound(list.at.begin(), list.at.end(), i);
+    if (it == list.at.end() || *it != i) return;
+    list.at.erase(it);
+    ++list.changes;
+}
+
+World::CallList& World::ListOf(CallBit call) {
+    return call == kFixedUpdate ? fixedCalls_ : call == kUpdate ? updateCalls_ : lateCalls_;
 }
 
 void World::Refresh(const Component* c) {
     const size_t i = c->worldIndex_;
-    if (i < components_.size() && components_[i] == c) ready_[i] = c->live_ && c->started_;
+    if (i >= components_.size() || components_[i] != c) return;
+    const bool ready = c->live_ && c->started_;
+    if (ready_[i] == ready) return;
+    ready_[i] = ready;
+    for (CallBit call : {kFixedUpdate, kUpdate, kLateUpdate}) {
+        if (!ready) Leave(ListOf(call), i);
+        else if (!(c->lacks_ & call)) Enter(ListOf(call), i);
+    }
 }
 
 void World::Lacks(Component* c, CallBit call) {
     if (c->lacks_ & call) return;
     c->lacks_ |= call;
-    (call == kFixedUpdate ? fixedCalls_ : call == kUpdate ? updateCalls_ : lateCalls_).stale = true;
+    const size_t i = c->worldIndex_;
+    if (i < components_.size() && components_[i] == c) Leave(ListOf(call), i);
 }
 
 void World::MarkCallListsStale() { fixedCalls_.stale = updateCalls_.stale = lateCalls_.stale = true; }

@@ -79,13 +79,20 @@ public:
     GameObject* FindObject(const std::string& nameOrPath) const;
 
 private:
-    // The components (as indices into components_, in their order) that may have a call;
-    // made again when components come, go from the list or are compacted.
+    // The components (as indices into components_, in their order) that are live and
+    // started and may have a call: a switched-off pooled copy costs a call nothing. Kept
+    // up to date as components switch on and off; made again when components come or
+    // are compacted.
     struct CallList {
         std::vector<size_t> at;
         bool stale = true;
+        std::uint64_t changes = 0;  // counts every change, for a call going through it
     };
     void Call(CallList& list, CallBit call, void (Component::*fn)());
+    void Remake(CallList& list, CallBit call);
+    static void Enter(CallList& list, size_t i);
+    static void Leave(CallList& list, size_t i);
+    CallList& ListOf(CallBit call);
     void MarkCallListsStale();
     void Compact();
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
@@ -94,7 +101,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    std::vector<std::uint8_t> ready_;  // per component: live and started
+    std::vector<std::uint8_t> ready_;  // per component: live and started, as the lists know it
     CallList fixedCalls_, updateCalls_, lateCalls_;
     std::uint64_t compactions_ = 0;
     std::vector<Ref<Component>> deferred_;

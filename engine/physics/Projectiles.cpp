@@ -222,7 +222,7 @@ int Projectiles::Deliver(Phase phase) {
     for (size_t i = 0; i < count_; ++i) {
         Body* b = entries_[i].body;
         Collider* circle = b ? entries_[i].circle : nullptr;
-        if (!circle) continue;
+        if (!circle || entries_[i].overlaps.empty()) continue;
         Ref<Collider> self(circle);
         const std::uint32_t selfSerial = circle->serial();
         for (size_t k = 0; k < entries_[i].overlaps.size(); ++k) {

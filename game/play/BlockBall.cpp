@@ -21,15 +21,6 @@
 
 namespace game {
 
-bool BlockBall::SegmentTouches(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, float reach) {
-    const engine::Vec2 ab = b - a;
-    const float len2 = ab.SqrLength();
-    float t = len2 > 1e-12f ? engine::Vec2::Dot(c - a, ab) / len2 : 0.f;
-    t = std::clamp(t, 0.f, 1.f);
-    const engine::Vec2 nearest = a + ab * t;
-    return (c - nearest).SqrLength() <= reach * reach;
-}
-
 void BlockBall::PlaceSpots() {
     spots_.resize(collectable_.size());
     for (size_t i = 0; i < collectable_.size(); ++i) {

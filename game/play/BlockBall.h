@@ -2,6 +2,7 @@
 // The extra-ball pickup: a trigger that balls pass through. The first ball to touch it
 // collects it; it drops to the launcher line and, when the volley is over, adds one ball
 // to every later volley.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,14 @@ public:
     // collected. Called by every flying ball once per physics step.
     static void Sweep(engine::Vec2 a, engine::Vec2 b, float r);
     // Whether a ball moving from a to b touches the circle (c, reach) on the way.
-    static bool SegmentTouches(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, float reach);
+    static bool SegmentTouches(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, float reach) {
+        const engine::Vec2 ab = b - a;
+        const float len2 = ab.SqrLength();
+        float t = len2 > 1e-12f ? engine::Vec2::Dot(c - a, ab) / len2 : 0.f;
+        t = std::clamp(t, 0.f, 1.f);
+        const engine::Vec2 nearest = a + ab * t;
+        return (c - nearest).SqrLength() <= reach * reach;
+    }
 
 protected:
     void OnEnable() override;

@@ -175,45 +175,51 @@ TEST(Object, WorldPoseIsBitForBitTheLevelByLevelOne) {
 
 // Per-step and per-frame calls go only to the components that have them, in the order
 // the components came: one switched on during a step's calls by a component before it
-// gets its call in that same step, as it always did.
-TEST(Object, StepCallsKeepTheirOrderWhenAComponentIsSwitchedOnDuringThem) {
-    Harness h({.modules = false});
-    Calls calls;
+// gets its call in that same step, one switched off then does not, as it always did.
+TEST(Object, StepCallsKeepTheirOrderWhenAComponentIsSwitchedDuringThem) {
     struct Quiet : Component {};  // none of the calls
     struct Switch : Component {
         GameObject* target = nullptr;
+        bool on = true;
         void OnFixedUpdate() override {
             if (!target) return;
             if (g_calls) g_calls->push_back("switch");
-            target->SetActive(true);
+            target->SetActive(on);
             target = nullptr;
         }
     };
-    auto* first = GameObject::Create("first");
-    first->Add<Probe>("a");
-    auto* sw = first->Add<Switch>();
-    for (int i = 0; i < 5; ++i) GameObject::Create("quiet")->Add<Quiet>();
-    auto* later = GameObject::Create("later");
-    later->Add<Probe>("c");
-    h.Seconds(0.1);  // everything started
-    later->SetActive(false);
-    h.Seconds(0.1);
-    calls.v.clear();
-    sw->target = later;
-    h.Seconds(0.1);
+    for (const bool on : {true, false}) {
+        Harness h({.modules = false});
+        Calls calls;
+        auto* first = GameObject::Create("first");
+        first->Add<Probe>("a");
+        auto* sw = first->Add<Switch>();
+        for (int i = 0; i < 5; ++i) GameObject::Create("quiet")->Add<Quiet>();
+        auto* later = GameObject::Create("later");
+        later->Add<Probe>("c");
+        h.Seconds(0.1);  // everything started
+        later->SetActive(!on);
+        h.Seconds(0.1);
+        calls.v.clear();
+        sw->target = later;
+        sw->on = on;
+        h.Seconds(0.1);
 
-    const auto at = [&](const std::string& what) {
-        return std::find(calls.v.begin(), calls.v.end(), what) - calls.v.begin();
-    };
-    ASSERT_LT(at("switch"), static_cast<long>(calls.v.size()));
-    const std::vector<std::string> fromSwitch(calls.v.begin() + at("switch"), calls.v.begin() + at("switch") + 3);
-    EXPECT_EQ(fromSwitch, (std::vector<std::string>{"switch", "c:enable", "c:fixed"})) << "its call in the same step";
-    // From the switch on, "c" has one step more than "a": its first came in the switch's
-    // own step, after that step's call to "a".
-    const std::vector<std::string> after(calls.v.begin() + at("switch"), calls.v.end());
-    const auto count = [&](const char* what) { return std::count(after.begin(), after.end(), what); };
-    EXPECT_GE(count("a:fixed"), 3);
-    EXPECT_EQ(count("c:fixed"), count("a:fixed") + 1);
+        const auto switched = std::find(calls.v.begin(), calls.v.end(), "switch");
+        ASSERT_NE(switched, calls.v.end());
+        const std::vector<std::string> after(switched, calls.v.end());
+        const auto count = [&](const char* what) { return std::count(after.begin(), after.end(), what); };
+        EXPECT_GE(count("a:fixed"), 3);
+        if (on) {
+            // Its first call comes in the switch's own step, after that step's call to "a".
+            EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 3),
+                      (std::vector<std::string>{"switch", "c:enable", "c:fixed"}));
+            EXPECT_EQ(count("c:fixed"), count("a:fixed") + 1);
+        } else {
+            EXPECT_EQ(after[1], "c:disable");
+            EXPECT_EQ(count("c:fixed"), 0) << "not even in the switch's own step";
+        }
+    }
 }
 
 TEST(Object, FindSeesOnlyActiveObjects) {
