@@ -5,13 +5,16 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Storage is made a little larger than asked, so the next copy of a nearby size fits it.
-int RoundUp(int v) { return (v + 15) / 16 * 16; }
-}  // namespace
-
 CopyCache::~CopyCache() {
     for (Entry& e : entries_) Release(e);
+    if (store_) store_->Leave(*this);
+}
+
+void CopyCache::UseStore(CopyStore& store) {
+    if (store_ == &store) return;
+    for (Entry& e : entries_) Release(e);
+    if (store_) store_->Leave(*this);
+    store.Join(*this);
 }
 
 void CopyCache::Clear() {
@@ -36,7 +39,7 @@ int CopyCache::size() const {
 
 long CopyCache::Capacity() const {
     long n = 0;
-    for (const Entry& e : entries_) n += static_cast<long>(e.capW) * e.capH;
+    for (const Entry& e : entries_) n += e.block.Pixels();
     return n;
 }
 
@@ -51,8 +54,8 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
     ++clock_;
     wanted = false;
     for (Entry& e : entries_)
-        if (e.live && e.key == key && static_cast<int>(e.mesh.size()) == mesh.count &&
-            std::equal(e.mesh.begin(), e.mesh.end(), mesh.data)) {
+        if (e.live && e.key == key && static_cast<int>(e.block.mesh.size()) == mesh.count &&
+            std::equal(e.block.mesh.begin(), e.block.mesh.end(), mesh.data)) {
             e.used = clock_;
             e.usedFrame = frame;
             return &e.copy;
@@ -74,28 +77,19 @@ const CopyCache::Copy* CopyCache::Find(const Key& key, long long frame, bool& wa
 }
 
 void CopyCache::Release(Entry& e) {
-    if (e.copy.image) pixman_image_unref(e.copy.image);
+    if (store_ && e.block.image) store_->Give(e.block);
     e.copy = Copy{};
-    std::vector<std::uint32_t>().swap(e.pixels);
-    e.capW = e.capH = 0;
     e.live = false;
 }
 
-bool CopyCache::Grow(Entry& e, int w, int h, std::uint32_t format) {
-    const int cw = e.capW >= w && e.capH >= h ? e.capW : RoundUp(w);
-    const int ch = e.capW >= w && e.capH >= h ? e.capH : RoundUp(h);
-    const size_t need = static_cast<size_t>(cw) * ch;
-    if (e.pixels.size() < need) e.pixels.assign(need, 0);
-    if (e.copy.image) pixman_image_unref(e.copy.image);
-    e.copy.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(format), cw, ch, e.pixels.data(), cw * 4);
-    e.capW = e.copy.image ? cw : 0;
-    e.capH = e.copy.image ? ch : 0;
-    e.format = format;
-    return e.copy.image != nullptr;
+bool CopyCache::Grow(Entry& e, int w, int h, std::uint32_t format, long long frame) {
+    if (e.block.Fits(w, h, format)) return true;
+    if (e.block.image) store_->Give(e.block);
+    return store_->Take(e.block, w, h, format, frame);
 }
 
 CopyCache::Entry* CopyCache::Slot(int w, int h, long long frame) {
-    auto fits = [&](const Entry& e) { return e.capW >= w && e.capH >= h; };
+    auto fits = [&](const Entry& e) { return e.block.capW >= w && e.block.capH >= h; };
     auto idle = [&](const Entry& e) { return e.usedFrame < frame - 1; };  // not drawn in this frame or the last
     auto stale = [&](const Entry& e) { return e.usedFrame < frame - kStaleFrames; };
     auto oldestFitting = [&](auto&& pick) {  // the least recently used copy that pick allows
@@ -105,21 +99,20 @@ CopyCache::Entry* CopyCache::Slot(int w, int h, long long frame) {
         return found;
     };
     Entry* best = nullptr;
-    for (Entry& e : entries_)  // a free slot that fits, the smallest
-        if (!e.live && fits(e) && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+    Entry* const end = entries_.data() + slots_;
+    for (Entry* e = entries_.data(); e != end; ++e)  // a free slot that fits, the smallest
+        if (!e->live && e->block.image && fits(*e) && (!best || e->block.Pixels() < best->block.Pixels())) best = e;
     if (!best) best = oldestFitting(stale);  // a copy not drawn for a while
     if (best) return best;
-    if (static_cast<int>(entries_.size()) < kEntries) {
+    if (slots_ < kEntries) {
         // A new slot while there is room for one, so what is drawn now and then stays kept.
-        entries_.emplace_back();
-        best = &entries_.back();
-        best->mesh.reserve(kMeshNumbers);
+        best = &entries_[slots_++];
     } else {
         best = oldestFitting(idle);
         if (best) return best;
         // Storage to grow: a free slot or the least recently used idle copy's.
         for (Entry& e : entries_)
-            if (!e.live && (!best || e.capW * e.capH < best->capW * best->capH)) best = &e;
+            if (!e.live && (!best || e.block.Pixels() < best->block.Pixels())) best = &e;
         if (!best)
             for (Entry& e : entries_)
                 if (e.live && idle(e) && (!best || e.used < best->used)) best = &e;
@@ -127,40 +120,44 @@ CopyCache::Entry* CopyCache::Slot(int w, int h, long long frame) {
     }
     Release(*best);
     // Within the budget: free slots' storage goes first, then idle copies', least recent first.
-    const long need = static_cast<long>(RoundUp(w)) * RoundUp(h);
+    const long need = static_cast<long>(CopyStore::RoundUp(w)) * CopyStore::RoundUp(h);
     while (Capacity() + need > kPixelBudget) {
         Entry* drop = nullptr;
         for (Entry& e : entries_)
-            if (&e != best && e.capW > 0 && !e.live) drop = &e;
+            if (&e != best && e.block.image && !e.live) drop = &e;
         if (!drop)
             for (Entry& e : entries_)
-                if (&e != best && e.capW > 0 && e.live && idle(e) && (!drop || e.used < drop->used)) drop = &e;
+                if (&e != best && e.block.image && e.live && idle(e) && (!drop || e.used < drop->used)) drop = &e;
         if (!drop) return nullptr;
         Release(*drop);
     }
     return best;
 }
 
-CopyCache::Copy* CopyCache::Make(const Key& key, long long frame, int w, int h, int left, int top,
+CopyCache::Copy* CopyCache::Make(CopyStore& store, const Key& key, long long frame, int w, int h, int left, int top,
                                  std::uint32_t pixmanFormat, Mesh mesh) {
     const long size = static_cast<long>(w) * h;
     if (w <= 0 || h <= 0 || size > kLargest || mesh.count > kMeshNumbers) return nullptr;
-    if (entries_.capacity() < kEntries) entries_.reserve(kEntries);  // slots never move
+    UseStore(store);
     Entry* e = Slot(w, h, frame);
     if (!e) return nullptr;
     e->live = false;
-    if ((e->capW < w || e->capH < h || e->format != pixmanFormat) && !Grow(*e, w, h, pixmanFormat)) return nullptr;
+    e->copy = Copy{};
+    if (!Grow(*e, w, h, pixmanFormat, frame)) return nullptr;
     e->live = true;
     e->key = key;
     e->used = clock_;
     e->usedFrame = frame;
-    e->mesh.assign(mesh.data, mesh.data + mesh.count);  // within the room reserved
-    for (int y = 0; y < h; ++y) std::fill_n(e->pixels.data() + static_cast<size_t>(y) * e->capW, w, 0u);
+    CopyStore::Block& b = e->block;
+    b.mesh.assign(mesh.data, mesh.data + mesh.count);  // within the room the store reserved
+    // The block may have held another texture's copy: nothing of it may show.
+    for (int y = 0; y < h; ++y) std::fill_n(b.pixels.data() + static_cast<size_t>(y) * b.capW, w, 0u);
     Copy& c = e->copy;
-    c.pixels = e->pixels.data();
+    c.image = b.image;
+    c.pixels = b.pixels.data();
     c.w = w;
     c.h = h;
-    c.stride = e->capW;
+    c.stride = b.capW;
     c.left = left;
     c.top = top;
     return &c;

@@ -6,8 +6,10 @@
 // once it has been asked for in three frames, so a sprite whose size or angle changes every
 // frame (a pulse, a spin) or a text that lives a frame or two costs nothing here. Bounded: a few entries and a pixel budget per texture; the least recently
 // used goes. A copy holds exactly the pixels the direct drawing would have sampled.
+#include <array>
 #include <cstdint>
-#include <vector>
+
+#include "engine/render/CopyStore.h"
 
 union pixman_image;
 
@@ -48,10 +50,11 @@ public:
     // Room for a w × h copy, cleared; the caller paints its pixels, then calls Finish. Only
     // copies not drawn in this frame or the last make room: when more keep being drawn than
     // fit (the glyphs of a page), the rest stay direct (null) instead of trading places.
-    // A copy reuses the storage of one that went, so once the cache has grown to what a
-    // scene draws, making copies allocates nothing.
-    Copy* Make(const Key& key, long long frame, int w, int h, int left, int top, std::uint32_t pixmanFormat,
-               Mesh mesh = {nullptr, 0});
+    // A copy reuses the storage of one that went, or takes a block from store (another
+    // texture's that went or was not drawn for a while), so once the store has grown to
+    // what a scene draws, making copies allocates nothing.
+    Copy* Make(CopyStore& store, const Key& key, long long frame, int w, int h, int left, int top,
+               std::uint32_t pixmanFormat, Mesh mesh = {nullptr, 0});
     static void Finish(Copy& copy);  // finds the transparent margin
     void Clear();                    // the texture's pixels changed (the storage stays)
     // Pixels inside area (texture pixels) changed: the copies that may have sampled them go.
@@ -68,15 +71,13 @@ public:
     static constexpr int kMeshNumbers = 32 * 4 + 96 + 1;  // the largest mesh kept (corners, indices, filter)
 
 private:
-    // A slot of storage: an image of capW × capH, holding one copy while live.
+    friend class CopyStore;
+    // A slot: a block of the store's storage, holding one copy while live.
     struct Entry {
         Key key{};
         Copy copy;
         bool live = false;
-        std::vector<std::uint32_t> pixels;
-        std::vector<float> mesh;
-        int capW = 0, capH = 0;
-        std::uint32_t format = 0;
+        CopyStore::Block block;
         unsigned long long used = 0;
         long long usedFrame = 0;
     };
@@ -86,10 +87,15 @@ private:
     // the least recently used that fits of those not drawn lately; else one to grow
     // (storage freed until it fits the budget). Null if every slot holds a copy drawn lately.
     Entry* Slot(int w, int h, long long frame);
-    static void Release(Entry& e);
-    bool Grow(Entry& e, int w, int h, std::uint32_t format);
+    void Release(Entry& e);  // its storage goes back to the store
+    bool Grow(Entry& e, int w, int h, std::uint32_t format, long long frame);
+    void UseStore(CopyStore& store);
 
-    std::vector<Entry> entries_;  // at most kEntries, never moved once made
+    std::array<Entry, kEntries> entries_{};  // the first slots_ are in use
+    int slots_ = 0;
+    CopyStore* store_ = nullptr;  // where the storage comes from (null: none held)
+    CopyCache* prev_ = nullptr;   // the store's list of caches holding storage
+    CopyCache* next_ = nullptr;
     struct Asked {
         Key key;
         long long lastFrame = 0;

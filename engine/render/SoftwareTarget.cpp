@@ -78,11 +78,15 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
     const Uint32 f = surface->format->format;
     sourceFormat_ = (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888) ? SDL_PIXELFORMAT_ABGR8888
                                                                                   : SDL_PIXELFORMAT_ARGB8888;
+    Texture::DrawnInSoftware(sourceFormat_);
     g_bound = this;
 }
 
 void SoftwareTarget::Unbind() {
-    if (g_bound == this) g_bound = nullptr;
+    if (g_bound == this) {
+        g_bound = nullptr;
+        Texture::DrawnInSoftware(0);
+    }
     renderer_ = nullptr;  // the surface's image stays for a Bind to the same surface
 }
 
@@ -202,7 +206,7 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     bool wanted = false;
     const CopyCache::Copy* kept = texture.copies().Find(key, frame_, wanted);
     if (!kept && wanted) {
-        if (CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, 0, 0, SourcePixman())) {
+        if (CopyCache::Copy* made = texture.copies().Make(copyStore_, key, frame_, w, h, 0, 0, SourcePixman())) {
             pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, made->image, 0, 0, 0, 0, 0, 0, w, h);
             CopyCache::Finish(*made);
             kept = made;
@@ -489,7 +493,7 @@ const CopyCache::Copy* SoftwareTarget::PaintMesh(Texture& texture, const CopyCac
     }
     const int left = static_cast<int>(std::floor(minX - baseX)), top = static_cast<int>(std::floor(minY - baseY));
     const int w = static_cast<int>(std::ceil(maxX - baseX)) - left, h = static_cast<int>(std::ceil(maxY - baseY)) - top;
-    CopyCache::Copy* made = texture.copies().Make(key, frame_, w, h, left, top, SourcePixman(), mesh);
+    CopyCache::Copy* made = texture.copies().Make(copyStore_, key, frame_, w, h, left, top, SourcePixman(), mesh);
     if (!made) return nullptr;
     const int tw = texture.width(), th = texture.height();
     auto corner = [&](int i) {

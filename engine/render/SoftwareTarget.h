@@ -104,6 +104,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     long long frame_ = 0;
+    CopyStore copyStore_;  // storage of every texture's kept copies drawn here
     std::uint32_t sourceFormat_ = SDL_PIXELFORMAT_ARGB8888;
     // The surface as a compositing image, remade only when the surface changes.
     pixman_image* dest_ = nullptr;

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 unsigned g_generation = 1;
 long long g_uploads = 0;
+std::uint32_t g_softwareFormat = 0;
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, bool smooth) : surface_(surface), smooth_(smooth) {
@@ -19,6 +20,7 @@ Texture::Texture(SDL_Surface* surface, bool smooth) : surface_(surface), smooth_
         w_ = surface_->w;
         h_ = surface_->h;
     }
+    if (g_softwareFormat) SoftwareImage(g_softwareFormat);
 }
 
 Texture::~Texture() {
@@ -85,8 +87,11 @@ void Texture::MarkDirty(int x, int y, int w, int h) {
 const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
     if (!surface_ || w_ <= 0 || h_ <= 0) return nullptr;
     if (premulFormat_ == format) return premul_.empty() ? nullptr : premul_.data();
-    DropSoftwareImage();  // it reads the buffer about to be rewritten
+    // The images over the buffer stay while it stays where it is; the copies go.
+    const std::uint32_t* before = premul_.data();
     premul_.resize(static_cast<size_t>(w_) * h_);
+    if (premul_.data() != before) DropSoftwareImage();
+    copies_.Clear();
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     const int rc = SDL_ConvertPixels(w_, h_, surface_->format->format, surface_->pixels, surface_->pitch, format,
                                      premul_.data(), w_ * 4);
@@ -118,6 +123,11 @@ pixman_image_t* Texture::SoftwareImage(std::uint32_t format, bool scaling) {
         pixman_image_set_filter(*img, smooth_ ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(*img, PIXMAN_REPEAT_PAD);  // edges clamp, as SDL's scaling does
     }
+    // Its transform is set for each scaled draw; set once here, pixman's storage for it is
+    // made with the image rather than at the first such draw.
+    pixman_transform_t half;
+    pixman_transform_init_scale(&half, pixman_int_to_fixed(2), pixman_int_to_fixed(2));
+    pixman_image_set_transform(scalingImage_, &half);
     imageFormat_ = format;
     return scaling ? scalingImage_ : image_;
 }
@@ -131,6 +141,8 @@ void Texture::DropSoftwareImage() {
 }
 
 void Texture::RendererLost() { ++g_generation; }
+
+void Texture::DrawnInSoftware(std::uint32_t format) { g_softwareFormat = format; }
 
 long long Texture::UploadCount() { return g_uploads; }
 

@@ -27,7 +27,16 @@ for i in $(seq "$runs"); do
   # before its window was read.
   "$VOLLEY_BIN" --data-dir "$VOLLEY_TEST_DIR/data" --seconds 60 >"$VOLLEY_TEST_DIR/run-$wm-$i.log" 2>&1 &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Volley$' | head -1)
+  # A search walks the whole window tree, and a window that goes away meanwhile (the
+  # window manager's own, or one made while the game starts) is an X error that ends
+  # xdotool: look again rather than fail.
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name '^Volley$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || { echo "no Volley window within 20 s" >&2; exit 1; }
   sleep 2.5  # the window manager has framed it and the game has settled its place
   {
     echo "run $i"

@@ -132,6 +132,7 @@ TEST(RenderCopyCache, ChangedPixelsAreNeverDrawnFromAnOldCopy) {
 }
 
 TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
+    engine::CopyStore store;
     engine::CopyCache cache;
     int kept = 0;
     long long frame = 0;
@@ -140,7 +141,7 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
             bool wanted = false;
             const engine::CopyCache::Key key{0, 0, 8, 8, size, size, false, false};
             if (cache.Find(key, ++frame, wanted) || !wanted) continue;
-            if (auto* c = cache.Make(key, frame, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
+            if (auto* c = cache.Make(store, key, frame, size, size, 0, 0, PIXMAN_a8r8g8b8)) {
                 engine::CopyCache::Finish(*c);
                 ++kept;
             }
@@ -158,7 +159,7 @@ TEST(RenderCopyCache, StaysBoundedWhateverIsAsked) {
             bool wanted = false;
             const engine::CopyCache::Key key{glyph * 8, 0, 8, 8, 7, 7, false, false};
             if (page.Find(key, f, wanted) || !wanted) continue;
-            if (page.Make(key, f, 7, 7, 0, 0, PIXMAN_a8r8g8b8)) ++made;
+            if (page.Make(store, key, f, 7, 7, 0, 0, PIXMAN_a8r8g8b8)) ++made;
         }
     EXPECT_LE(made, engine::CopyCache::kEntries);
     EXPECT_LE(page.size(), engine::CopyCache::kEntries);
@@ -203,6 +204,7 @@ TEST(RenderCopyCache, AnAreaMarkedChangedRedrawsThereAndKeepsTheRest) {
 }
 
 TEST(RenderCopyCache, CopiesReuseTheStorageOfThoseThatWent) {
+    engine::CopyStore store;
     engine::CopyCache cache;
     long long frame = 0;
     auto keep = [&](int key, int size) -> engine::CopyCache::Copy* {
@@ -210,7 +212,7 @@ TEST(RenderCopyCache, CopiesReuseTheStorageOfThoseThatWent) {
         for (int ask = 0; ask < engine::CopyCache::kFramesBeforeKept; ++ask) {
             bool wanted = false;
             cache.Find(k, ++frame, wanted);
-            if (wanted) return cache.Make(k, frame, size, size, 0, 0, PIXMAN_a8r8g8b8);
+            if (wanted) return cache.Make(store, k, frame, size, size, 0, 0, PIXMAN_a8r8g8b8);
         }
         return nullptr;
     };
@@ -239,4 +241,65 @@ TEST(RenderCopyCache, CopiesReuseTheStorageOfThoseThatWent) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(std::find(storage.begin(), storage.end(), again->pixels), storage.end());
     EXPECT_EQ(cache.pixels(), held);
+}
+
+TEST(RenderCopyCache, StorageTakenFromAnotherTextureShowsNothingOfIt) {
+    // A's copy is not drawn for a while; B's first copy (a turned mesh, which leaves the
+    // corners of its box unpainted) takes its storage. B must look as drawn directly, and
+    // A, drawn again, as it did before.
+    Screen screen;
+    auto a = Pattern(32), b = Pattern(32, 90);
+    const SDL_Rect src{0, 0, 32, 32};
+    const SDL_FRect dstA{20.4f, 10.7f, 60, 60}, dstB{50.3f, 40.6f, 40, 30};
+    auto drawA = [&] { screen.soft.Copy(*a, src, dstA, {255, 255, 255, 255}); };
+    auto drawB = [&] { screen.soft.CopyTurned(*b, src, dstB, {255, 255, 255, 200}, 17.5, {20, 15}); };
+    std::vector<std::uint32_t> lookA, lookB[3];
+    for (int f = 0; f < 3; ++f) {
+        screen.NextFrame();
+        screen.Clear();
+        drawA();
+        lookA = screen.Pixels();
+    }
+    ASSERT_EQ(a->copies().size(), 1);
+    for (int f = 0; f <= engine::CopyCache::kStaleFrames; ++f) screen.NextFrame();
+    for (auto& look : lookB) {
+        screen.NextFrame();
+        screen.Clear();
+        drawB();
+        look = screen.Pixels();
+    }
+    ASSERT_EQ(b->copies().size(), 1);
+    EXPECT_EQ(a->copies().size(), 0) << "B's copy took the storage A's copy held";
+    EXPECT_LE(WorstChannel(lookB[0], lookB[2]), 2) << "B kept against B drawn directly";
+    screen.NextFrame();
+    screen.Clear();
+    drawA();
+    EXPECT_LE(WorstChannel(lookA, screen.Pixels()), 2) << "A drawn again";
+}
+
+TEST(RenderCopyCache, TheSharedStorageHasACeiling) {
+    engine::CopyStore store;
+    std::vector<engine::CopyStore::Block> lent(1);
+    while (store.Take(lent.back(), 1024, 1024, PIXMAN_a8r8g8b8, 1)) lent.emplace_back();
+    lent.pop_back();
+    EXPECT_EQ(static_cast<long>(lent.size()), engine::CopyStore::kCeiling / (1024 * 1024));
+    EXPECT_LE(store.pixels(), engine::CopyStore::kCeiling);
+    // Given back, they wait idle and are lent again before anything new is made.
+    for (auto& b : lent) store.Give(b);
+    engine::CopyStore::Block again;
+    ASSERT_TRUE(store.Take(again, 600, 700, PIXMAN_a8r8g8b8, 1));
+    EXPECT_EQ(again.capW, 1024);
+    EXPECT_LE(store.pixels(), engine::CopyStore::kCeiling);
+    // A small block still fits: idle ones are freed to make room under the ceiling.
+    engine::CopyStore::Block other;
+    ASSERT_TRUE(store.Take(other, 20, 20, PIXMAN_a8b8g8r8, 1));
+    EXPECT_LE(store.pixels(), engine::CopyStore::kCeiling);
+    // No more than kIdleBlocks wait idle; the rest are freed.
+    std::vector<engine::CopyStore::Block> small(engine::CopyStore::kIdleBlocks + 8);
+    for (auto& b : small) ASSERT_TRUE(store.Take(b, 16, 16, PIXMAN_a8r8g8b8, 1));
+    for (auto& b : small) store.Give(b);
+    EXPECT_EQ(store.idle(), engine::CopyStore::kIdleBlocks);
+    store.Give(again);
+    store.Give(other);
+    EXPECT_EQ(store.idle(), engine::CopyStore::kIdleBlocks);
 }

@@ -79,7 +79,8 @@ TEST(WorldTextRender, SameTextDrawnForAThousandFramesMakesOneTexture) {
     s.harness().Frames(1000);
     EXPECT_EQ(RenderModule::Instance()->drawnLastFrame(), 1);
     EXPECT_EQ(TextCache::Shared().renderedCount() - rendered, 10) << "the ten digits (a number brings them all), drawn once";
-    EXPECT_EQ(Texture::UploadCount() - uploads, 1) << "one atlas page";
+    // A page's two twins (drawn 1:1 and scaled) are made ready for drawing as it is made.
+    EXPECT_EQ(Texture::UploadCount() - uploads, 2) << "one atlas page";
 }
 
 TEST(WorldTextRender, ChangedTextRendersOnceAndOldTextsComeFromTheCache) {
