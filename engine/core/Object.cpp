@@ -25,6 +25,7 @@ Object::~Object() {
     auto& t = Table();
     ++t.gens[slot_];  // every Ref to this object now reads null
     t.free.push_back(slot_);
+    ++freed_;
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     }
     // True once Destroy was requested; the object still exists until the frame ends.
     bool IsDestroyRequested() const { return destroyRequested_; }
+    // How many objects have been freed so far. While it stands still, every Ref that was
+    // live still is, so a holder of many Refs can skip re-checking them.
+    static std::uint64_t FreedCount() { return freed_; }
 
 protected:
     bool destroyRequested_ = false;
@@ -34,6 +37,7 @@ private:
     };
     static SlotTable& Table();
     static inline SlotTable* table_ = nullptr;
+    static inline std::uint64_t freed_ = 0;
 
     std::uint32_t slot_;
     std::uint32_t gen_;

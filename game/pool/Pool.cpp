@@ -61,9 +61,7 @@ void Pool::PreLoad() {
 
 engine::GameObject* Pool::Spawn(engine::Vec3 position, float rotation) {
     if (!prefab) return nullptr;
-    // Copies destroyed by someone else are dropped rather than handed out.
-    std::erase_if(active, IsGone);
-    std::erase_if(inactive, IsGone);
+    DropGone();
 
     engine::GameObject* copy = nullptr;
     if (!inactive.empty()) {
@@ -83,6 +81,17 @@ engine::GameObject* Pool::Spawn(engine::Vec3 position, float rotation) {
     copy->SetActive(true);
     Notify(copy, true);
     return copy;
+}
+
+void Pool::DropGone() {
+    // Copies destroyed by someone else are dropped rather than handed out. Nothing can
+    // have gone while no object was freed since the last sweep (every copy added since
+    // was live), and the lists are walked once per spawn otherwise.
+    const std::uint64_t freed = engine::Object::FreedCount();
+    if (freed == sweptAt_) return;
+    std::erase_if(active, IsGone);
+    std::erase_if(inactive, IsGone);
+    sweptAt_ = freed;
 }
 
 void Pool::Despawn(engine::GameObject* instance) {

@@ -3,6 +3,7 @@
 // Copies handed out sit in `active` (enabled) in the order they went out; returned ones
 // wait in `inactive` (disabled) and are reused first-returned, first-reused. Callers
 // borrow copies and hand them back through PoolManager; the pool owns them.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,7 +62,10 @@ private:
     engine::Routine DespawnCo(PoolTimeObject timeObject);
     void Notify(engine::GameObject* instance, bool spawned);
     void DestroyInactiveFrom(size_t first);
+    void DropGone();
     bool setUp_ = false;
+    // Object::FreedCount() when the lists were last cleared of destroyed copies.
+    std::uint64_t sweptAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace game

@@ -135,6 +135,21 @@ TEST_F(PoolTest, FirstReturnedIsFirstReused) {
     EXPECT_EQ(Names(pool->active), (std::vector<std::string>{"Brick001", "Brick003", "Brick002"}));
 }
 
+TEST_F(PoolTest, AWaitingCopyDestroyedBySomeoneElseIsSkippedInReuseOrder) {
+    PoolManager::CreatePool(&brick, 3, false, 0);
+    Pool* pool = PoolOf(brick);
+    ASSERT_EQ(pool->inactive.size(), 3u);
+    GameObject* first = PoolManager::Spawn(&brick, {}, 0);  // a spawn with nothing gone
+    EXPECT_EQ(first->name(), "Brick001");
+    engine::Destroy(pool->inactive.front().Get());  // Brick002, waiting
+    h.Frames(1);
+    GameObject* next = PoolManager::Spawn(&brick, {}, 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name(), "Brick003");
+    EXPECT_EQ(Names(pool->active), (std::vector<std::string>{"Brick001", "Brick003"}));
+    EXPECT_TRUE(pool->inactive.empty());
+}
+
 TEST_F(PoolTest, ALimitedPoolHandsOutNoMoreThanItsCap) {
     PoolManager::CreatePool(&rocket, 1, true, 1);
     GameObject* first = PoolManager::Spawn(&rocket, {}, 0);
