@@ -129,6 +129,7 @@ void ShapeGrid::Remake(b2World& world) {
     }
     words_ = (shapes_.size() + 63) / 64;
     union_.assign(words_, 0);
+    unionValid_ = false;
     if (shapes_.empty()) {
         nx_ = ny_ = 0;
         return;
@@ -183,14 +184,18 @@ void ShapeGrid::Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const S
     // Up to 64 shapes (a field of bricks) the cells are one word each.
     const size_t words = words_;
     std::uint64_t* all = union_.data();
-    std::fill(all, all + words, 0);
-    for (int y = sp.y0; y <= sp.y1; ++y)
-        for (int x = sp.x0; x <= sp.x1; ++x) {
-            const std::uint64_t* cell = &bits_[static_cast<size_t>(y * nx_ + x) * words];
-            if (words == 1) all[0] |= cell[0];
-            else
-                for (size_t w = 0; w < words; ++w) all[w] |= cell[w];
-        }
+    if (!unionValid_ || !(sp == unionOf_)) {
+        std::fill(all, all + words, 0);
+        for (int y = sp.y0; y <= sp.y1; ++y)
+            for (int x = sp.x0; x <= sp.x1; ++x) {
+                const std::uint64_t* cell = &bits_[static_cast<size_t>(y * nx_ + x) * words];
+                if (words == 1) all[0] |= cell[0];
+                else
+                    for (size_t w = 0; w < words; ++w) all[w] |= cell[w];
+            }
+        unionOf_ = sp;
+        unionValid_ = true;
+    }
     for (size_t w = 0; w < words; ++w)
         for (std::uint64_t left = all[w]; left; left &= left - 1) {
             const Shape& s = shapes_[w * 64 + static_cast<size_t>(std::countr_zero(left))];

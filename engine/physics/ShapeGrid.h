@@ -70,6 +70,7 @@ private:
 
     struct Span {
         int x0, y0, x1, y1;
+        bool operator==(const Span&) const = default;
     };
     Span Cells(Vec2 lo, Vec2 hi) const;
 
@@ -80,6 +81,10 @@ private:
     // their order, each once.
     std::vector<std::uint64_t> bits_;
     std::vector<std::uint64_t> union_;  // gather scratch, words_ long
+    // The cells union_ was last ORed over: balls in a volley follow one another, so the
+    // next gather often meets the same cells. Invalid after a remake.
+    Span unionOf_{};
+    bool unionValid_ = false;
     size_t words_ = 0;
     std::vector<float> sizes_;  // rebuild scratch
     std::uint64_t remade_ = 0;

@@ -466,10 +466,18 @@ TEST(ProjectileGrid, GathersWhatABoxMeetsAndIsRemadeOnlyWhenAShapeChanged) {
 
     ShapeGrid grid;
     std::vector<const ShapeGrid::Shape*> solids, sensors;
+    // Each query is followed by a smaller box, mostly in the same cells, and the first
+    // query after a remake repeats the last one before it: cells gathered last time are
+    // reused only while the grid stands, and the box test still runs against each box.
+    Vec2 c{}, half{1, 1};
     auto gathersLikeALookAtEach = [&](int queries) {
-        for (int q = 0; q < queries; ++q) {
-            const Vec2 c{uniform(-25, 25), uniform(-35, 35)};
-            const Vec2 half{uniform(0.05f, 4), uniform(0.05f, 4)};
+        for (int q = 0; q < 2 * queries; ++q) {
+            if (q % 2 == 1) {
+                half = half * 0.8f;
+            } else if (q > 0) {
+                c = {uniform(-25, 25), uniform(-35, 35)};
+                half = {uniform(0.05f, 4), uniform(0.05f, 4)};
+            }
             grid.Gather(c - half, c + half, ~0u, solids, sensors);
             std::vector<b2Fixture*> wantSolids, wantSensors, gotSolids, gotSensors;
             for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
