@@ -259,7 +259,8 @@ void FocusNavigator::PlaceRing() {
     ring->gameObject()->SetActive(show);
     if (!show) return;
     IKeyStep* stepper = StepperOf(go);
-    UiRect* rect = stepper && stepper->RingTarget() ? stepper->RingTarget() : go->Get<UiRect>();
+    UiRect* rect = stepper ? stepper->RingTarget() : nullptr;
+    if (!rect) rect = go->Get<UiRect>();
     if (!rect) return;
     const UiBounds b = rect->ScreenBounds();
     const Vec2 lo = canvas->ScreenToCanvas({b.x, b.yMax()}), hi = canvas->ScreenToCanvas({b.xMax(), b.y});

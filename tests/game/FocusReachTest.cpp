@@ -222,31 +222,13 @@ TEST(FocusReach, TabReachesEveryControlThatShowsOnEveryLayer) {
     }
 }
 
-namespace {
-
-GameObject* Named(GameObject* go, const std::string& name) {
-    if (go->name() == name) return go;
-    engine::Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (GameObject* found = Named(t->GetChild(i)->gameObject(), name)) return found;
-    return nullptr;
-}
-
-GameObject* OnAnyCanvas(const std::string& name) {
-    for (engine::Canvas* canvas : engine::Canvas::DrawOrder())
-        if (GameObject* found = Named(canvas->gameObject(), name)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
 // The carousel strip spans the card; the ring goes round the centred slot, where the
 // icon that Return would choose sits.
 TEST(FocusReach, TheCarouselRingGoesRoundTheCentredSlot) {
     engine::testing::Harness h(game::testing::KeyedSessionOptions("finish"));
     ASSERT_NE(game::testing::GoHome(h), nullptr);
     OpenChangeMode(h);
-    GameObject* strip = OnAnyCanvas("IconScroll");
+    GameObject* strip = h.Find("IconScroll");
     ASSERT_NE(strip, nullptr);
     GameObject* at = nullptr;
     for (int i = 0; i < 40 && at != strip; ++i) {
@@ -256,9 +238,8 @@ TEST(FocusReach, TheCarouselRingGoesRoundTheCentredSlot) {
     ASSERT_EQ(at, strip) << "Tab never reached the carousel";
     // The ring is placed as a frame is drawn.
     EXPECT_TRUE(h.app().Screenshot(game::testing::ShotDir() + "/focus-carousel.png"));
-    GameObject* ringCanvas = OnAnyCanvas("FocusRing");
-    GameObject* ring = ringCanvas ? Named(ringCanvas, "Ring") : nullptr;
-    GameObject* slot = OnAnyCanvas("CenterFrame");
+    GameObject* ring = h.Find("FocusRing/Ring");
+    GameObject* slot = h.Find("CenterFrame");
     ASSERT_TRUE(ring && slot);
     ASSERT_TRUE(ring->activeInHierarchy());
     const engine::UiBounds r = ring->Get<engine::UiRect>()->ScreenBounds();
