@@ -20,9 +20,11 @@ def fail(msg): sys.exit("held_lock: " + msg)
 trace = os.path.join(d, "run.jsonl")
 
 def lines():
+    # One read, then split: iterating the file would go on reading after a half-written
+    # last line and hand back the rest of that line as a line of its own.
     try:
         with open(trace) as f:
-            return [json.loads(l) for l in f if l.endswith("\n")]
+            return [json.loads(l) for l in f.read().split("\n")[:-1]]
     except FileNotFoundError:
         return []
 
