@@ -11,10 +11,14 @@
 // present) against SDL's clear and present of the same window in the same run, at 540x960
 // and 1080x1920, then five seconds drawn as SDL alone would draw them (see Draws). Such a
 // volley is drawn twice: the first shows everything for the first time (only its
-// allocations are printed), the second is the steady one that is measured.
+// allocations are printed), the second is the steady one that is measured. The engine
+// draws every other frame in bands on its lanes (threads; the wall time per frame is what
+// the target is about, the CPU time summed over the lanes is printed beside it) and the
+// frames between call by call on one thread, as it drew before bands.
 //
 //   bench_play_bench [turn]     (headless; a turn runs only that volley, 1x below 1000, 3x from it)
 //   PLAY_BENCH_DIRECT_ONLY=1    draws only the engine's way (for a profiler)
+//   PLAY_BENCH_LANES=N          bands on N lanes (default: the engine's own choice)
 //   PLAY_BENCH_DUMP=1           prints each drawn frame's time and allocations on standard error
 //   PLAY_BENCH_SITES=1          lists where the engine's drawn frames allocate
 //   PLAY_BENCH_SHOT=FILE        saves the 300th drawn frame of the volley in flight
@@ -27,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <time.h>
 
 #include <SDL.h>
 
@@ -66,6 +72,12 @@ constexpr double kMaxVolley = 80;  // seconds of game time
 constexpr int kBannerAt = 200;     // drawn frame of a held volley that shows the lucky banner
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct Summary {
     double median = 0, p95 = 0, worst = 0, mean = 0;
@@ -157,23 +169,38 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 // through SDL's software renderer as before, and SDL's clear and present of the same
 // window: the floor any drawing stands on. Each ends in the present.
 struct Draws {
-    std::vector<double> direct, sdl, floor;
-    long allocs = 0, framesAllocating = 0;
+    std::vector<double> direct, cpu, serial, sdl, floor;
+    long allocs = 0, framesAllocating = 0, frames = 0;
+    int lanes = 1;
 
-    // The engine's frame, then the floor on the same frame.
-    void Measure(engine::RenderModule& render) {
+    // The engine's frame (in bands on its lanes, or call by call on one), then the floor on
+    // the same frame.
+    void Measure(engine::RenderModule& render, bool banded) {
+        const int lanesWanted = banded ? lanes : 1;
+        render.drawLanes = lanesWanted;
         const long a0 = bench::Allocations();
         const bool record = std::getenv("PLAY_BENCH_SITES");  // where they come from, over every frame
-        if (record && direct.empty()) bench::StartRecording();
+        if (record && frames == 0) bench::StartRecording();
         else if (record) bench::ResumeRecording();
+        const long long w0 = render.drawWorkerCpuNanos();
+        const double c0 = ThreadCpuMs();
         auto t0 = Clock::now();
         render.Render();
         const auto t1 = Clock::now();
+        const double c1 = ThreadCpuMs();
         const long made = bench::Allocations() - a0;  // before this bench's own lists grow
         if (record) bench::StopRecording();
-        direct.push_back(Ms(t1 - t0));
+        const double wall = Ms(t1 - t0);
+        if (banded) {
+            direct.push_back(wall);
+            cpu.push_back(c1 - c0 + (render.drawWorkerCpuNanos() - w0) / 1e6);
+        } else {
+            serial.push_back(wall);
+        }
+        ++frames;
         if (std::getenv("PLAY_BENCH_DUMP"))
-            std::fprintf(stderr, "frame %zu %.3f ms %ld allocations\n", direct.size(), direct.back(), made);
+            std::fprintf(stderr, "frame %ld %s %.3f ms %ld allocations\n", frames, banded ? "bands " : "serial", wall,
+                         made);
         allocs += made;
         framesAllocating += made > 0;
         SDL_Renderer* r = render.renderer();
@@ -186,6 +213,7 @@ struct Draws {
     // Every call through SDL, on frames of its own: drawn between the engine's frames, its
     // memory traffic would evict what the engine's next frame finds in the caches.
     void MeasureSdl(engine::RenderModule& render) {
+        render.drawLanes = lanes;
         render.directSoftware = false;
         const auto t0 = Clock::now();
         render.Render();
@@ -197,30 +225,42 @@ struct Draws {
         return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
     }
     void PrintAllocations(const char* what) const {
-        if (direct.empty()) return;
-        std::printf("  %s: %.2f; %ld of %zu frames allocate\n", what, static_cast<double>(allocs) / direct.size(),
-                    framesAllocating, direct.size());
+        if (frames == 0) return;
+        std::printf("  %s: %.2f; %ld of %ld frames allocate\n", what, static_cast<double>(allocs) / frames,
+                    framesAllocating, frames);
     }
     void PrintFirstShow() const {
         if (direct.empty()) return;
+        std::vector<double> all = direct;
+        all.insert(all.end(), serial.begin(), serial.end());
         std::printf("  the same held volley drawn the first time, everything new on screen: median %.3f, p99 %.3f ms\n",
-                    Summarise(direct).median, P99(direct));
+                    Summarise(all).median, P99(all));
         PrintAllocations("  its allocations per drawn frame");
     }
     void Print(int inFlight) const {
         if (direct.empty()) return;
-        const Summary d = Summarise(direct), s = Summarise(sdl), f = Summarise(floor);
+        const Summary f = Summarise(floor);
         const double fp = P99(floor);
-        std::printf("drawn frames at %dx%d, %d balls in flight (%zu, software; ms)  median      p99  p99/floor p50/floor\n",
-                    kWinW, kWinH, inFlight, direct.size());
-        std::printf("  %-38s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
-        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "engine drawing, direct", d.median, P99(direct), P99(direct) / fp,
-                    d.median / f.median);
-        std::printf("  %-38s %8.3f %8.3f %8.2f %8.2f\n", "every call through SDL", s.median, P99(sdl), P99(sdl) / fp,
-                    s.median / f.median);
+        std::printf("drawn frames at %dx%d, %d balls in flight (%zu + %zu, software; ms)  median      p99  p99/floor "
+                    "p50/floor\n",
+                    kWinW, kWinH, inFlight, direct.size(), serial.size());
+        std::printf("  %-44s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
+        char bands[64];
+        if (lanes > 1) std::snprintf(bands, sizeof bands, "engine drawing, in bands on %d lanes (wall)", lanes);
+        else std::snprintf(bands, sizeof bands, "engine drawing, one lane, call by call");
+        auto row = [&](const char* what, const std::vector<double>& v) {
+            if (!v.empty())
+                std::printf("  %-44s %8.3f %8.3f %8.2f %8.2f\n", what, Summarise(v).median, P99(v), P99(v) / fp,
+                            Summarise(v).median / f.median);
+        };
+        row(bands, direct);
+        row("  the same, CPU time summed over the lanes", cpu);
+        row("engine drawing, call by call on one thread", serial);
+        row("every call through SDL", sdl);
         PrintAllocations("allocations per steady drawn frame (direct)");
-        if (std::getenv("PLAY_BENCH_SITES")) bench::ReportAllocationSites(static_cast<int>(direct.size()));
-        std::printf("target: p99 drawing within 5x clear + present: %s\n", P99(direct) <= 5 * fp ? "met" : "NOT met");
+        if (std::getenv("PLAY_BENCH_SITES")) bench::ReportAllocationSites(static_cast<int>(frames));
+        std::printf("target: p99 drawing (wall, %d lanes) within 5x clear + present: %s\n", lanes,
+                    P99(direct) <= 5 * fp ? "met" : "NOT met");
         std::printf("target: no heap allocation in a steady drawn frame: %s\n", framesAllocating == 0 ? "met" : "NOT met");
     }
 };
@@ -328,6 +368,10 @@ int RunVolley() {
     // Two held volleys: the first shows everything for the first time (copies being kept,
     // the banner's font and art); the second is measured, as play looks from then on.
     Draws firstShow;
+    if (render) {
+        const char* lanes = std::getenv("PLAY_BENCH_LANES");
+        draws.lanes = firstShow.lanes = std::max(1, lanes ? std::atoi(lanes) : render->drawLanes);
+    }
     if (render && landing && kSpeed == 1) {
         auto allOut = [&] { return static_cast<int>(player->activeBall.size()) >= kBalls; };
         for (Draws* into : {&firstShow, &draws}) {
@@ -343,7 +387,7 @@ int RunVolley() {
                 // the same point of both volleys whatever the combos do: the game's own call.
                 if (f == kBannerAt) game::CtrUI::instance()->LuckyBonus();
                 h.Frames(1);
-                into->Measure(*render);
+                into->Measure(*render, f % 2 == 0 || into->lanes == 1);
                 const char* at = std::getenv("PLAY_BENCH_SHOT_AT");
                 if (measured && f == (at ? std::atoi(at) : 300) && std::getenv("PLAY_BENCH_SHOT"))
                     render->Screenshot(std::getenv("PLAY_BENCH_SHOT"));
@@ -353,6 +397,7 @@ int RunVolley() {
                 into->MeasureSdl(*render);
             }
             inFlight = static_cast<int>(player->activeBall.size());
+            render->drawLanes = into->lanes;
             landing->SetActive(true);
             game::CtrUI::instance()->Click_ReturnBall();
             RunUntil(h, open, 10);

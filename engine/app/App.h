@@ -18,7 +18,7 @@ namespace engine {
 
 class Scene;
 
-class App : public ModuleHost {
+class App final : public ModuleHost {
 public:
     explicit App(AppConfig cfg);
     ~App();

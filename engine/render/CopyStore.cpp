@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/render/CopyCache.h"
+#include "engine/render/PixmanReady.h"
 
 namespace engine {
 namespace {
@@ -96,6 +97,7 @@ bool CopyStore::Make(Block& into, int w, int h, std::uint32_t format) {
     b.mesh.reserve(CopyCache::kMeshNumbers);
     b.image = pixman_image_create_bits(static_cast<pixman_format_code_t>(format), cw, ch, b.pixels.data(), cw * 4);
     if (!b.image) return false;
+    MakeReadyForThreads(b.image);  // copies are composited from lanes of their own
     b.capW = cw;
     b.capH = ch;
     b.format = format;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/AppConfig.h"
 #include "engine/core/ModuleHost.h"
@@ -166,10 +167,12 @@ void RenderModule::BindSoftwareTarget() {
     // the surface is fetched each frame, as a resize replaces it.
     SDL_Surface* s = !software_ ? nullptr : target_ ? target_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
     softBound_ = directSoftware && SoftwareTarget::Supports(s);
-    if (softBound_)
+    if (softBound_) {
+        soft_.SetLanes(drawLanes);
         soft_.Bind(renderer_, s);
-    else
+    } else {
         soft_.Unbind();
+    }
 }
 
 void RenderModule::FillOpaque(const SDL_Rect& r, SDL_Color c) {
@@ -259,8 +262,16 @@ void RenderModule::DrawFrame() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         o.draw(renderer_);
     }
+    if (softBound_) soft_.Flush();
     // Reading the frame back takes the whole output, bars included.
     SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+int RenderModule::DefaultDrawLanes() {
+    // A few: the bands of a phone-sized frame share out well over four, and the machine
+    // has other work (the game's own frame, audio).
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
 void RenderModule::Render() {

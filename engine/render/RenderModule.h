@@ -67,6 +67,12 @@ public:
     // Software renderers draw upright copies and fills straight into the pixels they
     // present (SoftwareTarget); false hands every call to SDL, to compare the two.
     bool directSoftware = true;
+    // Lanes (threads, this one included) that play a software frame band by band; 1 draws
+    // each call as it comes. Read at each frame's start.
+    int drawLanes = DefaultDrawLanes();
+    static int DefaultDrawLanes();
+    // CPU time the drawing's worker threads have spent so far (this thread's is not in it).
+    long long drawWorkerCpuNanos() const { return soft_.workerCpuNanos(); }
 
     // Keeps the drawn area's width / height within [minAspect, maxAspect] (0: no limit on
     // that side), centred in the output; what is left over becomes bars.

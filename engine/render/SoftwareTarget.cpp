@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/render/PackedPixels.h"
+#include "engine/render/PixmanReady.h"
 #include "engine/render/TexelSpan.h"
 #include "engine/render/Texture.h"
 
@@ -36,6 +37,15 @@ struct SoftwareTarget::Corner {
     float u, v;
 };
 
+// A recorded triangle: its corners, where it may draw, and what it samples.
+struct SoftwareTarget::TriangleOp {
+    Corner a, b, c;
+    Box box;
+    const std::uint32_t* px;
+    int tw, th;
+    bool additive, smooth;
+};
+
 bool SoftwareTarget::Supports(const SDL_Surface* s) {
     if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
     const Uint32 f = s->format->format;
@@ -44,22 +54,52 @@ bool SoftwareTarget::Supports(const SDL_Surface* s) {
 }
 
 SoftwareTarget::SoftwareTarget() {
-    alphaMask_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &alphaPixel_, 4);
-    colourMask_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &colourPixel_, 4);
-    pixman_image_set_repeat(alphaMask_, PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_repeat(colourMask_, PIXMAN_REPEAT_NORMAL);
-    pixman_image_set_component_alpha(colourMask_, 1);
+    if (MakeLane(lanes_[0])) lanesMade_ = 1;
 }
 
 SoftwareTarget::~SoftwareTarget() {
     Unbind();
+    pool_.SetLanes(1);
     if (dest_) pixman_image_unref(dest_);
-    pixman_image_unref(alphaMask_);
-    pixman_image_unref(colourMask_);
+    for (Lane& lane : lanes_) DropLane(lane);  // those never made hold nothing
     if (scratch_) pixman_image_unref(scratch_);
 }
 
+bool SoftwareTarget::MakeLane(Lane& lane) {
+    lane.alphaMask = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &lane.alphaPixel, 4);
+    lane.colourMask = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &lane.colourPixel, 4);
+    lane.fillSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &lane.fillPixel, 4);
+    if (!lane.alphaMask || !lane.colourMask || !lane.fillSource) {
+        DropLane(lane);
+        return false;
+    }
+    for (pixman_image_t* img : {lane.alphaMask, lane.colourMask, lane.fillSource})
+        pixman_image_set_repeat(img, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_component_alpha(lane.colourMask, 1);
+    return true;
+}
+
+void SoftwareTarget::DropLane(Lane& lane) {
+    for (pixman_image_t** img : {&lane.alphaMask, &lane.colourMask, &lane.fillSource}) {
+        if (*img) pixman_image_unref(*img);
+        *img = nullptr;
+    }
+}
+
+void SoftwareTarget::SetLanes(int lanes) {
+    lanes = std::clamp(lanes, 1, kMostLanes);
+    Flush();
+    // One lane draws call by call; the threads made for more stay for the next frame that wants them.
+    recording_ = lanes > 1;
+    if (lanes == 1 || lanes == pool_.lanes()) return;
+    // A lane's masks are images over its own pixels: lanes stay where they are, once made.
+    while (lanesMade_ < lanes && MakeLane(lanes_[static_cast<size_t>(lanesMade_)])) ++lanesMade_;
+    pool_.SetLanes(std::min(lanes, lanesMade_));
+    recording_ = pool_.lanes() > 1;
+}
+
 void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
+    Flush();
     renderer_ = renderer;
     ++frame_;
     const bool same = surface == surface_ && dest_ && surface->pixels == destPixels_ && surface->w == destW_ &&
@@ -74,6 +114,7 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
         destFormat_ = surface->format->format;
         dest_ = pixman_image_create_bits(PixmanFormat(surface->format->format), surface->w, surface->h,
                                          static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
+        MakeReadyForThreads(dest_);
     }
     const Uint32 f = surface->format->format;
     sourceFormat_ = (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888) ? SDL_PIXELFORMAT_ABGR8888
@@ -83,6 +124,7 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
 }
 
 void SoftwareTarget::Unbind() {
+    Flush();
     if (g_bound == this) {
         g_bound = nullptr;
         Texture::DrawnInSoftware(0);
@@ -128,19 +170,84 @@ void SoftwareTarget::Fill(const SDL_FRect& dst, SDL_Color c, bool opaque) {
     auto pre = [a](Uint8 v) { return (v * a + 127) / 255; };
     const std::uint32_t r = pre(c.r), g = pre(c.g), bl = pre(c.b);
     const std::uint32_t p = a << 24 | (redLow ? bl : r) << 16 | g << 8 | (redLow ? r : bl);
-    if (a != 255 && dest_) {
+    Op op{};
+    op.x0 = x0;
+    op.y0 = y0;
+    op.x1 = x1;
+    op.y1 = y1;
+    if (a != 255) {
+        if (!dest_) return;
         // Blended: a one-pixel source of the colour, composited over the rectangle.
-        colourPixel_ = a << 24 | r << 16 | g << 8 | bl;  // the one-pixel image is a8r8g8b8
-        pixman_image_set_component_alpha(colourMask_, 0);
-        pixman_image_composite32(PIXMAN_OP_OVER, colourMask_, nullptr, dest_, 0, 0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-        pixman_image_set_component_alpha(colourMask_, 1);
+        op.kind = Op::Kind::Blend;
+        op.pixel = a << 24 | r << 16 | g << 8 | bl;  // the one-pixel image is a8r8g8b8
+    } else {
+        op.kind = Op::Kind::Fill;
+        op.pixel = p;
+    }
+    Emit(op);
+}
+
+void SoftwareTarget::Emit(const Op& op) {
+    if (recording_) {
+        if (ops_.empty()) {
+            opsTop_ = op.y0;
+            opsBottom_ = op.y1;
+        }
+        opsTop_ = std::min(opsTop_, op.y0);
+        opsBottom_ = std::max(opsBottom_, op.y1);
+        ops_.push_back(op);
         return;
     }
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    for (int yy = y0; yy < y1; ++yy)
-        FillRow(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + yy * surface_->pitch) + x0,
-                x1 - x0, p);
+    Play(op, op.y0, op.y1, lanes_[0]);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SoftwareTarget::Flush() {
+    if (ops_.empty()) return;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    bandRows_ = std::max(kLeastBandRows, kBandBytes / std::max(surface_->pitch, 1));
+    pool_.Run((opsBottom_ - opsTop_ + bandRows_ - 1) / bandRows_, &SoftwareTarget::PlayBand, this);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    ops_.clear();
+    triangles_.clear();
+}
+
+void SoftwareTarget::PlayBand(void* self, int band, int lane) {
+    auto& t = *static_cast<SoftwareTarget*>(self);
+    const int rows = t.bandRows_;
+    const int y0 = t.opsTop_ + band * rows, y1 = std::min(y0 + rows, t.opsBottom_);
+    Lane& l = t.lanes_[static_cast<size_t>(lane)];
+    for (const Op& op : t.ops_)
+        if (op.y1 > y0 && op.y0 < y1) t.Play(op, y0, y1, l);
+}
+
+void SoftwareTarget::Play(const Op& op, int bandY0, int bandY1, Lane& lane) {
+    const int y0 = std::max(op.y0, bandY0), y1 = std::min(op.y1, bandY1);
+    if (y0 >= y1) return;
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    switch (op.kind) {
+        case Op::Kind::Fill:
+            for (int y = y0; y < y1; ++y)
+                FillRow(reinterpret_cast<std::uint32_t*>(pixels + y * surface_->pitch) + op.x0, op.x1 - op.x0, op.pixel);
+            break;
+        case Op::Kind::Blend:
+            lane.fillPixel = op.pixel;
+            pixman_image_composite32(PIXMAN_OP_OVER, lane.fillSource, nullptr, dest_, 0, 0, 0, 0, op.x0, y0,
+                                     op.x1 - op.x0, y1 - y0);
+            break;
+        case Op::Kind::Composite:
+            CompositeNow(lane, op.from, op.sx, op.sy + (y0 - op.y0), op.x0, y0, op.x1 - op.x0, y1 - y0, op.tint);
+            break;
+        case Op::Kind::Triangle: {
+            const TriangleOp& t = triangles_[static_cast<size_t>(op.triangle)];
+            Box box = t.box;
+            box.y0 = std::max(box.y0, y0);
+            box.y1 = std::min(box.y1, y1);
+            Triangle(t.a, t.b, t.c, box, pixels, surface_->pitch, t.px, t.tw, t.th, t.additive, t.smooth);
+            break;
+        }
+    }
 }
 
 void SoftwareTarget::FillRow(std::uint32_t* row, int n, std::uint32_t p) {
@@ -174,7 +281,10 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
                           bool flipY) {
     if (!surface_ || !dest_) return false;
     pixman_image_t* img = texture.SoftwareImage(sourceFormat_);
-    if (!img) return false;
+    if (!img) {
+        Flush();  // the caller draws it through SDL, after what came before
+        return false;
+    }
     if (tint.a == 0) return true;
     SDL_Rect src = srcIn;
     const SDL_Rect all{0, 0, texture.width(), texture.height()};
@@ -216,6 +326,9 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
         DrawKept(*kept, x, y, b, tint);
         return true;
     }
+    // Scaled on the spot (a pulse, a size seen once): the image's transform and the scratch
+    // image are this call's, so what is recorded is played first and this is drawn now.
+    Flush();
     const int sx = x0 - x, sy = y0 - y;
     if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         Prefetch(x0, y0, cw, ch);
@@ -226,7 +339,7 @@ bool SoftwareTarget::Copy(Texture& texture, const SDL_Rect& srcIn, const SDL_FRe
     // the scratch image first, then tint from there unscaled.
     if (!Scratch(cw, ch)) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, scratch_, sx, sy, 0, 0, 0, 0, cw, ch);
-    Composite(scratch_, 0, 0, x0, y0, cw, ch, tint);
+    CompositeNow(lanes_[0], scratch_, 0, 0, x0, y0, cw, ch, tint);
     return true;
 }
 
@@ -249,23 +362,38 @@ void SoftwareTarget::Prefetch(int x0, int y0, int cw, int ch) const {
 }
 
 void SoftwareTarget::Composite(pixman_image_t* from, int sx, int sy, int x0, int y0, int cw, int ch, SDL_Color tint) {
+    Op op{};
+    op.kind = Op::Kind::Composite;
+    op.x0 = x0;
+    op.y0 = y0;
+    op.x1 = x0 + cw;
+    op.y1 = y0 + ch;
+    op.from = from;
+    op.sx = sx;
+    op.sy = sy;
+    op.tint = tint;
+    Emit(op);
+}
+
+void SoftwareTarget::CompositeNow(Lane& lane, pixman_image_t* from, int sx, int sy, int x0, int y0, int cw, int ch,
+                                  SDL_Color tint) const {
     Prefetch(x0, y0, cw, ch);
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (white && tint.a == 255) {
         pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
         return;
     }
-    alphaPixel_ = static_cast<std::uint32_t>(tint.a) << 24;
+    lane.alphaPixel = static_cast<std::uint32_t>(tint.a) << 24;
     if (white) {
-        pixman_image_composite32(PIXMAN_OP_OVER, from, alphaMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+        pixman_image_composite32(PIXMAN_OP_OVER, from, lane.alphaMask, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
         return;
     }
     // A coloured tint in two passes: take away what the sprite covers, then add its
     // colours times the tint (a component-alpha mask scales each channel on its own).
-    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, from, alphaMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, from, lane.alphaMask, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
     auto pre = [&](Uint8 v) { return static_cast<std::uint32_t>((v * tint.a + 127) / 255); };
-    colourPixel_ = static_cast<std::uint32_t>(tint.a) << 24 | pre(tint.r) << 16 | pre(tint.g) << 8 | pre(tint.b);
-    pixman_image_composite32(PIXMAN_OP_ADD, from, colourMask_, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
+    lane.colourPixel = static_cast<std::uint32_t>(tint.a) << 24 | pre(tint.r) << 16 | pre(tint.g) << 8 | pre(tint.b);
+    pixman_image_composite32(PIXMAN_OP_ADD, from, lane.colourMask, dest_, sx, sy, 0, 0, x0, y0, cw, ch);
 }
 
 void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int vertexCount, const int* indices,
@@ -290,14 +418,23 @@ void SoftwareTarget::Geometry(Texture* texture, const SDL_Vertex* verts, int ver
                       v.tex_coord.x * tw, v.tex_coord.y * th};
     };
     const int n = indices ? indexCount : vertexCount;
-    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     for (int t = 0; t + 2 < n; t += 3) {
         const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1, i2 = indices ? indices[t + 2] : t + 2;
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-        Triangle(corner(i0), corner(i1), corner(i2), b, static_cast<Uint8*>(surface_->pixels), surface_->pitch, px, tw,
-                 th, mode == SDL_BLENDMODE_ADD, smooth);
+        const TriangleOp tri{corner(i0), corner(i1), corner(i2), b, px, tw, th, mode == SDL_BLENDMODE_ADD, smooth};
+        // The rows it may touch, as Triangle finds them.
+        Op op{};
+        op.kind = Op::Kind::Triangle;
+        op.x0 = b.x0;
+        op.x1 = b.x1;
+        op.y0 = std::max(b.y0, static_cast<int>(std::floor(std::min({tri.a.y, tri.b.y, tri.c.y}))));
+        op.y1 = std::min(b.y1, static_cast<int>(std::ceil(std::max({tri.a.y, tri.b.y, tri.c.y}))));
+        if (op.y0 >= op.y1) continue;
+        op.triangle = static_cast<int>(triangles_.size());
+        triangles_.push_back(tri);
+        Emit(op);
+        if (!recording_) triangles_.pop_back();
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
 void SoftwareTarget::Triangle(const Corner& p0, const Corner& p1, const Corner& p2, const Box& box, Uint8* pixels,

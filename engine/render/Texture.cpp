@@ -7,12 +7,20 @@
 #include <span>
 
 #include "engine/core/Log.h"
+#include "engine/render/PixmanReady.h"
+#include "engine/render/SoftwareTarget.h"
 
 namespace engine {
 namespace {
 unsigned g_generation = 1;
 long long g_uploads = 0;
 std::uint32_t g_softwareFormat = 0;
+
+// Draws recorded for later read this texture's pixels, images and copies as they are:
+// they are played before any of those change or go.
+void PlayRecordedDraws() {
+    if (SoftwareTarget* target = SoftwareTarget::Bound()) target->Flush();
+}
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, bool smooth) : surface_(surface), smooth_(smooth) {
@@ -68,6 +76,7 @@ void Texture::MarkDirty(int x, int y, int w, int h) {
     if (premulFormat_ == 0 || premul_.empty()) return;  // made whole at its next use
     const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, w_), y1 = std::min(y + h, h_);
     if (x0 >= x1 || y0 >= y1) return;
+    PlayRecordedDraws();
     // Only the area is made again: the images over the buffer and the other copies stay.
     std::uint32_t* to = premul_.data() + static_cast<size_t>(y0) * w_ + x0;
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
@@ -87,6 +96,7 @@ void Texture::MarkDirty(int x, int y, int w, int h) {
 const std::uint32_t* Texture::Premultiplied(std::uint32_t format) {
     if (!surface_ || w_ <= 0 || h_ <= 0) return nullptr;
     if (premulFormat_ == format) return premul_.empty() ? nullptr : premul_.data();
+    PlayRecordedDraws();
     // The images over the buffer stay while it stays where it is; the copies go.
     const std::uint32_t* before = premul_.data();
     premul_.resize(static_cast<size_t>(w_) * h_);
@@ -128,11 +138,13 @@ pixman_image_t* Texture::SoftwareImage(std::uint32_t format, bool scaling) {
     pixman_transform_t half;
     pixman_transform_init_scale(&half, pixman_int_to_fixed(2), pixman_int_to_fixed(2));
     pixman_image_set_transform(scalingImage_, &half);
+    MakeReadyForThreads(image_);  // composited from several lanes at once; the scaling one is not
     imageFormat_ = format;
     return scaling ? scalingImage_ : image_;
 }
 
 void Texture::DropSoftwareImage() {
+    PlayRecordedDraws();
     if (image_) pixman_image_unref(image_);
     if (scalingImage_) pixman_image_unref(scalingImage_);
     image_ = scalingImage_ = nullptr;

@@ -51,6 +51,7 @@ void UiRenderer::Execute(SDL_Renderer* r, const UiDrawList& list) {
                         soft->CopyTurned(*c.texture, c.hasSrc ? c.src : all, c.dst, c.color, c.angle, c.center, fx, fy);
                     break;
                 }
+                if (soft) soft->Flush();  // SDL draws this one: what came before goes first
                 if (!c.texture) {
                     if (clipped || !FillPastTheArea(r, nullptr, c.dst, c.color)) {
                         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
