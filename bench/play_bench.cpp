@@ -169,7 +169,10 @@ std::vector<double> RawWorld(const std::vector<b2Vec2>& bricks, b2Vec2 from, int
 // through SDL's software renderer as before, and SDL's clear and present of the same
 // window: the floor any drawing stands on. Each ends in the present.
 struct Draws {
-    std::vector<double> direct, cpu, serial, sdl, floor;
+    // The floor after a frame in bands and after one drawn call by call: the frame's lines
+    // lie in other cores' caches after bands, which makes SDL's clear dearer. The verdict
+    // takes the cheaper of the two, the stricter reference.
+    std::vector<double> direct, cpu, serial, sdl, floorAfterBands, floorAfterSerial;
     long allocs = 0, framesAllocating = 0, frames = 0;
     int lanes = 1;
 
@@ -208,7 +211,7 @@ struct Draws {
         SDL_SetRenderDrawColor(r, 0x24, 0x1c, 0x3a, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
-        floor.push_back(Ms(Clock::now() - t0));
+        (banded && lanes > 1 ? floorAfterBands : floorAfterSerial).push_back(Ms(Clock::now() - t0));
     }
     // Every call through SDL, on frames of its own: drawn between the engine's frames, its
     // memory traffic would evict what the engine's next frame finds in the caches.
@@ -239,12 +242,24 @@ struct Draws {
     }
     void Print(int inFlight) const {
         if (direct.empty()) return;
+        const bool afterSerial = floorAfterBands.empty() || P99(floorAfterSerial) <= P99(floorAfterBands);
+        const std::vector<double>& floor = afterSerial ? floorAfterSerial : floorAfterBands;
         const Summary f = Summarise(floor);
         const double fp = P99(floor);
         std::printf("drawn frames at %dx%d, %d balls in flight (%zu + %zu, software; ms)  median      p99  p99/floor "
                     "p50/floor\n",
                     kWinW, kWinH, inFlight, direct.size(), serial.size());
-        std::printf("  %-44s %8.3f %8.3f %8s %8s\n", "SDL clear + present (the floor)", f.median, fp, "1.00", "1.00");
+        std::printf("  %-44s %8.3f %8.3f %8s %8s\n",
+                    floorAfterBands.empty() ? "SDL clear + present (the floor)"
+                    : afterSerial           ? "SDL clear + present, after call by call"
+                                            : "SDL clear + present, after bands",
+                    f.median, fp, "1.00", "1.00");
+        if (!floorAfterBands.empty()) {
+            const std::vector<double>& other = afterSerial ? floorAfterBands : floorAfterSerial;
+            std::printf("    %-42s %8.3f %8.3f   (the floor: the cheaper at p99)\n",
+                        afterSerial ? "the same after frames in bands" : "the same after frames call by call",
+                        Summarise(other).median, P99(other));
+        }
         char bands[64];
         if (lanes > 1) std::snprintf(bands, sizeof bands, "engine drawing, in bands on %d lanes (wall)", lanes);
         else std::snprintf(bands, sizeof bands, "engine drawing, one lane, call by call");

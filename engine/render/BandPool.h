@@ -2,8 +2,11 @@
 // A small fixed set of worker threads that play one job over a number of bands, the
 // caller taking bands too. The threads are made when the count is set, never per run, and
 // a run allocates nothing: a software frame drawn band by band costs no thread and no
-// allocation. Each band is played by exactly one lane, whole, before Run returns.
+// allocation. Each band is played by exactly one lane, whole, before Run returns; the
+// caller waits for the bands, never for a worker that has not woken yet (it plays them
+// itself), so a busy machine slows a frame down to one lane at worst.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -30,20 +33,26 @@ public:
     long long workerCpuNanos() const { return workerCpu_.load(std::memory_order_relaxed); }
 
 private:
+    struct Task {
+        long long run = 0;  // runs begun so far, this one included
+        int bands = 0;
+        Job job = nullptr;
+        void* context = nullptr;
+    };
     void Work(int lane);
-    void PlayBands(int lane);
+    // Plays bands of the task until none is left (or a newer run began).
+    void PlayBands(const Task& task, int lane);
     void Stop();
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    long long generation_ = 0;
-    int busy_ = 0;
+    std::condition_variable wake_;
+    Task task_;  // the latest run, under mutex_
     bool quit_ = false;
-    Job job_ = nullptr;
-    void* context_ = nullptr;
-    int bands_ = 0;
-    std::atomic<int> next_{0};
+    // The next band to play, with the run it belongs to in the top half: a worker that
+    // wakes late for a run already over can take nothing from the next one.
+    std::atomic<std::uint64_t> next_{0};
+    std::atomic<int> done_{0};  // bands of the current run played
     std::atomic<long long> workerCpu_{0};
 };
 
