@@ -13,6 +13,10 @@ const std::string& Component::name() const { return go_->name(); }
 void Component::OnFixedUpdate() { World::Instance().Lacks(this, World::kFixedUpdate); }
 void Component::OnUpdate() { World::Instance().Lacks(this, World::kUpdate); }
 void Component::OnLateUpdate() { World::Instance().Lacks(this, World::kLateUpdate); }
+void Component::OnCollision(const Collision&) { lacksContact_ |= kCollisionCall; }
+void Component::OnTriggerEnter(Collider*) { lacksContact_ |= kTriggerEnterCall; }
+void Component::OnTriggerStay(Collider*) { lacksContact_ |= kTriggerStayCall; }
+void Component::OnTriggerExit(Collider*) { lacksContact_ |= kTriggerExitCall; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

@@ -53,11 +53,15 @@ protected:
     virtual void OnDestroy() {}
 
 public:
-    // Contact calls, delivered after the physics step.
-    virtual void OnCollision(const Collision&) {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
+    // Contact calls, delivered after the physics step. As with the update calls, the empty
+    // versions mark the component as having no such call and deliveries pass over it from
+    // then on (an override must not call them).
+    enum ContactCall : std::uint8_t { kCollisionCall = 1, kTriggerEnterCall = 2, kTriggerStayCall = 4, kTriggerExitCall = 8 };
+    virtual void OnCollision(const Collision&);
+    virtual void OnTriggerEnter(Collider*);
+    virtual void OnTriggerStay(Collider*);
+    virtual void OnTriggerExit(Collider*);
+    bool Lacks(ContactCall call) const { return lacksContact_ & call; }
 
 private:
     friend class GameObject;
@@ -73,6 +77,7 @@ private:
     bool live_ = false;
     bool startQueued_ = false;
     std::uint8_t lacks_ = 0;  // World::Call bits of the calls this component does not have
+    std::uint8_t lacksContact_ = 0;  // ContactCall bits likewise
     int routineCount_ = 0;
     size_t worldIndex_ = 0;
     friend class RoutineScheduler;

@@ -31,21 +31,31 @@ inline Collider* LiveCollider(const Ref<Collider>& r, std::uint32_t serial) {
     return c && c->serial() == serial && !c->IsDestroyRequested() ? c : nullptr;
 }
 
-// Calls `call(component, otherCollider)` on each component of self's object, stopping as
-// soon as either collider or the object is gone from memory (a scene switch in a handler).
+// Calls `call(component, otherCollider)` on each component of self's object that has the
+// contact call `which`, stopping as soon as either collider or the object is gone from
+// memory (a scene switch in a handler). Only a call can make them go, so they are looked
+// at again after each one.
 template <class Call>
-void SendContact(const Ref<Collider>& self, const Ref<Collider>& other, Call&& call) {
+void SendContact(const Ref<Collider>& self, const Ref<Collider>& other, Component::ContactCall which, Call&& call) {
     Collider* s = self.Get();
     if (!s) return;
     Ref<GameObject> go(s->gameObject());
+    GameObject* g = nullptr;
+    Collider* o = nullptr;
+    bool called = true;
     for (size_t i = 0;; ++i) {
-        GameObject* g = go.Get();
-        Collider* o = other.Get();
-        if (!g || !o || !self.Get()) return;
+        if (called) {
+            g = go.Get();
+            o = other.Get();
+            if (!g || !o || !self.Get()) return;
+            called = false;
+        }
         const auto& comps = g->components();
         if (i >= comps.size()) return;
         Component* c = comps[i].get();
-        if (!c->IsDestroyRequested()) call(c, o);
+        if (c->IsDestroyRequested() || c->Lacks(which)) continue;
+        call(c, o);
+        called = true;
     }
 }
 

@@ -279,9 +279,9 @@ void PhysicsModule::DeliverCollision(const Event& e) {
     if (!Live(e.a, e.sa) || !Live(e.b, e.sb)) return;
     ++counts_.collisions;
     Collision ca{nullptr, e.point, -e.normal, e.va - e.vb};
-    SendContact(e.a, e.b, [&](Component* c, Collider* o) { ca.other = o; c->OnCollision(ca); });
+    SendContact(e.a, e.b, Component::kCollisionCall, [&](Component* c, Collider* o) { ca.other = o; c->OnCollision(ca); });
     Collision cb{nullptr, e.point, e.normal, e.vb - e.va};
-    SendContact(e.b, e.a, [&](Component* c, Collider* o) { cb.other = o; c->OnCollision(cb); });
+    SendContact(e.b, e.a, Component::kCollisionCall, [&](Component* c, Collider* o) { cb.other = o; c->OnCollision(cb); });
 }
 
 void PhysicsModule::Deliver() {
@@ -311,24 +311,24 @@ void PhysicsModule::Deliver() {
         if (!pairs_[i].fresh || !live(pairs_[i])) continue;
         ++counts_.enters;
         Pair p = pairs_[i];
-        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
-        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
+        SendContact(p.a, p.b, Component::kTriggerEnterCall, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
+        SendContact(p.b, p.a, Component::kTriggerEnterCall, [](Component* c, Collider* o) { c->OnTriggerEnter(o); });
     }
     counts_.enters += projectiles_.Deliver(Projectiles::Phase::Enter);
     for (size_t i = 0; i < pairs_.size(); ++i) {
         if (pairs_[i].fresh || pairs_[i].ended || !live(pairs_[i])) continue;
         ++counts_.stays;
         Pair p = pairs_[i];
-        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
-        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
+        SendContact(p.a, p.b, Component::kTriggerStayCall, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
+        SendContact(p.b, p.a, Component::kTriggerStayCall, [](Component* c, Collider* o) { c->OnTriggerStay(o); });
     }
     counts_.stays += projectiles_.Deliver(Projectiles::Phase::Stay);
     for (size_t i = 0; i < pairs_.size(); ++i) {
         if (!pairs_[i].ended || !live(pairs_[i])) continue;
         ++counts_.exits;
         Pair p = pairs_[i];
-        SendContact(p.a, p.b, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
-        SendContact(p.b, p.a, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
+        SendContact(p.a, p.b, Component::kTriggerExitCall, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
+        SendContact(p.b, p.a, Component::kTriggerExitCall, [](Component* c, Collider* o) { c->OnTriggerExit(o); });
     }
     counts_.exits += projectiles_.Deliver(Projectiles::Phase::Exit);
     projectiles_.EndDelivery();

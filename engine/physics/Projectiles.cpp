@@ -235,14 +235,14 @@ int Projectiles::Deliver(Phase phase) {
             if (!due || !LiveCollider(self, selfSerial) || !LiveCollider(o.other, o.otherSerial)) continue;
             ++delivered;
             if (phase == Phase::Enter) {
-                SendContact(self, o.other, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
-                SendContact(o.other, self, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
+                SendContact(self, o.other, Component::kTriggerEnterCall, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
+                SendContact(o.other, self, Component::kTriggerEnterCall, [](Component* c, Collider* x) { c->OnTriggerEnter(x); });
             } else if (phase == Phase::Stay) {
-                SendContact(self, o.other, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
-                SendContact(o.other, self, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
+                SendContact(self, o.other, Component::kTriggerStayCall, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
+                SendContact(o.other, self, Component::kTriggerStayCall, [](Component* c, Collider* x) { c->OnTriggerStay(x); });
             } else {
-                SendContact(self, o.other, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
-                SendContact(o.other, self, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
+                SendContact(self, o.other, Component::kTriggerExitCall, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
+                SendContact(o.other, self, Component::kTriggerExitCall, [](Component* c, Collider* x) { c->OnTriggerExit(x); });
             }
             // A handler may have switched this body off or removed it: its list is gone.
             if (count_ <= i || entries_[i].body != b || entries_[i].circle != circle) break;

@@ -185,14 +185,19 @@ void ShapeGrid::Gather(Vec2 lo, Vec2 hi, std::uint32_t mask, std::vector<const S
     const size_t words = words_;
     std::uint64_t* all = union_.data();
     if (!unionValid_ || !(sp == unionOf_)) {
-        std::fill(all, all + words, 0);
-        for (int y = sp.y0; y <= sp.y1; ++y)
-            for (int x = sp.x0; x <= sp.x1; ++x) {
-                const std::uint64_t* cell = &bits_[static_cast<size_t>(y * nx_ + x) * words];
-                if (words == 1) all[0] |= cell[0];
-                else
+        if (words == 1) {
+            std::uint64_t u = 0;
+            for (int y = sp.y0; y <= sp.y1; ++y)
+                for (int x = sp.x0; x <= sp.x1; ++x) u |= bits_[static_cast<size_t>(y * nx_ + x)];
+            all[0] = u;
+        } else {
+            std::fill(all, all + words, 0);
+            for (int y = sp.y0; y <= sp.y1; ++y)
+                for (int x = sp.x0; x <= sp.x1; ++x) {
+                    const std::uint64_t* cell = &bits_[static_cast<size_t>(y * nx_ + x) * words];
                     for (size_t w = 0; w < words; ++w) all[w] |= cell[w];
-            }
+                }
+        }
         unionOf_ = sp;
         unionValid_ = true;
     }
