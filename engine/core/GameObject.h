@@ -4,6 +4,8 @@
 // takes the children with it.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -86,14 +88,21 @@ void KeepAcrossScenes(GameObject* obj);
 
 namespace engine {
 
+// The component as a T, or null. Nothing derives from a final class, so its exact type
+// decides, which costs far less than a cast through the class tree.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+
 template <class T> T* GameObject::Get() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyRequested()) return t;
     return nullptr;
 }
 template <class T> void GameObject::GetAll(std::vector<T*>& out) const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
 }
 template <class T> T* GameObject::GetInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;

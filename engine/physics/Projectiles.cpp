@@ -208,7 +208,10 @@ void Projectiles::FindOverlaps(Entry& e, Vec2 p) {
                 o.seen = known = true;
                 break;
             }
-        if (!known) e.overlaps.push_back({c, c->serial(), true, false, true});
+        if (!known) {
+            e.overlaps.push_back({c, c->serial(), true, false, true});
+            anyOverlaps_ = true;
+        }
     }
     for (auto& o : e.overlaps)
         if (!o.seen) o.ended = true;
@@ -218,6 +221,7 @@ void Projectiles::FindOverlaps(Entry& e, Vec2 p) {
 
 int Projectiles::Deliver(Phase phase) {
     int delivered = 0;
+    if (!anyOverlaps_) return delivered;
     // Index loops: a handler may add or remove projectiles (the list may move in memory).
     for (size_t i = 0; i < count_; ++i) {
         Body* b = entries_[i].body;
@@ -250,14 +254,17 @@ int Projectiles::Deliver(Phase phase) {
 // Ended overlaps and those of colliders switched off go; the rest are old from now on.
 void Projectiles::EndDelivery() {
     delivering_ = false;
-    for (size_t i = 0; i < count_; ++i) {
+    bool any = false;
+    for (size_t i = 0; anyOverlaps_ && i < count_; ++i) {
         Entry& e = entries_[i];
         if (!e.body) continue;
         std::erase_if(e.overlaps, [&](const Overlap& o) {
             return o.ended || !e.circle || !LiveCollider(o.other, o.otherSerial);
         });
         for (auto& o : e.overlaps) o.fresh = false;
+        any = any || !e.overlaps.empty();
     }
+    anyOverlaps_ = any;
     Compact();
 }
 

@@ -84,6 +84,9 @@ private:
     std::vector<Entry> entries_;  // [0, count_) in the list; the rest kept for reuse
     size_t count_ = 0;
     bool holes_ = false, delivering_ = false;
+    // False while no entry has an overlap: delivery then has nothing to walk. Only a move
+    // adds overlaps, so it turns this on and the end of a delivery works it out afresh.
+    bool anyOverlaps_ = false;
     ShapeGrid grid_;
     ProjectileSolver solver_;
     std::vector<ContactEvent> bounces_;

@@ -52,14 +52,19 @@ struct Standing {
     Vec2 away{};  // unit, from the core's nearest point towards p
 };
 
-inline Standing Stand(const Polygon& poly, Vec2 p) {
-    Standing st;
+// How far p lies beyond the farthest of the polygon's edge lines: not above 0 inside it,
+// and never more than its distance from the polygon outside.
+inline float Separation(const Polygon& poly, Vec2 p) {
     float sep = -1e30f;
     for (int i = 0; i < poly.count; ++i) sep = std::max(sep, Dot(poly.n[i], p - poly.v[i]));
-    if (sep <= 0) {
-        st.inside = true;
-        return st;
-    }
+    return sep;
+}
+// A separation above `reach` by this much means a distance above `reach` too, whatever
+// the rounding of either (far more than float error for shapes up to thousands of units).
+inline float Slack(Vec2 p) { return 1e-3f + 1e-5f * (std::fabs(p.x) + std::fabs(p.y)); }
+// Stand for a p outside the polygon's edge lines (a separation above 0).
+inline Standing StandOutside(const Polygon& poly, Vec2 p) {
+    Standing st;
     float best = 1e30f;
     Vec2 nearest{};
     for (int i = 0; i < poly.count; ++i) {
@@ -79,7 +84,6 @@ inline Standing Stand(const Polygon& poly, Vec2 p) {
     st.inside = !(st.distance > 0);
     return st;
 }
-
 inline Standing Stand(Vec2 center, Vec2 p) {
     Standing st;
     st.distance = (p - center).Length();
@@ -129,9 +133,15 @@ inline bool TouchHit(const Standing& st, Vec2 m, float& t, Vec2& n) {
 // the polygon towards the circle at the touch.
 inline bool SweepPolygon(const Polygon& poly, Vec2 p, Vec2 m, float r, float& t, Vec2& n) {
     const float R = r;
-    const Standing st = Stand(poly, p);
-    if (st.inside) return false;
-    if (st.distance < R + kTouch) return TouchHit(st, m, t, n);
+    // Most shapes met are well clear of the circle: then it neither starts inside nor
+    // touches, and the nearest point need not be found.
+    const float sep = Separation(poly, p);
+    if (sep <= 0) return false;
+    if (!(sep > R + kTouch + Slack(p))) {
+        const Standing st = StandOutside(poly, p);
+        if (st.inside) return false;
+        if (st.distance < R + kTouch) return TouchHit(st, m, t, n);
+    }
     float best = 2;
     for (int i = 0; i < poly.count; ++i) {
         const float d0 = Dot(poly.n[i], p - poly.v[i]) - R;
@@ -171,7 +181,10 @@ inline bool SweepCircle(Vec2 c, float radius, Vec2 p, Vec2 m, float r, float& t,
 }
 
 inline bool Overlaps(const Polygon& poly, Vec2 p, float r) {
-    const Standing st = Stand(poly, p);
+    const float sep = Separation(poly, p);
+    if (sep <= 0) return true;
+    if (sep > r + Slack(p)) return false;
+    const Standing st = StandOutside(poly, p);
     return st.inside || st.distance < r;
 }
 

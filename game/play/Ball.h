@@ -20,7 +20,7 @@ struct Collision;
 
 namespace game {
 
-class Ball : public engine::Component {
+class Ball final : public engine::Component {
 public:
     engine::Ref<engine::Body> rb;
     float speed = 1;  // launch impulse; the ball's mass is 1, so this is its speed
