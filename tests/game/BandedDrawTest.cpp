@@ -1,7 +1,8 @@
 // A software frame drawn band by band on several threads (RenderModule::drawLanes) must be
 // the frame drawn call by call on one, bit for bit: each pixel sees its draws in the same
-// order. Checked on the busiest frame play has: a volley of 300 balls in flight among the
-// bricks, the "LUCKY!" banner turning in with its stars and additive sparks, the HUD.
+// order. Checked on the busiest frame play has: a volley of 300 balls in flight below four
+// rows of numbered bricks, the "LUCKY!" banner turning in with its stars and additive
+// sparks, the HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "engine/render/RenderModule.h"
 #include "game/data/Data.h"
+#include "game/play/BlockGroup.h"
+#include "game/play/CtrBlock.h"
 #include "game/play/CtrGame.h"
 #include "game/play/ui/GuideLine.h"
 #include "game/play/Player.h"
@@ -51,6 +54,12 @@ TEST(BandedDraw, BandsOnSeveralThreadsDrawTheFrameOfCallByCall) {
         auto* player = game::Player::instance();
         ASSERT_TRUE(game && player);
         ASSERT_TRUE(h.RunUntil([&] { return !game->IsLock(); }, 5));
+        auto* field = game::CtrBlock::instance();
+        for (auto& r : std::vector<engine::Ref<game::BlockGroup>>(field->blockGroups))
+            if (auto* row = r.Get()) row->Destory(true);  // the first turn's field, for a late one
+        game->turnCount = 300;
+        for (int row = 0; row < 4; ++row) field->SpwanBlock(row, 300);
+        h.Seconds(0.3);
         player->ballMaxCount = 300;
         player->SetBallCount(300);
         player->guideLine->transform()->SetRotation(80);  // a flat shot: the balls climb the side wall
