@@ -18,18 +18,16 @@ inline Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
 
 // The cell of a coordinate, clamped into the grid (NaN and infinities included). Never
 // decreasing in x, so a shape's cells and a box's cells share one wherever they meet.
-inline int CellOf(float x, float origin, float perCell, int n) {
+inline int CellOf(float x, float origin, float perCell, float last) {
     const float f = (x - origin) * perCell;
-    if (!(f >= 0)) return 0;
-    if (f >= static_cast<float>(n - 1)) return n - 1;
-    return static_cast<int>(f);
+    return static_cast<int>(std::min(f >= 0 ? f : 0.f, last));
 }
 
 }  // namespace
 
 inline ShapeGrid::Span ShapeGrid::Cells(Vec2 lo, Vec2 hi) const {
-    return {CellOf(lo.x, origin_.x, perCell_, nx_), CellOf(lo.y, origin_.y, perCell_, ny_),
-            CellOf(hi.x, origin_.x, perCell_, nx_), CellOf(hi.y, origin_.y, perCell_, ny_)};
+    return {CellOf(lo.x, origin_.x, perCell_, lastCell_.x), CellOf(lo.y, origin_.y, perCell_, lastCell_.y),
+            CellOf(hi.x, origin_.x, perCell_, lastCell_.x), CellOf(hi.y, origin_.y, perCell_, lastCell_.y)};
 }
 
 bool ShapeGrid::Shape::From(b2Fixture* f, Collider* c) {
@@ -163,6 +161,7 @@ void ShapeGrid::PlaceInCells() {
         origin_ = lo;
         nx_ = std::clamp(static_cast<int>((hi.x - lo.x) / cell_) + 1, 1, kMaxCellsPerSide);
         ny_ = std::clamp(static_cast<int>((hi.y - lo.y) / cell_) + 1, 1, kMaxCellsPerSide);
+        lastCell_ = {static_cast<float>(nx_ - 1), static_cast<float>(ny_ - 1)};
     }
 
     bits_.assign(static_cast<size_t>(nx_ * ny_) * words_, 0);

@@ -92,6 +92,7 @@ private:
     float cell_ = 1;
     float perCell_ = 1;  // 1 / cell_
     int nx_ = 0, ny_ = 0;
+    Vec2 lastCell_{};  // nx_ - 1 and ny_ - 1, as the floats a cell is clamped to
 };
 
 }  // namespace engine
