@@ -297,6 +297,8 @@ Vec2 Body::HeldVelocity(Vec2 v, float speed, float minVerticalFraction) {
 void Body::SetConstantSpeed(float speed, float minVerticalFraction) {
     constantSpeed_ = speed > 0 ? speed : 0;
     minVertical_ = Clamp(minVerticalFraction, 0.f, 0.99f);
+    if (projectileSlot_ >= 0)
+        if (auto* m = PhysicsModule::Instance()) m->projectiles().SetHeldSpeed(this, constantSpeed_, minVertical_);
     // Box2D moves a body at most b2_maxTranslation per step, whatever its velocity.
     float cap = b2_maxTranslation / 0.02f;
     if (constantSpeed_ > cap)

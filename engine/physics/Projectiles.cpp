@@ -40,6 +40,9 @@ void Projectiles::Add(Body* b) {
     e.circle = nullptr;
     e.radius = 0;
     e.velocity = {};
+    e.transform = b->transform();
+    e.heldSpeed = b->constantSpeed();
+    e.minVertical = b->minVerticalFraction();
     e.overlaps.clear();
     b->projectileSlot_ = static_cast<int>(count_++);
 }
@@ -127,6 +130,12 @@ Vec2 Projectiles::velocity(const Body* b) const {
 void Projectiles::SetVelocity(Body* b, Vec2 v) {
     if (Entry* e = EntryOf(b)) e->velocity = v;
 }
+void Projectiles::SetHeldSpeed(Body* b, float speed, float minVerticalFraction) {
+    if (Entry* e = EntryOf(b)) {
+        e->heldSpeed = speed;
+        e->minVertical = minVerticalFraction;
+    }
+}
 
 // --- the step ---------------------------------------------------------------------------
 
@@ -143,8 +152,7 @@ void Projectiles::Step(b2World& world, float dt, const std::uint32_t* layerRows)
 void Projectiles::Move(Entry& e, float dt, const std::uint32_t* layerRows) {
     Collider* circle = e.circle;
     if (!circle) return;
-    Body* b = e.body;
-    Transform* t = b->transform();
+    Transform* t = e.transform;
     // The parent does not move while the ball does: its pose serves for reading and writing.
     const Transform* parent = t->parent();
     const Transform::Pose parentPose = parent ? parent->pose() : Transform::Pose{};
@@ -187,7 +195,7 @@ void Projectiles::Move(Entry& e, float dt, const std::uint32_t* layerRows) {
             rest *= 1 - hit.t;
         }
         v = dir * speed;
-        if (b->constantSpeed() > 0) v = Body::HeldVelocity(v, b->constantSpeed(), b->minVerticalFraction());
+        if (e.heldSpeed > 0) v = Body::HeldVelocity(v, e.heldSpeed, e.minVertical);
         e.velocity = v;
         if (!parent) t->SetLocalPosition({p.x, p.y, start.z});
         else t->SetLocalPosition(Transform::Unplace(parentPose, {p.x, p.y, start.z}));

@@ -45,6 +45,8 @@ public:
     float radius(const Body* b) const;
     Vec2 velocity(const Body* b) const;
     void SetVelocity(Body* b, Vec2 v);
+    // The body's held speed changed (Body::SetConstantSpeed): its entry keeps a copy.
+    void SetHeldSpeed(Body* b, float speed, float minVerticalFraction);
 
     // One step of dt for every projectile; the bounces come out as collisions (a = the
     // ball), in the order of the list and of the bounces.
@@ -71,6 +73,9 @@ private:
         Collider* circle = nullptr;
         float radius = 0;
         Vec2 velocity{};
+        // Copies of the body's, so that a step need not reach into the body itself.
+        Transform* transform = nullptr;
+        float heldSpeed = 0, minVertical = 0;
         std::vector<Overlap> overlaps;
     };
     static constexpr size_t kOverlapRoom = 4;

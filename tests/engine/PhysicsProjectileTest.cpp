@@ -166,6 +166,9 @@ TEST(ProjectileBounce, SpeedHoldNudgesALevelDirection) {
     h.Frames(2);
     EXPECT_NEAR(body->velocity().Length(), 12, 1e-4f);
     EXPECT_NEAR(body->velocity().y, -1.2f, 1e-4f) << "level turns downwards";
+    body->SetConstantSpeed(5, 0.1f);  // while flying
+    h.Frames(2);
+    EXPECT_NEAR(body->velocity().Length(), 5, 1e-4f);
 }
 
 // --- triggers and switching off -----------------------------------------------------------
