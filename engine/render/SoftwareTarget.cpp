@@ -119,16 +119,12 @@ void SoftwareTarget::Bind(SDL_Renderer* renderer, SDL_Surface* surface) {
     const Uint32 f = surface->format->format;
     sourceFormat_ = (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888) ? SDL_PIXELFORMAT_ABGR8888
                                                                                   : SDL_PIXELFORMAT_ARGB8888;
-    Texture::DrawnInSoftware(sourceFormat_);
     g_bound = this;
 }
 
 void SoftwareTarget::Unbind() {
     Flush();
-    if (g_bound == this) {
-        g_bound = nullptr;
-        Texture::DrawnInSoftware(0);
-    }
+    if (g_bound == this) g_bound = nullptr;
     renderer_ = nullptr;  // the surface's image stays for a Bind to the same surface
 }
 

@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 unsigned g_generation = 1;
 long long g_uploads = 0;
-std::uint32_t g_softwareFormat = 0;
 
 // Draws recorded for later read this texture's pixels, images and copies as they are:
 // they are played before any of those change or go.
@@ -28,7 +27,8 @@ Texture::Texture(SDL_Surface* surface, bool smooth) : surface_(surface), smooth_
         w_ = surface_->w;
         h_ = surface_->h;
     }
-    if (g_softwareFormat) SoftwareImage(g_softwareFormat);
+    // Made while a software target draws: premultiplied now, not in the frame that first shows it.
+    if (SoftwareTarget* target = SoftwareTarget::Bound()) SoftwareImage(target->sourceFormat());
 }
 
 Texture::~Texture() {
@@ -153,8 +153,6 @@ void Texture::DropSoftwareImage() {
 }
 
 void Texture::RendererLost() { ++g_generation; }
-
-void Texture::DrawnInSoftware(std::uint32_t format) { g_softwareFormat = format; }
 
 long long Texture::UploadCount() { return g_uploads; }
 

@@ -35,8 +35,8 @@ public:
     SDL_Texture* Handle(SDL_Renderer* renderer);
     // The pixels premultiplied by alpha, rows of width() words in a 32-bit layout
     // (SDL_PIXELFORMAT_ARGB8888 or ABGR8888) for drawing in software; made on first use
-    // (or when made, see DrawnInSoftware) and again after MarkDirty. Null if there is
-    // nothing to draw.
+    // (or when made while a software target is bound) and again after MarkDirty. Null if
+    // there is nothing to draw.
     const std::uint32_t* Premultiplied(std::uint32_t format);
     // Those pixels as an image for compositing (filtered as the texture is); kept with the
     // texture, remade with them. Null if there is nothing to draw. Scaled copies take a
@@ -58,9 +58,6 @@ public:
     // Textures made ready for drawing so far (uploaded, or premultiplied for software),
     // for tests and stats.
     static long long UploadCount();
-    // Set by the software target while it draws (0: none): art made from then on is
-    // premultiplied in this format when it is made, not in the frame that first shows it.
-    static void DrawnInSoftware(std::uint32_t format);
     // Called by the render module. Textures made by a lost renderer were freed with it,
     // so they are never touched again.
     static void RendererLost();
